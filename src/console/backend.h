@@ -1,0 +1,58 @@
+// The two sides of the console behind the screen model: where keys come from
+// and where the model is shown. Each backend is one small class; the console
+// operations talk to whichever pair is installed.
+#pragma once
+
+#include "console/screen.h"
+
+#include <functional>
+#include <memory>
+#include <string_view>
+
+namespace tollivan {
+
+// Results of key_source::next besides a byte 0..255.
+inline constexpr int key_end = -1;         // input has ended
+inline constexpr int key_timeout = -2;     // nothing came within the wait
+inline constexpr int key_interrupted = -3; // a signal came first (resize)
+
+class key_source {
+public:
+  virtual ~key_source() = default;
+  // The next byte; waits at most timeout_ms (-1: no limit).
+  virtual int next(int timeout_ms) = 0;
+  // True when the next byte is at hand without waiting.
+  virtual bool ready() const = 0;
+  // True for a terminal: Backspace edits and escape sequences are keys.
+  virtual bool terminal() const = 0;
+};
+
+class display {
+public:
+  virtual ~display() = default;
+  // Bytes just written or echoed, in order.
+  virtual void wrote(std::string_view) {}
+  // Brings what is shown up to date with the model.
+  virtual void show(const screen &) {}
+  // Forgets what is shown, so the next show() draws everything afresh.
+  virtual void reset() {}
+};
+
+// What the console operations work on.
+struct console_state {
+  std::unique_ptr<screen> scr;
+  std::unique_ptr<key_source> keys;
+  std::unique_ptr<display> out;
+  std::function<void(int)> on_exit; // must not return
+  bool after_cr = false;            // an LF right after a CR is the same Enter
+  int pushed_back = key_timeout;    // a byte read ahead after an Escape
+};
+
+console_state &console_now();
+
+std::unique_ptr<key_source> stream_keys(int fd);
+// The same bytes, read as typed on a terminal (raw mode is set elsewhere).
+std::unique_ptr<key_source> terminal_keys(int fd);
+std::unique_ptr<display> plain_display(int fd);
+
+} // namespace tollivan

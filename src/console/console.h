@@ -1,0 +1,64 @@
+// The console: the one way the forms reach the screen and the keyboard.
+//
+// Every operation works on an 80-column screen model (25 rows, or 24 on a
+// terminal of 24 rows); positions are (column, row) counted from 1. What the
+// model holds is shown by the chosen output (a terminal, plain text, or
+// nothing for a test script), and keys come from the chosen input (a
+// terminal in raw mode, a byte stream, or a test script). When input ends at
+// any question the program ends with "\nInput ended\n" and status 3.
+#pragma once
+
+#include "model/text.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace tollivan {
+
+enum class cursor_shape { normal, hidden };
+
+// Writes text at the cursor: line feed, tab stops every 8 columns, wrap past
+// column 80, scrolling past the last row.
+void console_write(std::string_view s);
+void console_put(char c);
+void console_write_int(long n);
+
+void console_move(int col, int row);
+int console_col();
+int console_row();
+void console_clear_eol(); // blanks to the end of the row; cursor stays
+void console_clear();     // whole screen blank, cursor at (1, 1)
+void console_cursor(cursor_shape shape);
+
+// One key without echo / with echo; CR or LF (a CR LF pair once) give 13.
+int console_key();
+int console_key_echo();
+// A line typed at the cursor, of which the first n-1 bytes are kept; the
+// rest of a longer line is read and dropped.
+std::string console_line(std::size_t n);
+// A whole number: empty lines skipped, then an optional sign and digits as a
+// 16-bit signed integer; the rest of the line dropped. No digits give 0.
+int console_number();
+
+// The text mode, read once at start and selected again: the whole screen is
+// the text window and the normal attribute is current.
+int console_mode();
+void console_select_mode(int mode);
+
+// Ends the program with the given status, restoring the terminal.
+[[noreturn]] void console_exit(int status);
+
+// The default hint at (x1, y1), shown and cleared; the cursor stays put.
+void dd();
+void cd();
+
+// Removes leading blanks, then trailing blanks and line feeds, in place.
+void trim(std::string &s);
+template <std::size_t N> void trim(text<N> &t) {
+  std::string s = t.str();
+  trim(s);
+  t = s;
+}
+
+} // namespace tollivan

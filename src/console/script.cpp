@@ -1,0 +1,99 @@
+#include "console/script.h"
+
+#include "console/backend.h"
+
+#include <utility>
+
+namespace tollivan {
+
+namespace {
+
+class script_keys : public key_source {
+public:
+  script_keys(std::string keys, bool terminal)
+      : keys_(std::move(keys)), terminal_(terminal) {}
+  int next(int) override {
+    return pos_ < keys_.size() ? static_cast<unsigned char>(keys_[pos_++])
+                               : key_end;
+  }
+  bool ready() const override { return pos_ < keys_.size(); }
+  bool terminal() const override { return terminal_; }
+  std::size_t left() const { return keys_.size() - pos_; }
+
+private:
+  std::string keys_;
+  std::size_t pos_ = 0;
+  bool terminal_;
+};
+
+class transcript_display : public display {
+public:
+  void wrote(std::string_view s) override { text += s; }
+  std::string text;
+};
+
+} // namespace
+
+struct scripted_console::impl {
+  console_state saved;
+  script_keys *keys;
+  transcript_display *out;
+};
+
+scripted_console::scripted_console(std::string keys, bool terminal, int rows)
+    : p_(std::make_unique<impl>()) {
+  console_state &c = console_now();
+  p_->saved = std::move(c);
+  auto k = std::make_unique<script_keys>(std::move(keys), terminal);
+  auto o = std::make_unique<transcript_display>();
+  p_->keys = k.get();
+  p_->out = o.get();
+  c = console_state{std::make_unique<tollivan::screen>(rows), std::move(k),
+                    std::move(o),
+                    [](int status) { throw program_exit{status}; }};
+}
+
+scripted_console::~scripted_console() { console_now() = std::move(p_->saved); }
+
+std::string scripted_console::row(int r) const {
+  return console_now().scr->row_text(r);
+}
+
+std::string scripted_console::at(int col, int r, int len) const {
+  std::string out;
+  for (int c = col; c < col + len && c <= tollivan::screen::cols; ++c)
+    out += console_now().scr->cell(c, r);
+  return out;
+}
+
+std::string scripted_console::screen() const {
+  std::string out;
+  for (int r = 1; r <= console_now().scr->rows(); ++r)
+    out += row(r) + "\n";
+  return out;
+}
+
+int scripted_console::col() const { return console_now().scr->col(); }
+
+int scripted_console::row() const { return console_now().scr->row(); }
+
+bool scripted_console::cursor_hidden() const {
+  return !console_now().scr->cursor_visible();
+}
+
+const std::string &scripted_console::transcript() const {
+  return p_->out->text;
+}
+
+std::size_t scripted_console::keys_left() const { return p_->keys->left(); }
+
+int run_to_exit(const std::function<void()> &f) {
+  try {
+    f();
+  } catch (const program_exit &e) {
+    return e.status;
+  }
+  return -1;
+}
+
+} // namespace tollivan

@@ -1,0 +1,54 @@
+// A scripted console for tests and fuzzers: keys come from a string, nothing
+// goes to a terminal, and the screen model is open to assertions.
+//
+//   scripted_console con("1\rTESTECHO\r...");
+//   int status = run_to_exit([] { get_info(2); });
+//   EXPECT_EQ(con.at(25, 7, 8), "EchoMail");
+//
+// While one is alive, console_exit() throws program_exit instead of ending
+// the process, so a dialogue that ends the program can be driven in a test.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace tollivan {
+
+struct program_exit {
+  int status;
+};
+
+class scripted_console {
+public:
+  // `terminal` makes the keys behave as typed on a terminal (Backspace edits
+  // the line); otherwise they behave as a byte stream.
+  explicit scripted_console(std::string keys, bool terminal = false,
+                            int rows = 25);
+  ~scripted_console();
+  scripted_console(const scripted_console &) = delete;
+  scripted_console &operator=(const scripted_console &) = delete;
+
+  // Row r of the screen, trailing blanks removed.
+  std::string row(int r) const;
+  // len cells from (col, r), as shown.
+  std::string at(int col, int r, int len) const;
+  // The whole screen, one row a line, trailing blanks removed.
+  std::string screen() const;
+  int col() const;
+  int row() const;
+  bool cursor_hidden() const;
+  // Everything written and echoed so far, in order: what a pipe would get.
+  const std::string &transcript() const;
+  // Keys not read yet.
+  std::size_t keys_left() const;
+
+private:
+  struct impl;
+  std::unique_ptr<impl> p_;
+};
+
+// Runs f; gives the status of console_exit() if it was called, else -1.
+int run_to_exit(const std::function<void()> &f);
+
+} // namespace tollivan

@@ -1,0 +1,92 @@
+// The byte-stream input and the plain-text output: what the console uses
+// when stdin or stdout is not a terminal (a script, a pipe, a file).
+#include "console/backend.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+namespace tollivan {
+
+namespace {
+
+class stream_source : public key_source {
+public:
+  explicit stream_source(int fd) : fd_(fd) {}
+
+  int next(int timeout_ms) override {
+    if (pos_ == len_) {
+      if (timeout_ms >= 0) {
+        pollfd p{fd_, POLLIN, 0};
+        int r = ::poll(&p, 1, timeout_ms);
+        if (r == 0)
+          return key_timeout;
+        if (r < 0)
+          return errno == EINTR ? key_interrupted : key_end;
+      }
+      ssize_t n = ::read(fd_, buf_, sizeof buf_);
+      if (n < 0 && errno == EINTR)
+        return key_interrupted;
+      if (n <= 0)
+        return key_end;
+      pos_ = 0;
+      len_ = static_cast<std::size_t>(n);
+    }
+    return static_cast<unsigned char>(buf_[pos_++]);
+  }
+  bool ready() const override { return pos_ < len_; }
+  bool terminal() const override { return false; }
+
+protected:
+  int fd_;
+
+private:
+  char buf_[4096];
+  std::size_t pos_ = 0, len_ = 0;
+};
+
+class terminal_source : public stream_source {
+public:
+  using stream_source::stream_source;
+  bool terminal() const override { return true; }
+};
+
+class plain : public display {
+public:
+  explicit plain(int fd) : fd_(fd) {}
+  void wrote(std::string_view s) override { pending_ += s; }
+  void show(const screen &) override {
+    std::size_t done = 0;
+    while (done < pending_.size()) {
+      ssize_t n = ::write(fd_, pending_.data() + done, pending_.size() - done);
+      if (n < 0 && errno == EINTR)
+        continue;
+      if (n <= 0)
+        break; // the reader has gone; the program's files are unaffected
+      done += static_cast<std::size_t>(n);
+    }
+    pending_.clear();
+  }
+
+private:
+  int fd_;
+  std::string pending_;
+};
+
+} // namespace
+
+std::unique_ptr<key_source> stream_keys(int fd) {
+  return std::make_unique<stream_source>(fd);
+}
+
+std::unique_ptr<key_source> terminal_keys(int fd) {
+  return std::make_unique<terminal_source>(fd);
+}
+
+std::unique_ptr<display> plain_display(int fd) {
+  return std::make_unique<plain>(fd);
+}
+
+} // namespace tollivan

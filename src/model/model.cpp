@@ -1,0 +1,89 @@
+#include "model/model.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <memory>
+
+namespace tollivan {
+
+std::array<fidonet, 13> fido;
+int total_aka = 0;
+newarea base;
+temp tempp;
+temp setup;
+
+std::vector<std::string> buf;
+int test = 0;
+int lines = 0;
+int z1 = 0;
+int x = 0, y = 0;
+int x1 = 0, y1 = 0;
+int x2 = 0, y2 = 0;
+int handle = -1;
+int handle1 = -1;
+const char *file1 = nullptr;
+
+void reset_state() {
+  fido = {};
+  total_aka = 0;
+  base = {};
+  tempp = {};
+  setup = {};
+  buf.clear();
+  test = lines = z1 = 0;
+  x = y = x1 = y1 = x2 = y2 = 0;
+  handle = handle1 = -1;
+  file1 = nullptr;
+}
+
+int origin_index() {
+  std::string_view s = tempp.origin.view();
+  std::size_t i = 0;
+  while (i < s.size() && s[i] == ' ')
+    ++i;
+  bool minus = i < s.size() && s[i] == '-';
+  if (i < s.size() && (s[i] == '-' || s[i] == '+'))
+    ++i;
+  int k = 0;
+  for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i)
+    k = k * 10 + (s[i] - '0');
+  return minus ? -k : k;
+}
+
+fidonet *origin_entry() {
+  int k = origin_index();
+  return k >= 0 && k <= total_aka ? &fido[static_cast<std::size_t>(k)]
+                                  : nullptr;
+}
+
+std::string upper(std::string_view s) {
+  std::string out(s);
+  for (char &c : out)
+    if (c >= 'a' && c <= 'z')
+      c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
+
+bool iequals(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && upper(a) == upper(b);
+}
+
+std::string find_existing(const std::string &name) {
+  struct stat st;
+  if (name.empty() || ::stat(name.c_str(), &st) == 0)
+    return name;
+  std::size_t cut = name.find_last_of('/');
+  std::string dir = cut == std::string::npos ? "." : name.substr(0, cut + 1);
+  std::string leaf = cut == std::string::npos ? name : name.substr(cut + 1);
+  std::unique_ptr<DIR, int (*)(DIR *)> d(::opendir(dir.c_str()), ::closedir);
+  if (!d || leaf.empty())
+    return name;
+  while (dirent *e = ::readdir(d.get()))
+    if (iequals(e->d_name, leaf))
+      return cut == std::string::npos ? std::string(e->d_name)
+                                      : dir + e->d_name;
+  return name;
+}
+
+} // namespace tollivan

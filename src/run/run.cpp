@@ -1,0 +1,186 @@
+#include "run/run.h"
+
+#include "area/area.h"
+#include "config/config.h"
+#include "console/console.h"
+#include "console/start.h"
+#include "model/model.h"
+#include "uplink/uplink.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+namespace tollivan {
+
+namespace {
+
+// The address from which the latest version can be requested.
+constexpr const char *home_address = "9:999/999";
+
+// True when `tail` names the file `name`, with either kind of separator
+// before it, regardless of letter case.
+bool names_file(std::string_view tail, std::string_view name) {
+  if (tail.size() != name.size() || tail.empty())
+    return false;
+  bool sep_tail = tail[0] == '\\' || tail[0] == '/';
+  bool sep_name = name[0] == '\\';
+  return sep_tail == sep_name &&
+         iequals(tail.substr(sep_tail), name.substr(sep_name));
+}
+
+} // namespace
+
+const char *syntax_text() {
+  return "\n\n Syntax for using TOLLIVAN.EXE is as follows:\n\n\n"
+         "              TOLLIVAN FILENAME.CTL <SQUISH.CFG> <AREAS.BBS> \n\n"
+         "               The SQUISH.CFG and AREAS.BBS is optional. If "
+         "\n               you'd like TOLLIVAN to also add the new area "
+         "\n                  into either of these files, use either: \n\n"
+         "                      TOLLIVAN FILENAME.CTL SQUISH.CFG\n"
+         "                                    or \n"
+         "                      TOLLIVAN FILENAME.CTL AREAS.BBS\n\n"
+         "               TOLLIVAN SETUP will create and prompt for info "
+         "\n                       for the TOLLIVAN.CFG file"
+         "\n\n\n";
+}
+
+void draw_intro() {
+  console_clear();
+  console_cursor(cursor_shape::hidden);
+  console_write(" \n\n\n\n\n\n\n\n");
+  console_write("\t\t\t      TOLLIVAN v");
+  console_write(ver);
+  console_write("\n\n\t\t   The message area maker for FidoNet sysops");
+  console_write("\n\t\tCompiled on ");
+  console_write(dat);
+  console_write(" by the Tollivan developers");
+  console_write("\n\t\t     Free software under the MIT License");
+  console_write("\n\n\n\n\n\n\n\n");
+  console_write("Press Any Key to Proceed");
+  console_key();
+}
+
+void show_syntax() {
+  console_clear();
+  console_write(syntax_text());
+  console_write("\n\n Press and key to continue...");
+  console_key();
+  console_cursor(cursor_shape::normal);
+  console_exit(1);
+}
+
+void farewell() {
+  console_write("\n\nThanks for using Tollivan version ");
+  console_write(ver);
+  console_write("\n");
+  console_write("\n Remember: The latest version can");
+  console_write("\n always be FREQ'ed from ");
+  console_write(home_address);
+  console_write("\n with the Magic name of TOLLIVAN\n");
+}
+
+void set_files(int arg, const std::string &argv1, const std::string *argv2) {
+  if (arg >= 2 && iequals(argv1, "SETUP"))
+    get_config_data();
+  if (arg < 2)
+    show_syntax();
+  if (test == 0) {
+    read_config_file();
+    search_for_keywords();
+  }
+  ++test;
+  console_cursor(cursor_shape::normal);
+  console_clear();
+  get_info(arg);
+  write_msg(argv1, arg);
+
+  file1 = nullptr;
+  if (argv2) {
+    std::size_t cut = argv2->find_last_of("\\/");
+    if (cut != std::string::npos)
+      file1 = argv2->c_str() + cut;
+  }
+  // A bare name matches only the first test of a pair, a name with a path
+  // only the second, so each tosser file gets at most one line a pass.
+  if (argv2 && iequals(*argv2, str2))
+    write_area(*argv2);
+  if (file1 && names_file(file1, str22))
+    write_area(*argv2);
+  if (argv2 && iequals(*argv2, str1))
+    write_sqsh(*argv2);
+  if (file1 && names_file(file1, str11))
+    write_sqsh(*argv2);
+}
+
+void closing_menu(int argc, const std::string &argv1,
+                  const std::string *argv2) {
+  fidonet *entry = origin_entry();
+  console_write("\n\nWould you like to create another entry? ");
+  console_write("\n\n (1) No, Quit Now\n");
+  console_write(" (2) Yes and use the ");
+  console_write(upper(argv1));
+  if (argc == 2)
+    console_write(" file\n");
+  else if (argc >= 3 && argv2) {
+    console_write(" and ");
+    console_write(upper(*argv2));
+    console_write(" files\n");
+  }
+  if (has(base.bast, '1')) {
+    console_write(" (3) No, Quit Now, but create request message to ");
+    if (entry)
+      console_write(entry->hub);
+    console_write("\n (4) Yes and create request message to ");
+    if (entry)
+      console_write(entry->hub);
+    console_write("\n");
+  }
+  for (;;) {
+    console_write("\nSelect Choice: ");
+    switch (console_key_echo()) {
+    case '1':
+      console_clear();
+      console_write("\n\n");
+      farewell();
+      console_cursor(cursor_shape::normal);
+      console_exit(1);
+    case '2':
+      return;
+    case '3':
+      write_netmail_message();
+      farewell();
+      console_cursor(cursor_shape::normal);
+      console_exit(1);
+    case '4':
+      write_netmail_message();
+      return;
+    default:
+      console_write("\n Invalid Selection, please try again\n");
+    }
+  }
+}
+
+int main(int argc, char **argv) {
+  if (argc >= 2 && std::strcmp(argv[1], "--help") == 0) {
+    std::fputs(syntax_text(), stdout);
+    return 0;
+  }
+  if (argc >= 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::printf("tollivan %s\n", ver);
+    return 0;
+  }
+  console_start();
+  console_select_mode(console_mode());
+  std::string argv1 = argc >= 2 ? argv[1] : "";
+  std::string second = argc >= 3 ? argv[2] : "";
+  const std::string *argv2 = argc >= 3 ? &second : nullptr;
+  for (;;) {
+    if (test == 0)
+      draw_intro();
+    set_files(argc, argv1, argv2);
+    closing_menu(argc, argv1, argv2);
+  }
+}
+
+} // namespace tollivan
