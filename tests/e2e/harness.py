@@ -1,0 +1,69 @@
+"""Drives the real tollivan binary with piped keys, in a scratch folder.
+
+Each test script is run by CTest as `python3 script.py PATH/TO/tollivan`:
+
+    import harness
+
+    class Usage(harness.Case):
+        def test_no_arguments(self):
+            status, out = self.tollivan([], b"x")
+            self.assertEqual(status, 1)
+
+    if __name__ == "__main__":
+        harness.main()
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+BINARY = None
+
+
+class Case(unittest.TestCase):
+    """A test with its own empty current directory, removed afterwards."""
+
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(prefix="tollivan-")
+        self.addCleanup(shutil.rmtree, self.dir, ignore_errors=True)
+
+    def path(self, name):
+        return os.path.join(self.dir, name)
+
+    def write(self, name, data):
+        """Writes bytes (or text, taken as Latin-1) to a file of the folder."""
+        if isinstance(data, str):
+            data = data.encode("latin-1")
+        full = self.path(name)
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        with open(full, "wb") as f:
+            f.write(data)
+
+    def read(self, name):
+        with open(self.path(name), "rb") as f:
+            return f.read()
+
+    def files(self):
+        """Every file below the folder, as relative paths, sorted."""
+        found = []
+        for root, _, names in os.walk(self.dir):
+            for n in names:
+                found.append(os.path.relpath(os.path.join(root, n), self.dir))
+        return sorted(found)
+
+    def tollivan(self, args, keys=b"", timeout=60):
+        """Runs the binary with keys on stdin; gives (status, stdout bytes)."""
+        if isinstance(keys, str):
+            keys = keys.encode("latin-1")
+        p = subprocess.run([BINARY] + list(args), input=keys, cwd=self.dir,
+                           stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                           timeout=timeout)
+        return p.returncode, p.stdout
+
+
+def main():
+    global BINARY
+    BINARY = os.path.abspath(sys.argv.pop(1))
+    unittest.main(verbosity=2)
