@@ -54,5 +54,7 @@ std::unique_ptr<key_source> stream_keys(int fd);
 // The same bytes, read as typed on a terminal (raw mode is set elsewhere).
 std::unique_ptr<key_source> terminal_keys(int fd);
 std::unique_ptr<display> plain_display(int fd);
+// Renders the model on a VT100 terminal, sending only what changed.
+std::unique_ptr<display> terminal_display(int fd);
 
 } // namespace tollivan

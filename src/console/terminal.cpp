@@ -25,9 +25,9 @@ volatile std::sig_atomic_t resized = 0;
 char last_row_seq[32]; // moves below the form when a signal ends the run
 int last_row_len = 0;
 
-void write_all(const char *p, std::size_t n) {
+void write_all(int fd, const char *p, std::size_t n) {
   while (n > 0) {
-    ssize_t w = ::write(1, p, n);
+    ssize_t w = ::write(fd, p, n);
     if (w <= 0)
       return;
     p += w;
@@ -40,20 +40,21 @@ void restore_terminal() {
   if (raw_input)
     ::tcsetattr(0, TCSANOW, &saved_modes);
   if (tty_output)
-    write_all("\x1b[0m\x1b[?25h", 10);
+    write_all(1, "\x1b[0m\x1b[?25h", 10);
 }
 
 void on_terminating_signal(int) {
   restore_terminal();
   if (tty_output)
-    write_all(last_row_seq, static_cast<std::size_t>(last_row_len));
+    write_all(1, last_row_seq, static_cast<std::size_t>(last_row_len));
   ::_exit(130);
 }
 
 void on_resize(int) { resized = 1; }
 
-class terminal_display : public display {
+class vt100 : public display {
 public:
+  explicit vt100(int fd) : fd_(fd) {}
   void reset() override { full_ = true; }
 
   void show(const screen &s) override {
@@ -79,7 +80,7 @@ public:
       out_ += visible_ ? "\x1b[?25h" : "\x1b[?25l";
     }
     version_ = s.version();
-    write_all(out_.data(), out_.size());
+    write_all(fd_, out_.data(), out_.size());
   }
 
 private:
@@ -142,6 +143,7 @@ private:
     return true;
   }
 
+  int fd_;
   std::vector<std::string> shown_;
   std::string out_;
   bool full_ = true;
@@ -162,6 +164,10 @@ void install_signals() {
 
 } // namespace
 
+std::unique_ptr<display> terminal_display(int fd) {
+  return std::make_unique<vt100>(fd);
+}
+
 void console_start() {
   console_state &c = console_now();
   int rows = 25;
@@ -179,7 +185,7 @@ void console_start() {
     tty_output = true;
     last_row_len = std::snprintf(last_row_seq, sizeof last_row_seq,
                                  "\x1b[%d;1H\r\n", rows);
-    c.out = std::make_unique<terminal_display>();
+    c.out = terminal_display(1);
   }
   c.scr = std::make_unique<screen>(rows);
   if (::isatty(0) && ::tcgetattr(0, &saved_modes) == 0) {

@@ -1,0 +1,122 @@
+// The screen model: where text lands, as the forms rely on it.
+#include "console/console.h"
+#include "console/script.h"
+#include "model/model.h"
+
+#include <gtest/gtest.h>
+
+namespace tollivan {
+namespace {
+
+TEST(Screen, TabsStopEveryEightColumnsAndLineFeedGoesToColumnOne) {
+  scripted_console con("");
+  console_write("ab\tc\t\td\n");
+  EXPECT_EQ(con.row(1), "ab      c               d");
+  EXPECT_EQ(con.col(), 1);
+  EXPECT_EQ(con.row(), 2);
+  // The setup form's AKA prompts rely on this: the answer lands in column 50.
+  console_write(" 1st AKA Address     \t\t\t       : ");
+  EXPECT_EQ(con.col(), 50);
+}
+
+TEST(Screen, WritingPastColumn80WrapsAndPastTheLastRowScrolls) {
+  scripted_console con("");
+  console_move(79, 1);
+  console_write("xyz");
+  EXPECT_EQ(con.at(79, 1, 2), "xy");
+  EXPECT_EQ(con.row(2), "z");
+  EXPECT_EQ(con.col(), 2);
+
+  console_move(1, 25);
+  console_write("last\nnew");
+  EXPECT_EQ(con.row(24), "last");
+  EXPECT_EQ(con.row(25), "new");
+  EXPECT_EQ(con.row(1), "z"); // row 2 moved up to row 1
+  EXPECT_EQ(con.row(), 25);
+}
+
+TEST(Screen, ClearToEndOfRowKeepsTheCursorAndClearScreenHomesIt) {
+  scripted_console con("");
+  console_write("Your choices are:");
+  console_move(5, 1);
+  console_clear_eol();
+  EXPECT_EQ(con.row(1), "Your");
+  EXPECT_EQ(con.col(), 5);
+  console_clear();
+  EXPECT_EQ(con.screen(), std::string(25, '\n'));
+  EXPECT_EQ(con.col(), 1);
+  EXPECT_EQ(con.row(), 1);
+}
+
+TEST(Screen, Utf8SequenceTakesOneCellAndControlBytesShowAsQuestionMarks) {
+  scripted_console con("");
+  console_write("a\xc3\xa9"
+                "b\x01"
+                "c\xff"
+                "d");
+  EXPECT_EQ(con.row(1), "a\xc3\xa9"
+                        "b?c?d");
+  EXPECT_EQ(con.col(), 8);
+  EXPECT_EQ(con.at(2, 1, 1), "\xc3\xa9");
+}
+
+TEST(Screen, TwentyFourRowTerminalScrollsAtRow24) {
+  scripted_console con("", false, 24);
+  console_move(1, 24);
+  console_write("x\n");
+  EXPECT_EQ(con.row(23), "x");
+  EXPECT_EQ(con.row(), 24);
+}
+
+TEST(DefaultHint, ShowsAtTheHintPositionAndClearsWithoutMovingTheCursor) {
+  reset_state();
+  scripted_console con("");
+  x1 = 1;
+  y1 = 5;
+  console_move(25, 10);
+  dd();
+  EXPECT_EQ(con.row(5),
+            " Press RETURN to use the default value given TOLLIVAN.CFG");
+  EXPECT_EQ(con.col(), 25);
+  EXPECT_EQ(con.row(), 10);
+  console_move(30, 12);
+  cd();
+  EXPECT_EQ(con.row(5), "");
+  EXPECT_EQ(con.col(), 30);
+  EXPECT_EQ(con.row(), 12);
+}
+
+TEST(DefaultHint, OnTheLastTwoRowsItsLineFeedsScrollTheScreen) {
+  reset_state();
+  scripted_console con("");
+  console_write("top");
+  x1 = 1;
+  y1 = 24;
+  console_move(3, 20);
+  dd();
+  EXPECT_EQ(con.row(23), // row 24 moved up by one
+            " Press RETURN to use the default value given TOLLIVAN.CFG");
+  EXPECT_EQ(con.row(1), "");
+  EXPECT_EQ(con.col(), 3);
+  EXPECT_EQ(con.row(), 20);
+}
+
+TEST(Trim, RemovesLeadingBlanksAndTrailingBlanksAndLineFeedsOnly) {
+  struct {
+    std::string in, out;
+  } cases[] = {
+      {"  AreaFix  \n", "AreaFix"},   {"    ", ""},          {"", ""},
+      {"\tAreaFix\t", "\tAreaFix\t"}, {" a b \n \n", "a b"},
+  };
+  for (auto &c : cases) {
+    std::string s = c.in;
+    trim(s);
+    EXPECT_EQ(s, c.out) << '"' << c.in << '"';
+  }
+  text<8> t("  AB  ");
+  trim(t);
+  EXPECT_EQ(t, "AB");
+}
+
+} // namespace
+} // namespace tollivan
