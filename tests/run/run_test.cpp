@@ -1,0 +1,95 @@
+// The run loop's screens: intro, usage and the closing menu.
+#include "console/console.h"
+#include "console/script.h"
+#include "model/model.h"
+#include "run/run.h"
+
+#include <gtest/gtest.h>
+
+namespace tollivan {
+namespace {
+
+const std::string farewell_text = "\n\nThanks for using Tollivan version .010\n"
+                                  "\n Remember: The latest version can"
+                                  "\n always be FREQ'ed from 9:999/999"
+                                  "\n with the Magic name of TOLLIVAN\n";
+
+TEST(Intro, ShowsTheVersionWithTheCursorHiddenAndWaitsForAKey) {
+  scripted_console con("x");
+  draw_intro();
+  EXPECT_EQ(con.at(31, 9, 14), "TOLLIVAN v.010");
+  EXPECT_EQ(con.row(21), "Press Any Key to Proceed");
+  EXPECT_TRUE(con.cursor_hidden());
+  EXPECT_EQ(con.keys_left(), 0u);
+}
+
+TEST(Usage, ShowsTheSyntaxAndEndsWithStatusOne) {
+  scripted_console con("x");
+  console_cursor(cursor_shape::hidden);
+  EXPECT_EQ(run_to_exit(show_syntax), 1);
+  EXPECT_EQ(con.row(3), " Syntax for using TOLLIVAN.EXE is as follows:");
+  EXPECT_EQ(con.row(6),
+            "              TOLLIVAN FILENAME.CTL <SQUISH.CFG> <AREAS.BBS>");
+  EXPECT_EQ(con.row(22), " Press and key to continue...");
+  EXPECT_FALSE(con.cursor_hidden());
+}
+
+struct menu_case {
+  const char *bast, *origin;
+  int argc;
+  const char *second;
+  std::string lines; // what the menu writes before its prompt
+};
+
+TEST(ClosingMenu, OffersTheRequestOnlyForEchoMailAndNamesTheFiles) {
+  const std::string head = "\n\nWould you like to create another entry? "
+                           "\n\n (1) No, Quit Now\n";
+  const std::string request =
+      " (3) No, Quit Now, but create request message to 1:2/4\n"
+      " (4) Yes and create request message to 1:2/4\n";
+  menu_case cases[] = {
+      {"1", "0", 2, nullptr,
+       head + " (2) Yes and use the A.CTL file\n" + request},
+      {"2", "0", 3, "c:\\fido\\squish.cfg",
+       head + " (2) Yes and use the A.CTL and C:\\FIDO\\SQUISH.CFG files\n"},
+      {"12", "0", 4, "areas.bbs",
+       head + " (2) Yes and use the A.CTL and AREAS.BBS files\n" + request},
+      {"1", "3", 2, nullptr,
+       head + " (2) Yes and use the A.CTL file\n" +
+           " (3) No, Quit Now, but create request message to \n"
+           " (4) Yes and create request message to \n"},
+  };
+  for (auto &c : cases) {
+    reset_state();
+    fido[0].hub = "1:2/4";
+    total_aka = 1;
+    base.bast = c.bast;
+    tempp.origin = c.origin;
+    std::string second = c.second ? c.second : "";
+    scripted_console con("2");
+    closing_menu(c.argc, "a.ctl", c.second ? &second : nullptr);
+    EXPECT_EQ(con.transcript(), c.lines + "\nSelect Choice: 2") << c.bast;
+  }
+}
+
+TEST(ClosingMenu, RefusesOtherKeysThenQuitsWithTheFarewell) {
+  reset_state();
+  base.bast = "2";
+  scripted_console con("x\r1");
+  EXPECT_EQ(run_to_exit([] { closing_menu(2, "a.ctl", nullptr); }), 1);
+  const std::string &t = con.transcript();
+  std::string tail =
+      "\nSelect Choice: x\n Invalid Selection, please try again\n"
+      "\nSelect Choice: "
+      "\n Invalid Selection, please try again\n"
+      "\nSelect Choice: 1\n\n" +
+      farewell_text;
+  ASSERT_GE(t.size(), tail.size());
+  EXPECT_EQ(t.substr(t.size() - tail.size()), tail);
+  // The screen was cleared before the farewell.
+  EXPECT_EQ(con.row(5), "Thanks for using Tollivan version .010");
+  EXPECT_EQ(con.row(1), "");
+}
+
+} // namespace
+} // namespace tollivan
