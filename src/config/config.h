@@ -2,8 +2,16 @@
 // dialogue that creates it.
 #pragma once
 
+#include <string>
+
 namespace tollivan {
 
+// The file's name as created; an existing one is found in any letter case.
+inline constexpr const char *config_name = "tollivan.cfg";
+
+// The whole file as write_config_data puts it out, from `setup` and
+// fido[0..count]; closes both paths with their separator.
+std::string config_text(int count);
 // Writes the configuration file from `setup` and fido[0..count].
 void write_config_data(int count);
 // The setup dialogue; writes the file and ends the program.

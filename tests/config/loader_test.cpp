@@ -1,0 +1,228 @@
+// The configuration loader: small configuration texts into `base`, `fido`
+// and `total_aka`, and the question asked when there is no file.
+#include "config/config.h"
+#include "config/scratch.h"
+#include "console/script.h"
+#include "model/model.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace tollivan {
+namespace {
+
+void expect_entry(int j, const char *node, const char *hub, const char *name,
+                  const char *password, const char *flags) {
+  SCOPED_TRACE("entry " + std::to_string(j));
+  const fidonet &e = fido[static_cast<std::size_t>(j)];
+  EXPECT_EQ(e.node, node);
+  EXPECT_EQ(e.hub, hub);
+  EXPECT_EQ(e.name, name);
+  EXPECT_EQ(e.password, password);
+  EXPECT_EQ(e.flags, flags);
+}
+
+struct loader_case {
+  const char *name;
+  std::string file;
+  std::function<void()> check;
+};
+
+const std::string long_aka = "Aka12 " + std::string(24, 'n') + " " +
+                             std::string(24, 'h') + " " + std::string(24, 't') +
+                             " " + std::string(11, 'w') + " HCKxyzw";
+
+const loader_case loader_cases[] = {
+    {"an empty file", "",
+     [] {
+       EXPECT_EQ(lines, 0);
+       EXPECT_EQ(base.key, "    ");
+       EXPECT_EQ(base.path, "");
+       EXPECT_EQ(total_aka, 0);
+     }},
+    {"comments only", "; made by hand\r\n;AreaPath   \r\n  ; Keys ABC\r\n",
+     [] {
+       EXPECT_EQ(lines, 0);
+       EXPECT_EQ(base.key, "    ");
+       EXPECT_EQ(base.path, "");
+     }},
+    {"lower-case keys with blanks around the value", "keys      abc def   \r\n",
+     [] { EXPECT_EQ(base.key, "ABC DEF"); }},
+    {"an indented type", "   Type       *.msg     \r\n",
+     [] { EXPECT_EQ(base.tip, "*.MSG"); }},
+    {"the later of two area paths wins",
+     "AreaPath   c:\\old\\\r\nAreaPath   c:\\new\\\r\n",
+     [] { EXPECT_EQ(base.path, "C:\\NEW\\"); }},
+    {"a commented area path and a keys value with a semicolon",
+     "AreaPath   c:\\msgs\\\r\n;AreaPath   \r\nKeys       AB;CD\r\n",
+     [] {
+       EXPECT_EQ(base.path, "C:\\MSGS\\");
+       EXPECT_EQ(base.key, "    ");
+     }},
+    {"every value keyword",
+     "AreaPath   c:\\max\\msgs\\\r\nNetPath    c:\\max\\net\\\r\n"
+     "Type       Squish\r\nAccess     Normal\r\nKeys       xyz\r\n"
+     "Messages   500\r\nAttribute  13\r\nOther      159\r\n",
+     [] {
+       EXPECT_EQ(base.path, "C:\\MAX\\MSGS\\");
+       EXPECT_EQ(base.netpath, "C:\\MAX\\NET\\");
+       EXPECT_EQ(base.tip, "SQUISH");
+       EXPECT_EQ(base.msgaccess, "NORMAL");
+       EXPECT_EQ(base.key, "XYZ");
+       EXPECT_EQ(base.renum_max, "500");
+       EXPECT_EQ(base.attrib, "13");
+       EXPECT_EQ(base.other, "159");
+       EXPECT_EQ(lines, 8);
+     }},
+    {"Aka01 and Aka05 only",
+     "Address 1:2/3 1:2/0 AreaFix pw H\r\n"
+     "Aka01 1:2/3.1 1:2/0 AreaFix pw1 K\r\n"
+     "Aka05 1:2/3.5 1:2/0 Raid pw5 C\r\n",
+     [] {
+       EXPECT_EQ(total_aka, 5);
+       expect_entry(0, "1:2/3", "1:2/0", "AREAFIX", "PW", "H");
+       expect_entry(1, "1:2/3.1", "1:2/0", "AREAFIX", "PW1", "K");
+       for (int j = 2; j <= 4; ++j)
+         expect_entry(j, "", "", "", "", "");
+       expect_entry(5, "1:2/3.5", "1:2/0", "RAID", "PW5", "C");
+     }},
+    {"an address line after the AKA lines sets the count back",
+     "Aka03 1:2/3.3 1:2/0\r\nAddress 1:2/3 1:2/0\r\n",
+     [] {
+       EXPECT_EQ(total_aka, 0);
+       expect_entry(3, "1:2/3.3", "1:2/0", "", "", "");
+     }},
+    {"two words, then seven",
+     "Address 1:2/3 1:2/0\r\n"
+     "Aka01 1:1/1 1:1/0 areafix pw k extra\r\n",
+     [] {
+       expect_entry(0, "1:2/3", "1:2/0", "", "", "");
+       expect_entry(1, "1:1/1", "1:1/0", "AREAFIX", "PW", "K");
+     }},
+    {"a 100-character address line keeps its flags", long_aka + "\r\n",
+     [] {
+       EXPECT_EQ(long_aka.size(), 100u);
+       EXPECT_EQ(total_aka, 12);
+       expect_entry(12, std::string(24, 'N').c_str(),
+                    std::string(24, 'H').c_str(), std::string(24, 'T').c_str(),
+                    std::string(11, 'W').c_str(), "HCKXYZW");
+       EXPECT_EQ(lines, 1);
+     }},
+    {"keywords inside values feed nothing",
+     "Type       SQUISH\r\n"
+     "Address 1:2/3 1:2/0 AreaFix MyType1 Keys\r\n"
+     "Access     Aka05 only\r\n"
+     "Other      AreaPath\r\n",
+     [] {
+       EXPECT_EQ(base.tip, "SQUISH");
+       EXPECT_EQ(base.key, "    ");
+       EXPECT_EQ(base.path, "");
+       EXPECT_EQ(base.msgaccess, "AKA05 ONLY");
+       EXPECT_EQ(base.other, "AREAPATH");
+       EXPECT_EQ(total_aka, 0);
+       expect_entry(0, "1:2/3", "1:2/0", "AREAFIX", "MYTYPE1", "KEYS");
+     }},
+    {"names that only look like keywords",
+     "Aka13 1:1/1\r\nAreaPaths x\r\n"
+     "Aka1 1:1/2\r\nTypes y\r\n",
+     [] {
+       EXPECT_EQ(total_aka, 0);
+       expect_entry(0, "", "", "", "", "");
+       EXPECT_EQ(base.tip, "");
+       EXPECT_EQ(base.path, "");
+     }},
+    {"a dash stands for an empty field", "Address 1:2/3 - - - H\r\n",
+     [] { expect_entry(0, "1:2/3", "", "", "", "H"); }},
+    {"tabs separate words",
+     "\tAddress\t1:2/3\t\t1:2/0 \tAreaFix\tpw\th\r\nKeys\t\tab\tc\t\r\n",
+     [] {
+       expect_entry(0, "1:2/3", "1:2/0", "AREAFIX", "PW", "H");
+       EXPECT_EQ(base.key, "AB\tC");
+     }},
+    {"a keyword alone empties its field", "Access  x\r\nAccess\r\nKeys\r\n",
+     [] {
+       EXPECT_EQ(base.msgaccess, "");
+       EXPECT_EQ(base.key, "");
+     }},
+    {"LF-only lines and a last line without its end",
+     "Keys       abc\nMessages   100",
+     [] {
+       EXPECT_EQ(base.key, "ABC");
+       EXPECT_EQ(base.renum_max, "100");
+       EXPECT_EQ(lines, 2);
+     }},
+    {"Ctrl-Z ends the file", "Keys abc\r\nType squish\x1a\r\nAccess hidden\r\n",
+     [] {
+       EXPECT_EQ(base.key, "ABC");
+       EXPECT_EQ(base.tip, "SQUISH");
+       EXPECT_EQ(base.msgaccess, "");
+     }},
+};
+
+TEST(ConfigLoader, ReadsEachConfigurationText) {
+  for (const loader_case &c : loader_cases) {
+    SCOPED_TRACE(c.name);
+    reset_state();
+    scratch_dir dir;
+    scripted_console con("");
+    scratch_dir::write("tollivan.cfg", c.file);
+    EXPECT_EQ(run_to_exit([] {
+                read_config_file();
+                search_for_keywords();
+              }),
+              -1);
+    EXPECT_EQ(con.transcript(), "\n\n");
+    c.check();
+  }
+}
+
+TEST(ConfigLoader, FindsTheFileInAnyLetterCase) {
+  reset_state();
+  scratch_dir dir;
+  scripted_console con("");
+  scratch_dir::write("ToLLivan.CFG", "Keys  found\r\n");
+  read_config_file();
+  search_for_keywords();
+  EXPECT_EQ(base.key, "FOUND");
+}
+
+TEST(ConfigLoader, MissingFileAnsweredNoEndsWithStatusTwo) {
+  reset_state();
+  scratch_dir dir;
+  scripted_console con("xn");
+  EXPECT_EQ(run_to_exit(read_config_file), 2);
+  EXPECT_EQ(con.row(7), "Error Opening TOLLIVAN.CFG file!!!");
+  EXPECT_EQ(con.row(11), "Would you like to create one?  [Y/n]  x");
+  EXPECT_EQ(con.row(12), "Invalid Selection");
+  EXPECT_EQ(con.row(14), "Would you like to create one?  [Y/n]  n");
+  EXPECT_EQ(con.row(16), "Make sure it's in the current directory and retry");
+  EXPECT_TRUE(scratch_dir::names().empty());
+}
+
+TEST(ConfigLoader, AFolderNamedLikeTheFileCountsAsMissing) {
+  reset_state();
+  scratch_dir dir;
+  scripted_console con("N");
+  std::filesystem::create_directory("tollivan.cfg");
+  EXPECT_EQ(run_to_exit(read_config_file), 2);
+  EXPECT_EQ(con.row(7), "Error Opening TOLLIVAN.CFG file!!!");
+}
+
+TEST(ConfigLoader, MissingFileAnsweredYesOrEnterRunsTheSetup) {
+  for (const char *answer : {"\r", "y", "Y"}) {
+    SCOPED_TRACE(answer);
+    reset_state();
+    scratch_dir dir;
+    scripted_console con(std::string(answer) + std::string(13, '\r') + "0\rY");
+    EXPECT_EQ(run_to_exit(read_config_file), 1);
+    EXPECT_NE(con.transcript().find("Enter the values for the following"),
+              std::string::npos);
+    EXPECT_EQ(scratch_dir::read("tollivan.cfg").substr(0, 30),
+              ";AreaPath   \r\n;NetPath    \r\nAd");
+  }
+}
+
+} // namespace
+} // namespace tollivan

@@ -1,0 +1,352 @@
+// The setup dialogue driven through the scripted console: where the form
+// puts its prompts, panels and refusals, the address list, the summary and
+// the confirmation that writes the file.
+#include "config/config.h"
+#include "config/scratch.h"
+#include "console/script.h"
+#include "model/model.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tollivan {
+namespace {
+
+// Answers as typed, each ended with Enter.
+std::string typed(const std::vector<std::string> &answers) {
+  std::string keys;
+  for (const std::string &a : answers)
+    keys += a + "\r";
+  return keys;
+}
+
+// The form's answers: defaults, paths and the primary address.
+const std::string form_keys =
+    typed({"Normal", "13", "KEY1", "500", "12", "159", "C:\\MSGS", "C:\\NET\\",
+           "1:2/3", "1:2/0", "", "pw", "HC"});
+
+// A screen row built from texts at their columns, trailing blanks dropped.
+std::string cells(const std::vector<std::pair<int, std::string>> &parts) {
+  std::string row(80, ' ');
+  for (const auto &[col, s] : parts)
+    row.replace(static_cast<std::size_t>(col - 1), s.size(), s);
+  return row.substr(0, row.find_last_not_of(' ') + 1);
+}
+
+// A row of the address list: label, colon in column 48, answer in column 50.
+std::string entry_row(const std::string &label, const std::string &answer) {
+  return cells({{1, " " + label}, {48, ": " + answer}});
+}
+
+struct spot {
+  int col, row;
+  std::string text;
+};
+
+struct checkpoint {
+  const char *name;
+  std::string keys; // input ends after these, while the next one waits
+  std::vector<spot> spots;
+  std::vector<std::pair<int, std::string>> rows; // whole rows
+};
+
+TEST(SetupForm, PromptsPanelsAndRefusalsStandAtTheirPlaces) {
+  const std::string blank(35, ' ');
+  const checkpoint points[] = {
+      {"the heading and the hint",
+       "",
+       {{1, 6, " Message Access        : "},
+        {47, 6, "Just press <ENTER> to not"},
+        {47, 7, "default to a value"}},
+       {{2, "Enter the values for the following fields:"},
+        {4, "These values will be placed in the TOLLIVAN.CFG file"}}},
+      {"the attribute panel",
+       "Normal\r",
+       {{1, 6, " Message Access        : Normal  "},
+        {49, 6, "Your choices are:"},
+        {1, 7, " Attribute for Area    : "},
+        {47, 7, std::string(18, ' ')},
+        {49, 8, "1  Public Only"},
+        {49, 9, "2  Private Only"},
+        {49, 10, "3  Read-Only"},
+        {49, 11, "4  Public and Private"},
+        {49, 13, "Enter the number only"}},
+       {}},
+      {"attribute 5 is refused",
+       "Normal\r5\r",
+       {{3, 11, "Illegal choice, please select again"},
+        {26, 7, " "},
+        {49, 11, "4  Public and Private"}},
+       {}},
+      {"attribute 13 shows its words, Keys overwrites the second",
+       "Normal\r5\r13\r",
+       {},
+       {{6, " Message Access        : Normal"},
+        {7, " Attribute for Area    : Public Only"},
+        {8, " Keys to require       :"},
+        {10, ""},
+        {11, ""},
+        {13, ""}}},
+      {"format 3 is refused",
+       "Normal\r13\rKEY1\r500\r3\r",
+       {{1, 9, " Messages to Keep      : 500"},
+        {1, 10, " Format of Base        : "},
+        {49, 6, "Your choices are: "},
+        {49, 8, "1  Squish"},
+        {49, 9, "2  *.MSG"},
+        {49, 11, "Enter the number only"},
+        {3, 13, "Illegal choice, please select again"}},
+       {}},
+      {"format 12 gives Squish; the options panel",
+       "Normal\r13\rKEY1\r500\r3\r12\r",
+       {{1, 8, " Keys to require       : KEY1"},
+        {1, 10, " Format of Base        : Squish"},
+        {3, 13, blank},
+        {1, 11, " Extra Options         : "},
+        {49, 6, "Your choices are: "},
+        {49, 8, "1  Alias"},
+        {49, 9, "2  Anonymous"},
+        {49, 10, "3  High Bit Allowed"},
+        {49, 11, "4  MsgBarricade"},
+        {49, 12, "5  MsgOverride"},
+        {49, 13, "6  No RealName Kludge"},
+        {49, 14, "7  Origin"},
+        {49, 15, "8  Renum Days"},
+        {49, 16, "9  Use RealName"},
+        {49, 18, "Enter any combination of numbers"}},
+       {}},
+      {"the options are taken and their panel removed",
+       "Normal\r13\rKEY1\r500\r12\r159\r",
+       {{1, 12, " Path                  : "}},
+       {{6, " Message Access        : Normal"},
+        {8, " Keys to require       : KEY1"},
+        {10, " Format of Base        : Squish"},
+        {11, " Extra Options         : 159"},
+        {16, ""},
+        {18, ""}}},
+      {"AKA count 13 is refused",
+       form_keys + "13\r",
+       {{1, 20, "How many AKA's do you have : "},
+        {30, 20, "   "},
+        {1, 23, "Sorry, maximum is 12 Aka's"}},
+       {{14, entry_row("Primary Mail Address", "1:2/3")},
+        {16, entry_row("To: field in uplink message (default AreaFix)", "")},
+        {18, entry_row("Flags for message (H,C,K)", "HC")}}},
+      {"an accepted count removes the refusal",
+       form_keys + "13\r2\r",
+       {},
+       {{20, "How many AKA's do you have : 2"},
+        {21, ""},
+        {22, entry_row("1st AKA Address", "")},
+        {23, "Input ended"}}},
+  };
+  for (const checkpoint &p : points) {
+    SCOPED_TRACE(p.name);
+    reset_state();
+    scratch_dir dir;
+    scripted_console con(p.keys);
+    EXPECT_EQ(run_to_exit(get_config_data), 3);
+    for (const spot &s : p.spots)
+      EXPECT_EQ(con.at(s.col, s.row, static_cast<int>(s.text.size())), s.text)
+          << "at " << s.col << "," << s.row;
+    for (const auto &[r, text] : p.rows)
+      EXPECT_EQ(con.row(r), text) << "row " << r;
+    EXPECT_TRUE(scratch_dir::names().empty());
+  }
+}
+
+// The labels of one AKA's five prompts.
+std::vector<std::string> aka_labels(int j) {
+  std::string n = std::to_string(j);
+  std::string th = j == 1 ? "1st" : j == 2 ? "2nd" : j == 3 ? "3rd" : n + "th";
+  return {th + " AKA Address", th + " AKA's Hub Address",
+          "To: field in uplink message (default AreaFix)",
+          "Password used for this AKA", "Flags (H,C,K)"};
+}
+
+std::vector<std::string> aka_answers(int j) {
+  std::string n = std::to_string(j);
+  return {"1:2/3." + n, "1:2/" + n, "To" + n, "pw" + n, "f" + n};
+}
+
+// Types n AKAs; the last answer is left without its Enter, so the list
+// stays on screen when input ends.
+std::string aka_keys(int n) {
+  std::string keys;
+  for (int j = 1; j <= n; ++j)
+    keys += typed(aka_answers(j));
+  return keys.substr(0, keys.size() - 1);
+}
+
+TEST(SetupForm, EveryAddressAnswerStartsInColumn50) {
+  for (int n : {2, 12}) {
+    SCOPED_TRACE(n);
+    reset_state();
+    scratch_dir dir;
+    scripted_console con(form_keys + "13\r" + std::to_string(n) + "\r" +
+                         aka_keys(n));
+    EXPECT_EQ(run_to_exit(get_config_data), 3);
+    std::string screen = "\n" + con.screen() + "\n";
+    for (int j = n == 2 ? 1 : 10; j <= n; ++j)
+      for (std::size_t f = 0; f < 5; ++f)
+        EXPECT_NE(screen.find("\n" +
+                              entry_row(aka_labels(j)[f], aka_answers(j)[f]) +
+                              "\n"),
+                  std::string::npos)
+            << "AKA " << j << " field " << f << "\n"
+            << screen;
+    if (n == 2) {
+      EXPECT_NE(screen.find(entry_row("Primary Hub Address", "1:2/0")),
+                std::string::npos);
+      EXPECT_NE(screen.find(entry_row("Password to use for uplink", "pw")),
+                std::string::npos);
+    }
+    const std::string &out = con.transcript();
+    EXPECT_EQ(n == 12, out.find("\n 4th AKA Address                          "
+                                "     : ") != std::string::npos);
+    EXPECT_EQ(n == 12, out.find("\n 12th AKA Address                         "
+                                "     : ") != std::string::npos);
+    EXPECT_EQ(n == 12, out.find(" 10th AKA's Hub Address                   "
+                                "     : ") != std::string::npos);
+  }
+}
+
+TEST(SetupDialogue, RejectedValuesAreAskedAgainThenTheFileIsWritten) {
+  reset_state();
+  scratch_dir dir;
+  const std::string first =
+      typed({"Old", "1", "OLDK", "9", "1", "7", "C:\\OLD", "C:\\OLDNET",
+             "9:9/9", "9:9/0", "Raid", "opw", "C", "3"}) +
+      typed(aka_answers(1)) + typed(aka_answers(2)) + typed(aka_answers(3)) +
+      "N";
+  const std::string second =
+      typed({"Sysop", "",        "AB",      "100",   "2", "",
+             "/msgs", "",        "1:2/3",   "1:2/0", "",  "pw",
+             "HC",    "2",       "1:2/3.1", "1:2/1", "",  "pw1",
+             "",      "1:2/3.2", "1:2/2",   "",      "",  "K"}) +
+      "xY";
+  scripted_console con(first + second);
+  EXPECT_EQ(run_to_exit(get_config_data), 1);
+  EXPECT_EQ(scratch_dir::read("tollivan.cfg"),
+            "AreaPath   /msgs/\r\n"
+            ";NetPath    \r\n"
+            "Address 1:2/3 1:2/0 AreaFix pw HC\r\n"
+            "Aka01 1:2/3.1 1:2/1 - pw1 \r\n"
+            "Aka02 1:2/3.2 1:2/2 - - K\r\n"
+            "Type       *.MSG\r\n"
+            "Access     Sysop\r\n"
+            "Keys       AB\r\n"
+            "Messages   100\r\n"
+            ";Attribute  \r\n"
+            ";Other      \r\n");
+  const std::vector<std::string> summary = {
+      "",
+      " Access Level       : Sysop",
+      " Base Attribute     :  Keys               : AB",
+      " # of Messages      : 100",
+      " Base Type          : *.MSG",
+      " Extra Options      :",
+      " Path               : /msgs",
+      " BasePath           :",
+      "",
+      " Your Address      Hub Address         To: Field      Password       "
+      "Flags",
+      "",
+      cells({{1, "  1:2/3"},
+             {21, "1:2/0"},
+             {41, "AreaFix"},
+             {56, "pw"},
+             {71, "HC"}}),
+      cells({{1, "  1:2/3.1"}, {21, "1:2/1"}, {56, "pw1"}}),
+      cells({{1, "  1:2/3.2"}, {21, "1:2/2"}, {71, "K"}}),
+      "",
+      "Are the above values correct? x",
+      " Invalid Selection, please try Again",
+      "",
+      "Are the above values correct? Y",
+      "",
+  };
+  for (std::size_t r = 0; r < summary.size(); ++r)
+    EXPECT_EQ(con.row(static_cast<int>(r + 1)), summary[r]) << "row " << r + 1;
+
+  const std::string &out = con.transcript();
+  std::size_t rejected = out.find("Are the above values correct? N");
+  ASSERT_NE(rejected, std::string::npos);
+  EXPECT_NE(out.find("\nEnter the values for the following fields:", rejected),
+            std::string::npos);
+  EXPECT_NE(out.find(" Access Level       : Old\n Base Attribute     : "
+                     "Public Only\n Keys               : OLDK"),
+            std::string::npos);
+}
+
+TEST(SetupDialogue, ALongSummaryScrollsWithItsTableIntact) {
+  reset_state();
+  scratch_dir dir;
+  std::string keys =
+      typed({"Normal", "1234", "KEY1", "500", "1", "123456789", "C:\\MSGS",
+             "C:\\NET", "1:2/3", "1:2/0", "", "p0", "K", "12"});
+  for (int j = 1; j <= 12; ++j) {
+    std::string n = std::to_string(j);
+    keys += typed({"1:2/3." + n, "1:2/0", "", "p" + n, "K"});
+  }
+  scripted_console con(keys + "Y");
+  EXPECT_EQ(run_to_exit(get_config_data), 1);
+  auto table_row = [](const std::string &node, const std::string &pw) {
+    return cells({{1, "  " + node},
+                  {21, "1:2/0"},
+                  {41, "AreaFix"},
+                  {56, pw},
+                  {71, "K"}});
+  };
+  EXPECT_EQ(con.row(8), " Your Address      Hub Address         To: Field    "
+                        "  Password       Flags");
+  EXPECT_EQ(con.row(10), table_row("1:2/3", "p0"));
+  for (int j = 10; j <= 12; ++j)
+    EXPECT_EQ(con.row(10 + j),
+              table_row("1:2/3." + std::to_string(j), "p" + std::to_string(j)));
+  EXPECT_EQ(con.row(24), "Are the above values correct? Y");
+  const std::string &out = con.transcript();
+  EXPECT_NE(out.find("\n Base Attribute     : Public Only\nPrivate Only\n"
+                     "Read-Only\nPublic and Private\n Keys               : "),
+            std::string::npos);
+  EXPECT_NE(out.find(" Extra Options      : Alias\n"
+                     "                      Anonymous\n"
+                     "                      High Bit Allowed         \n"
+                     "                      MsgBarricade         \n"
+                     "                      MsgOverride         \n"
+                     "                      No RealName Kludge         \n"
+                     "                      Origin         \n"
+                     "                      Renum Days         \n"
+                     "                      Use RealName         \n"
+                     "\n Path               : C:\\MSGS\n"),
+            std::string::npos);
+  std::string file = scratch_dir::read("tollivan.cfg");
+  EXPECT_NE(
+      file.find("\r\nAka09 1:2/3.9 1:2/0 AreaFix p9 K\r\n"
+                "Aka10 1:2/3.10 1:2/0 AreaFix p10 K\r\n"
+                "Aka11 1:2/3.11 1:2/0 AreaFix p11 K\r\n"
+                "Aka12 1:2/3.12 1:2/0 AreaFix p12 K\r\nType       SQUISH"),
+      std::string::npos);
+  EXPECT_NE(file.find("NetPath    C:\\NET\\\r\n"), std::string::npos);
+}
+
+TEST(SetupDialogue, ACountOfNoAKAsWritesThePrimaryAddressAlone) {
+  for (const char *count : {"0", "-1", "ab", ""}) {
+    SCOPED_TRACE(count);
+    reset_state();
+    scratch_dir dir;
+    scripted_console con(form_keys + count + "\rY");
+    EXPECT_EQ(run_to_exit(get_config_data), 1);
+    std::string file = scratch_dir::read("tollivan.cfg");
+    EXPECT_NE(file.find("\r\nAddress 1:2/3 1:2/0 AreaFix pw HC\r\nType       "
+                        "SQUISH\r\n"),
+              std::string::npos);
+    EXPECT_EQ(con.transcript().find("AKA Address"), std::string::npos);
+  }
+}
+
+} // namespace
+} // namespace tollivan

@@ -1,0 +1,273 @@
+// The configuration writer: the file byte for byte, read back by the loader,
+// and replaced whole or not at all.
+#include "config/config.h"
+#include "config/scratch.h"
+#include "console/script.h"
+#include "model/model.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tollivan {
+namespace {
+
+void entry(int j, const char *node, const char *hub, const char *name,
+           const char *password, const char *flags) {
+  fidonet &e = fido[static_cast<std::size_t>(j)];
+  e.node = node;
+  e.hub = hub;
+  e.name = name;
+  e.password = password;
+  e.flags = flags;
+}
+
+void every_value() {
+  setup.path = "C:\\Max\\Msgs";
+  setup.netpath = "C:\\Max\\NetMail\\";
+  setup.tip = "SQUISH";
+  setup.msgaccess = "Normal";
+  setup.key = "Abc Def";
+  setup.renum_max = "500";
+  setup.attrib = "13";
+  setup.other = "159";
+}
+
+struct writer_case {
+  const char *name;
+  std::function<void()> fill;
+  int count;
+  std::string file;
+};
+
+const writer_case writer_cases[] = {
+    {"every value and two AKAs",
+     [] {
+       every_value();
+       entry(0, "2:250/100", "2:250/0", "AreaFix", "Secret1", "HC");
+       entry(1, "2:250/100.1", "2:250/1", "Raid", "pw2", "K");
+       entry(2, "21:1/5", "21:1/0", "Uplink", "pw3", "C");
+     },
+     2,
+     "AreaPath   C:\\Max\\Msgs\\\r\n"
+     "NetPath    C:\\Max\\NetMail\\\r\n"
+     "Address 2:250/100 2:250/0 AreaFix Secret1 HC\r\n"
+     "Aka01 2:250/100.1 2:250/1 Raid pw2 K\r\n"
+     "Aka02 21:1/5 21:1/0 Uplink pw3 C\r\n"
+     "Type       SQUISH\r\n"
+     "Access     Normal\r\n"
+     "Keys       Abc Def\r\n"
+     "Messages   500\r\n"
+     "Attribute  13\r\n"
+     "Other      159\r\n"},
+    {"no AKAs, paths with slashes",
+     [] {
+       every_value();
+       setup.path = "/var/spool/ftn/msgs";
+       setup.netpath = "/var/spool/ftn/netmail/";
+       setup.tip = "*.MSG";
+       entry(0, "1:2/3", "1:2/0", "AreaFix", "pw", "H");
+       entry(1, "9:9/9", "9:9/0", "Left", "over", "K");
+     },
+     0,
+     "AreaPath   /var/spool/ftn/msgs/\r\n"
+     "NetPath    /var/spool/ftn/netmail/\r\n"
+     "Address 1:2/3 1:2/0 AreaFix pw H\r\n"
+     "Type       *.MSG\r\n"
+     "Access     Normal\r\n"
+     "Keys       Abc Def\r\n"
+     "Messages   500\r\n"
+     "Attribute  13\r\n"
+     "Other      159\r\n"},
+    {"empty values are commented out, an empty entry is not", [] {}, 0,
+     ";AreaPath   \r\n"
+     ";NetPath    \r\n"
+     "Address     \r\n"
+     ";Type       \r\n"
+     ";Access     \r\n"
+     ";Keys       \r\n"
+     ";Messages   \r\n"
+     ";Attribute  \r\n"
+     ";Other      \r\n"},
+    {"empty inner fields are written as a dash, trailing ones as blanks",
+     [] {
+       setup.key = "K";
+       entry(0, "1:2/3", "1:2/0", "", "", "H");
+       entry(1, "1:2/3.1", "1:2/0", "", "", "");
+       entry(2, "", "", "", "", "K");
+       entry(3, "1:2/3.3", "", "Raid", "", "");
+     },
+     3,
+     ";AreaPath   \r\n"
+     ";NetPath    \r\n"
+     "Address 1:2/3 1:2/0 - - H\r\n"
+     "Aka01 1:2/3.1 1:2/0   \r\n"
+     "Aka02 - - - - K\r\n"
+     "Aka03 1:2/3.3 - Raid  \r\n"
+     ";Type       \r\n"
+     ";Access     \r\n"
+     "Keys       K\r\n"
+     ";Messages   \r\n"
+     ";Attribute  \r\n"
+     ";Other      \r\n"},
+    {"twelve AKAs",
+     [] {
+       for (int j = 0; j <= 12; ++j) {
+         std::string n = std::to_string(j);
+         entry(j, ("1:2/3." + n).c_str(), "1:2/0", "AreaFix",
+               ("pw" + n).c_str(), "K");
+       }
+     },
+     12,
+     ";AreaPath   \r\n"
+     ";NetPath    \r\n"
+     "Address 1:2/3.0 1:2/0 AreaFix pw0 K\r\n"
+     "Aka01 1:2/3.1 1:2/0 AreaFix pw1 K\r\n"
+     "Aka02 1:2/3.2 1:2/0 AreaFix pw2 K\r\n"
+     "Aka03 1:2/3.3 1:2/0 AreaFix pw3 K\r\n"
+     "Aka04 1:2/3.4 1:2/0 AreaFix pw4 K\r\n"
+     "Aka05 1:2/3.5 1:2/0 AreaFix pw5 K\r\n"
+     "Aka06 1:2/3.6 1:2/0 AreaFix pw6 K\r\n"
+     "Aka07 1:2/3.7 1:2/0 AreaFix pw7 K\r\n"
+     "Aka08 1:2/3.8 1:2/0 AreaFix pw8 K\r\n"
+     "Aka09 1:2/3.9 1:2/0 AreaFix pw9 K\r\n"
+     "Aka10 1:2/3.10 1:2/0 AreaFix pw10 K\r\n"
+     "Aka11 1:2/3.11 1:2/0 AreaFix pw11 K\r\n"
+     "Aka12 1:2/3.12 1:2/0 AreaFix pw12 K\r\n"
+     ";Type       \r\n"
+     ";Access     \r\n"
+     ";Keys       \r\n"
+     ";Messages   \r\n"
+     ";Attribute  \r\n"
+     ";Other      \r\n"},
+    {"fields at their widths",
+     [] {
+       every_value();
+       setup.path = std::string(51, 'p');
+       entry(0, std::string(24, 'n').c_str(), std::string(24, 'h').c_str(),
+             std::string(24, 't').c_str(), std::string(11, 'w').c_str(),
+             "HCKabcd");
+     },
+     0,
+     "AreaPath   " + std::string(51, 'p') + "\\\r\n" +
+         "NetPath    C:\\Max\\NetMail\\\r\n" + "Address " +
+         std::string(24, 'n') + " " + std::string(24, 'h') + " " +
+         std::string(24, 't') + " " + std::string(11, 'w') +
+         " HCKabcd\r\n"
+         "Type       SQUISH\r\n"
+         "Access     Normal\r\n"
+         "Keys       Abc Def\r\n"
+         "Messages   500\r\n"
+         "Attribute  13\r\n"
+         "Other      159\r\n"},
+};
+
+TEST(ConfigWriter, WritesTheLinesInTheirOrderByteForByte) {
+  for (const writer_case &c : writer_cases) {
+    SCOPED_TRACE(c.name);
+    reset_state();
+    scratch_dir dir;
+    scripted_console con("");
+    c.fill();
+    EXPECT_EQ(run_to_exit([&] { write_config_data(c.count); }), -1);
+    EXPECT_EQ(scratch_dir::read("tollivan.cfg"), c.file);
+    EXPECT_EQ(scratch_dir::names(), std::vector<std::string>{"tollivan.cfg"});
+    EXPECT_EQ(con.transcript(), "");
+  }
+}
+
+TEST(ConfigWriter, WhatItWritesTheLoaderReadsBackInUpperCase) {
+  for (const writer_case &c : writer_cases) {
+    SCOPED_TRACE(c.name);
+    reset_state();
+    scratch_dir dir;
+    scripted_console con("");
+    c.fill();
+    write_config_data(c.count);
+    const temp wrote = setup;
+    const auto entries = fido;
+
+    reset_state();
+    read_config_file();
+    search_for_keywords();
+    EXPECT_EQ(base.path, upper(wrote.path));
+    EXPECT_EQ(base.netpath, upper(wrote.netpath));
+    EXPECT_EQ(base.tip, upper(wrote.tip));
+    EXPECT_EQ(base.msgaccess, upper(wrote.msgaccess));
+    EXPECT_EQ(base.key, wrote.key.empty() ? "    " : upper(wrote.key));
+    EXPECT_EQ(base.renum_max, upper(wrote.renum_max));
+    EXPECT_EQ(base.attrib, upper(wrote.attrib));
+    EXPECT_EQ(base.other, upper(wrote.other));
+    EXPECT_EQ(total_aka, c.count);
+    for (std::size_t j = 0; j <= static_cast<std::size_t>(c.count); ++j) {
+      SCOPED_TRACE(j);
+      EXPECT_EQ(fido[j].node, upper(entries[j].node));
+      EXPECT_EQ(fido[j].hub, upper(entries[j].hub));
+      EXPECT_EQ(fido[j].name, upper(entries[j].name));
+      EXPECT_EQ(fido[j].password, upper(entries[j].password));
+      EXPECT_EQ(fido[j].flags, upper(entries[j].flags));
+    }
+  }
+}
+
+TEST(ConfigWriter, ReplacesAFileOfAnyLetterCaseKeepingItsNameAndMode) {
+  reset_state();
+  scratch_dir dir;
+  scripted_console con("");
+  scratch_dir::write("TOLLIVAN.CFG", "Keys       OLD\r\n");
+  ::chmod("TOLLIVAN.CFG", 0640);
+  setup.key = "NEW";
+  write_config_data(0);
+  EXPECT_EQ(scratch_dir::names(), std::vector<std::string>{"TOLLIVAN.CFG"});
+  EXPECT_NE(scratch_dir::read("TOLLIVAN.CFG").find("Keys       NEW\r\n"),
+            std::string::npos);
+  struct stat st;
+  ASSERT_EQ(::stat("TOLLIVAN.CFG", &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+TEST(ConfigWriter, AFolderInTheWayEndsWithStatusTwoAndLeavesNothing) {
+  reset_state();
+  scratch_dir dir;
+  scripted_console con("");
+  std::filesystem::create_directory("tollivan.cfg");
+  EXPECT_EQ(run_to_exit([] { write_config_data(0); }), 2);
+  EXPECT_EQ(con.transcript(), "Can't create TOLLIVAN.CFG file");
+  EXPECT_EQ(scratch_dir::names(), std::vector<std::string>{"tollivan.cfg"});
+  EXPECT_TRUE(std::filesystem::is_empty("tollivan.cfg"));
+}
+
+// A write that fails half-way (here: the file size limit) must leave the old
+// file as it was and no temporary file behind.
+TEST(ConfigWriter, AFailedWriteKeepsTheOldFile) {
+  reset_state();
+  scratch_dir dir;
+  scripted_console con("");
+  const std::string old = "Keys       OLD\r\n";
+  scratch_dir::write("tollivan.cfg", old);
+  every_value();
+
+  rlimit saved;
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit small = saved;
+  small.rlim_cur = 20;
+  auto handler = ::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  int status = run_to_exit([] { write_config_data(0); });
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  ::signal(SIGXFSZ, handler);
+
+  EXPECT_EQ(status, 2);
+  EXPECT_EQ(con.transcript(), "Can't create TOLLIVAN.CFG file");
+  EXPECT_EQ(scratch_dir::read("tollivan.cfg"), old);
+  EXPECT_EQ(scratch_dir::names(), std::vector<std::string>{"tollivan.cfg"});
+}
+
+} // namespace
+} // namespace tollivan
