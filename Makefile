@@ -2,9 +2,11 @@
 BUILD   ?= build
 ASAN    ?= build-asan
 PREFIX  ?= /usr/local
+FUZZ    ?= build-fuzz
+FUZZ_SECONDS ?= 60
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build asan test demo install clean
+.PHONY: all build asan test demo install clean fuzz bench
 
 all: build
 
@@ -28,8 +30,18 @@ demo: build
 	cp sample/tollivan.cfg demo/
 	cd demo && ../$(BUILD)/tollivan DEMO.CTL SQUISH.CFG; true
 
+# Every libFuzzer target of fuzz/ for FUZZ_SECONDS each, all at once (clang).
+fuzz:
+	cmake -S . -B $(FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DTOLLIVAN_FUZZ=ON -DTOLLIVAN_TESTS=OFF
+	cmake --build $(FUZZ) -j $(JOBS)
+	fuzz/run $(FUZZ) $(FUZZ_SECONDS)
+
+# What the program costs on a terminal and on a large area file: a table.
+bench: build
+	python3 bench/bench.py $(BUILD)/tollivan
+
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
 clean:
-	rm -rf $(BUILD) $(ASAN) demo
+	rm -rf $(BUILD) $(ASAN) $(FUZZ) demo

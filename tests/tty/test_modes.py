@@ -1,0 +1,91 @@
+"""The intro and usage screens on a real terminal, and the terminal's modes
+after every way the program can end."""
+import os
+import signal
+import subprocess
+
+import terminal
+
+
+class Screens(terminal.Case):
+    def test_intro_then_usage_then_normal_end(self):
+        pane = self.start([])
+        pane.wait_for("Press Any Key to Proceed", row=21)
+        self.assertEqual(pane.at(31, 9, 14), "TOLLIVAN v.010")
+        self.assertEqual(pane.at(17, 12, 20), "Compiled on 10/25/93")
+        self.assertFalse(pane.cursor()[2], "the intro hides the cursor")
+        pane.keys("x")
+        pane.wait_for("Press and key to continue...")
+        rows = pane.rows()
+        self.assertEqual(rows[2], " Syntax for using TOLLIVAN.EXE is as follows:")
+        self.assertEqual(
+            rows[5], "              TOLLIVAN FILENAME.CTL <SQUISH.CFG> <AREAS.BBS>")
+        self.assertEqual(rows[11], "                      TOLLIVAN FILENAME.CTL SQUISH.CFG")
+        pane.keys("x")
+        self.assertEqual(pane.status(), 1)
+        self.assertModesRestored(pane)
+        # No alternate screen: the usage text stays once the program is gone.
+        self.assertEqual(pane.row(3), " Syntax for using TOLLIVAN.EXE is as follows:")
+        self.assertTrue(pane.cursor()[2], "the cursor is shown again")
+
+    def test_terminal_too_small(self):
+        pane = self.start(["A.CTL"], rows=20)
+        self.assertEqual(pane.status(), 4)
+        pane.wait_for("Tollivan needs a terminal of at least 80 columns and 24 rows")
+        self.assertModesRestored(pane)
+        self.assertEqual(self.files(), [])
+
+
+class Endings(terminal.Case):
+    """Every way out leaves the terminal as it was and writes no file."""
+
+    def at_intro(self, **kw):
+        pane = self.start(["A.CTL", "SQUISH.CFG"], **kw)
+        pane.wait_for("Press Any Key to Proceed")
+        return pane
+
+    def assertCleanEnd(self, pane, status):
+        self.assertEqual(pane.status(), status)
+        self.assertModesRestored(pane)
+        self.assertTrue(pane.cursor()[2], "the cursor is shown again")
+        self.assertEqual(self.files(), [])
+
+    def test_ctrl_c(self):
+        pane = self.at_intro()
+        pane.key("C-c")
+        self.assertCleanEnd(pane, 130)
+
+    def test_terminating_signals(self):
+        for sig in (signal.SIGHUP, signal.SIGTERM):
+            with self.subTest(signal=sig.name):
+                pane = self.at_intro()
+                os.kill(pane.pid(), sig)
+                self.assertCleanEnd(pane, 130)
+                pane.kill()
+
+    def test_input_terminal_taken_away(self):
+        # The program reads a second terminal; closing it ends the input
+        # while the terminal it draws on stays to be inspected.
+        pane = self.at_intro(input="in")
+        tty = pane.tmux("display-message", "-p", "-t", "in",
+                        "#{pane_tty}").strip()
+        with open(tty) as t:
+            raw = subprocess.run(["stty", "-a"], stdin=t, check=True,
+                                 stdout=subprocess.PIPE).stdout.split()
+        self.assertIn(b"-icanon", raw, "keys are read one by one")
+        self.assertIn(b"-echo", raw)
+        pane.close_input()
+        pane.wait_for("Input ended")
+        self.assertCleanEnd(pane, 3)
+
+    def test_piped_input_ends_on_a_terminal(self):
+        keys = os.path.join(self.dir, "keys")
+        with open(keys, "wb") as f:
+            f.write(b"x")
+        pane = self.start([], input=keys)
+        pane.wait_for("Input ended")
+        self.assertCleanEnd(pane, 3)
+
+
+if __name__ == "__main__":
+    terminal.main()
