@@ -1,0 +1,74 @@
+"""The real binary creating TOLLIVAN.CFG: `tollivan SETUP`, the question
+asked when the file is missing, and a file that cannot be written."""
+import os
+
+import harness
+
+# Answers to the setup form, each ended with Enter: access, attribute, keys,
+# messages, format, options, area path, netmail path, the primary address
+# (address, hub, To: name, password, flags), the AKA count, then one AKA.
+ANSWERS = (b"Normal\r13\rAB\r500\r1\r159\r/var/ftn/msgs\r/var/ftn/net/\r"
+           b"1:234/56\r1:234/1\r\rsecret\rH\r"
+           b"1\r2:250/10.5\r2:250/1\rRaid\r\rC\r")
+
+EXPECTED = (b"AreaPath   /var/ftn/msgs/\r\n"
+            b"NetPath    /var/ftn/net/\r\n"
+            b"Address 1:234/56 1:234/1 AreaFix secret H\r\n"
+            b"Aka01 2:250/10.5 2:250/1 Raid - C\r\n"
+            b"Type       SQUISH\r\n"
+            b"Access     Normal\r\n"
+            b"Keys       AB\r\n"
+            b"Messages   500\r\n"
+            b"Attribute  13\r\n"
+            b"Other      159\r\n")
+
+
+class Setup(harness.Case):
+    def test_setup_with_piped_answers_writes_the_file_and_ends_with_1(self):
+        for arg in ("SETUP", "setup"):
+            status, out = self.tollivan([arg, "extra"], b"x" + ANSWERS + b"Y")
+            self.assertEqual(status, 1, arg)
+            self.assertEqual(self.read("tollivan.cfg"), EXPECTED)
+            self.assertEqual(self.files(), ["tollivan.cfg"])
+            self.assertIn(b"\nAre the above values correct? Y\n", out)
+            os.remove(self.path("tollivan.cfg"))
+
+    def test_setup_replaces_a_file_of_another_letter_case(self):
+        self.write("TOLLIVAN.CFG", b"Keys       OLD\r\n")
+        status, _ = self.tollivan(["SETUP"], b"x" + ANSWERS + b"Y")
+        self.assertEqual(status, 1)
+        self.assertEqual(self.files(), ["TOLLIVAN.CFG"])
+        self.assertEqual(self.read("TOLLIVAN.CFG"), EXPECTED)
+
+    def test_a_folder_in_the_way_ends_with_2_and_leaves_nothing(self):
+        os.mkdir(self.path("tollivan.cfg"))
+        status, out = self.tollivan(["SETUP"], b"x" + ANSWERS + b"Y")
+        self.assertEqual(status, 2)
+        self.assertTrue(out.endswith(b"\nCan't create TOLLIVAN.CFG file"))
+        self.assertEqual(os.listdir(self.dir), ["tollivan.cfg"])
+        self.assertEqual(self.files(), [])
+
+
+class MissingFile(harness.Case):
+    def test_another_key_then_n_ends_with_2_and_the_retry_text(self):
+        status, out = self.tollivan(["A.CTL"], b"x" + b"qn")
+        self.assertEqual(status, 2)
+        self.assertIn(b"\n\nError Opening TOLLIVAN.CFG file!!!\n\n"
+                      b"\n\nWould you like to create one?  [Y/n]  q"
+                      b"\nInvalid Selection"
+                      b"\n\nWould you like to create one?  [Y/n]  n"
+                      b"\n\nMake sure it's in the current directory and retry",
+                      out)
+        self.assertTrue(out.endswith(b"and retry"))
+        self.assertEqual(self.files(), [])
+
+    def test_enter_runs_the_setup_dialogue(self):
+        status, out = self.tollivan(["A.CTL"], b"x" + b"\r" + ANSWERS + b"Y")
+        self.assertEqual(status, 1)
+        self.assertIn(b"\nEnter the values for the following fields:\n\n", out)
+        self.assertEqual(self.files(), ["tollivan.cfg"])
+        self.assertEqual(self.read("tollivan.cfg"), EXPECTED)
+
+
+if __name__ == "__main__":
+    harness.main()
