@@ -1,0 +1,340 @@
+// The area form: one new message area, field by field, on one screen.
+//
+// Every field has its own row: a 24-character prompt from column 1 and the
+// answer at column 25, whose position the prompt leaves in (x, y). Choice
+// panels stand at column 48 on rows around the field, the follow-up
+// questions of the extra options at column 2 on the rows below the Extra
+// Options row. Once a field is answered the next prompt starts at column 1
+// of the row below whatever its answer left on screen. Typed answers of the
+// defaulted fields pass through `tempp`; the values in force live in `base`.
+#include "area/area.h"
+
+#include "console/console.h"
+#include "model/model.h"
+
+#include <initializer_list>
+#include <string_view>
+#include <utility>
+
+namespace tollivan {
+
+namespace {
+
+constexpr int panel_col = 48;   // choice panels: the value column + 23
+constexpr int followup_col = 2; // follow-up questions and refusals
+constexpr int max_overrides = 16;
+constexpr std::string_view illegal = "Illegal choice, please select again";
+
+void put_at(int col, int row, std::string_view s) {
+  console_move(col, row);
+  console_write(s);
+}
+
+void erase_from(int col, int row) {
+  console_move(col, row);
+  console_clear_eol();
+}
+
+// Writes a prompt at the cursor and records where its answer goes.
+void prompt(std::string_view label) {
+  console_write(label);
+  x = console_col();
+  y = console_row();
+}
+
+// Shows the default taken for an empty answer in the answer's place.
+void show_default(std::string_view value) {
+  put_at(x, y, value);
+  console_write("\n");
+}
+
+// Writes the word for a numbered answer over the answer's place.
+void show_word(std::string_view word) {
+  erase_from(x, y);
+  console_write(word);
+}
+
+// A field with a configuration default: the answer is read into `typed`
+// (at most width-1 characters); an empty one keeps and shows `value`.
+template <std::size_t N, std::size_t M>
+void ask_defaulted(std::string_view label, std::size_t width, text<N> &typed,
+                   text<M> &value) {
+  dd();
+  prompt(label);
+  typed = console_line(width);
+  if (typed.empty())
+    show_default(value);
+  else
+    value = typed;
+  cd();
+}
+
+void ask_type() {
+  prompt(" Type of Base         : ");
+  auto chosen = [] { return has(base.bast, '1') || has(base.bast, '2'); };
+  do {
+    erase_from(x, y);
+    put_at(panel_col, y, "Your choices are:");
+    put_at(panel_col, y + 2, "1 EchoMail");
+    put_at(panel_col, y + 3, "2 Local");
+    put_at(panel_col, y + 5, "Enter the number only");
+    console_move(x, y);
+    base.bast = console_line(4);
+    if (!chosen())
+      put_at(followup_col, y + 3, illegal);
+  } while (!chosen());
+  erase_from(x, y);
+  if (has(base.bast, '1'))
+    console_write("EchoMail");
+  if (has(base.bast, '2'))
+    console_write("Local");
+  erase_from(panel_col, y);
+  erase_from(x, y + 2);
+  erase_from(followup_col, y + 3);
+  erase_from(x, y + 5);
+  erase_from(x, y + 4);
+}
+
+void ask_tag_and_name(int type_row) {
+  console_move(1, type_row + 1);
+  prompt(" Echo Tag             : ");
+  base.msgname = console_line(mname_s);
+
+  prompt(" Message Base Name    : ");
+  put_at(38, y - 2, "Pressing ENTER will use the Echo Tag value");
+  console_move(x, y);
+  base.areaname = console_line(name_s);
+  erase_from(38, y - 2);
+  if (base.areaname.empty()) {
+    base.areaname = base.msgname;
+    show_default(base.msgname);
+  } else {
+    console_move(1, y + 1);
+  }
+}
+
+void ask_attribute() {
+  dd();
+  prompt(" Attribute for Area   : ");
+  put_at(panel_col, y - 6, "Your choices are:");
+  put_at(panel_col, y - 4, "1  Public Only");
+  put_at(panel_col, y - 3, "2  Private Only");
+  put_at(panel_col, y - 2, "3  Read-Only");
+  put_at(panel_col, y - 1, "4  Public and Private");
+  put_at(panel_col, y + 1, "Enter the number only");
+  console_move(x, y);
+  tempp.attrib = console_line(attrib_s);
+  for (int r : {y - 6, y - 4, y - 3, y - 2, y - 1, y + 1})
+    erase_from(panel_col, r);
+  if (!tempp.attrib.empty())
+    base.attrib = tempp.attrib;
+
+  // One word a row, the first in the answer's place.
+  static constexpr std::string_view words[] = {
+      "Public Only", "Private Only", "Read-Only", "Public and Private"};
+  bool shown = false;
+  for (char d = '1'; d <= '4'; ++d) {
+    if (!has(base.attrib, d))
+      continue;
+    if (!shown)
+      erase_from(x, y);
+    console_write(words[d - '1']);
+    console_write("\n");
+    shown = true;
+  }
+  if (!shown)
+    console_move(1, y + 1);
+  cd();
+}
+
+// The hint stays up: it is cleared after the Extra Options.
+void ask_format() {
+  dd();
+  prompt(" Format of Base       : ");
+  put_at(panel_col, y - 8, "Your choices are: ");
+  put_at(panel_col, y - 6, "1  Squish");
+  put_at(panel_col, y - 5, "2  *.MSG");
+  put_at(panel_col, y - 3, "Enter the number only");
+  auto accepted = [] {
+    return tempp.tip.empty() || has(tempp.tip, '1') || has(tempp.tip, '2');
+  };
+  do {
+    erase_from(x, y);
+    tempp.tip = console_line(tip_s);
+    if (!accepted())
+      put_at(followup_col, y + 3, illegal);
+  } while (!accepted());
+  if (tempp.tip.empty())
+    show_default(base.tip);
+  if (has(tempp.tip, '1')) {
+    show_word("Squish");
+    base.tip = "SQUISH";
+  }
+  if (has(tempp.tip, '2')) {
+    show_word("*.MSG");
+    base.tip = "*.MSG";
+  }
+  erase_from(followup_col, y + 3);
+  for (int r : {y - 8, y - 6, y - 5, y - 3})
+    erase_from(panel_col, r);
+}
+
+void ask_barricade(int r) {
+  put_at(followup_col, r + 2, "Enter FileName for Area Barricade: ");
+  put_at(followup_col, r + 4, "Example: QUILB3.BAR");
+  console_move(37, r + 2);
+  tempp.bar = console_line(bar_s);
+  erase_from(followup_col, r + 4);
+  erase_from(followup_col, r + 2);
+}
+
+void ask_overrides(int r) {
+  do {
+    put_at(followup_col, r + 2,
+           "How many MsgOverrides would you like to enter? ");
+    console_clear_eol();
+    z1 = console_number();
+    if (z1 > max_overrides)
+      console_write("\n\n Can't have that many, please enter a lower number");
+  } while (z1 > max_overrides);
+  // The count question and any refusal go, also when no entry follows.
+  erase_from(followup_col, r + 2);
+  for (int row : {r + 5, r + 4, r + 3})
+    erase_from(1, row);
+  for (int i = 0; i < z1; ++i) {
+    put_at(followup_col, r + 2, "Enter Option and Access Level for Override: ");
+    put_at(followup_col, r + 4, "Example: Kill Normal/34");
+    console_move(46, r + 2);
+    tempp.over[static_cast<std::size_t>(i)] = console_line(30);
+    erase_from(followup_col, r + 4);
+    erase_from(followup_col, r + 2);
+  }
+}
+
+void ask_origin(int r) {
+  for (;;) {
+    put_at(followup_col, r + 2, "Enter Aka Number  : ");
+    put_at(followup_col, r + 3, "Enter Origin Line : ");
+    put_at(followup_col, r + 5, "Example : 1  ");
+    console_write("\n         : The Example BBS");
+    put_at(22, r + 2, "       ");
+    console_move(22, r + 2);
+    tempp.origin = console_line(5);
+    int k = origin_index();
+    if (k >= 0 && k <= total_aka)
+      break;
+    put_at(35, r + 2, "You don't have that Aka listed");
+    put_at(35, r + 3, "Please Try Again");
+  }
+  erase_from(35, r + 2);
+  erase_from(35, r + 3);
+  console_move(22, r + 3);
+  tempp.origin1 = console_line(50);
+  for (int row : {r + 2, r + 3, r + 5, r + 6})
+    erase_from(followup_col, row);
+}
+
+void ask_days(int r) {
+  put_at(followup_col, r + 2, "Enter Number of Days for Renum: ");
+  put_at(followup_col, r + 4, "Example: 2");
+  console_move(34, r + 2);
+  tempp.days = console_line(4);
+  erase_from(followup_col, r + 2);
+  erase_from(followup_col, r + 4);
+}
+
+// Extra Options and their follow-ups; gives the Extra Options row.
+int ask_options(int format_row) {
+  console_move(1, format_row + 1);
+  dd();
+  prompt(" Extra Options        : ");
+  static constexpr std::pair<int, std::string_view> panel[] = {
+      {-9, "Your choices are: "},
+      {-7, "1  Alias"},
+      {-6, "2  Anonymous"},
+      {-5, "3  High Bit Allowed"},
+      {-4, "4  MsgBarricade"},
+      {-3, "5  MsgOverride"},
+      {-2, "6  No RealName Kludge"},
+      {-1, "7  Origin"},
+      {0, "8  Renum Days"},
+      {1, "9  Use RealName"},
+      {3, "Enter any combination of numbers"},
+  };
+  for (auto [offset, line] : panel)
+    put_at(panel_col, y + offset, line);
+  console_move(x, y);
+  tempp.other = console_line(other_s);
+  for (auto [offset, line] : panel)
+    erase_from(panel_col, y + offset);
+  if (tempp.other.empty())
+    show_default(base.other);
+  else
+    base.other = tempp.other;
+  cd();
+
+  const int r = y;
+  if (has(base.other, '4'))
+    ask_barricade(r);
+  if (has(base.other, '5'))
+    ask_overrides(r);
+  if (has(base.other, '7'))
+    ask_origin(r);
+  else
+    tempp.origin = "0";
+  if (has(base.other, '8'))
+    ask_days(r);
+  return r;
+}
+
+void fill_form() {
+  console_write("\n\nEnter the values for the following fields:\n\n");
+  x1 = console_col();
+  y1 = console_row();
+  console_write("\n\n");
+
+  ask_type();
+  ask_tag_and_name(y);
+  ask_defaulted(" Message Access       : ", access_s, tempp.msgaccess,
+                base.msgaccess);
+  ask_defaulted(" Keys to require      : ", keys_s, tempp.key, base.key);
+  prompt(" Description of Area  : ");
+  base.msginfo = console_line(info_s);
+  ask_attribute();
+  ask_defaulted(" Messages to Keep     : ", renum_s, tempp.renum_max,
+                base.renum_max);
+  ask_format();
+  int options_row = ask_options(y);
+  console_move(1, options_row + 1);
+  ask_defaulted(" Path                 : ", path_s, tempp.path, base.path);
+
+  upper_in_place(base.areaname);
+  upper_in_place(base.msgname);
+}
+
+// Y confirms, N has the form asked again on a cleared screen.
+bool confirmed() {
+  for (;;) {
+    console_write("\nAre the above values correct? ");
+    int key = console_key_echo();
+    if (key == 'Y' || key == 'y') {
+      console_write("\n");
+      return true;
+    }
+    if (key == 'N' || key == 'n') {
+      console_clear();
+      return false;
+    }
+    console_write("\n Invalid Selection, please try Again\n");
+  }
+}
+
+} // namespace
+
+void get_info(int) {
+  do
+    fill_form();
+  while (!confirmed());
+}
+
+} // namespace tollivan

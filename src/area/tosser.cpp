@@ -1,0 +1,87 @@
+// The tosser's lines: an "EchoArea" line for SQUISH.CFG and a line for
+// AREAS.BBS, one per area, each set off by an empty line.
+#include "area/append.h"
+#include "area/area.h"
+
+#include "console/console.h"
+#include "model/model.h"
+
+#include <string>
+
+namespace tollivan {
+
+namespace {
+
+bool squish_base() { return iequals(base.tip, sqsh); }
+
+// The base's file name: the closed path and the whole echo tag.
+std::string base_file() {
+  close_path(base.path);
+  return base.path.str() + base.msgname.str();
+}
+
+std::string echoarea_line() {
+  std::string l = "\nEchoArea ";
+  l += base.msgname;
+  l += " ";
+  l += base_file();
+  // A *.MSG base is a directory: closed with the path's own separator.
+  if (!squish_base())
+    l += base.path.back();
+  l += " ";
+  if (squish_base()) {
+    l += " -$";
+    l += has(base.other, '8') ? "D" + tempp.days.str()
+                              : "M" + base.renum_max.str();
+  }
+  if (has(tempp.attrib, '3'))
+    l += " -s ";
+  if (has(tempp.attrib, '1'))
+    l += " -s ";
+  if (has(base.bast, '1')) {
+    fidonet *entry = origin_entry();
+    l += " -p";
+    if (entry)
+      l += entry->node;
+    l += " ";
+    if (entry)
+      l += entry->hub;
+  }
+  l += "\n";
+  return l;
+}
+
+std::string areas_line() {
+  std::string l = "\n";
+  if (squish_base())
+    l += "$";
+  l += base_file();
+  l += " ";
+  l += base.msgname;
+  l += " ";
+  if (has(base.bast, '1')) {
+    if (fidonet *entry = origin_entry())
+      l += entry->hub;
+  }
+  l += "\n";
+  return l;
+}
+
+void append_line(const std::string &fname, const std::string &line) {
+  console_write("Writing input to ");
+  console_write(upper(fname));
+  console_write("...");
+  append_to_file(fname, line, handle1);
+}
+
+} // namespace
+
+void write_area(const std::string &fname2) {
+  append_line(fname2, echoarea_line());
+}
+
+void write_sqsh(const std::string &fname3) {
+  append_line(fname3, areas_line());
+}
+
+} // namespace tollivan

@@ -1,0 +1,232 @@
+// The area control block, compared byte for byte with what the area
+// control file must receive.
+#include "area/area.h"
+#include "console/script.h"
+#include "model/model.h"
+
+#include "area/files.h"
+
+#include <functional>
+#include <string>
+
+namespace tollivan {
+namespace {
+
+// The area of the TESTECHO example.
+void testecho() {
+  reset_state();
+  base.areaname = "TESTECHO";
+  base.msgaccess = "NORMAL";
+  base.key = "AB";
+  base.msginfo = "Test area";
+  base.msgname = "TESTECHO";
+  base.renum_max = "500";
+  base.attrib = "4";
+  base.tip = "SQUISH";
+  base.bast = "1";
+  base.other = "17";
+  base.path = "C:\\MSGS";
+  tempp.origin = "1";
+  tempp.origin1 = "The Example BBS";
+}
+
+const std::string testecho_block =
+    "\r\n"
+    "Area TESTECHO\r\n"
+    "        MsgAccess       NORMAL/AB\r\n"
+    "        MsgInfo         Test area\r\n"
+    "        MsgName         TESTECHO\r\n"
+    "        Renum Max       500\r\n"
+    "        Public and Private \r\n"
+    "        Type            SQUISH\r\n"
+    "        EchoMail        C:\\MSGS\\TESTECHO\r\n"
+    "        Alias           \r\n"
+    "        Origin          1 The Example BBS\r\n"
+    "End Area\r\n";
+
+// A small Local area, so each case shows only what it changes.
+void small() {
+  reset_state();
+  base.areaname = "A";
+  base.msgaccess = "N";
+  base.key = "K";
+  base.msgname = "TAG";
+  base.renum_max = "9";
+  base.tip = "SQUISH";
+  base.bast = "2";
+  base.path = "P\\";
+}
+
+std::string small_block(const std::string &before_type,
+                        const std::string &location, const std::string &after) {
+  return "\r\nArea A\r\n"
+         "        MsgAccess       N/K\r\n"
+         "        MsgInfo         \r\n"
+         "        MsgName         TAG\r\n" +
+         before_type + "        Type            SQUISH\r\n" + location +
+         "\r\n" + after + "End Area\r\n";
+}
+
+const std::string keep9 = "        Renum Max       9\r\n";
+const std::string local = "        Local           ";
+
+class AreaBlock : public scratch_dir {};
+
+TEST_F(AreaBlock, TheTestechoExampleGoesOutByteForByte) {
+  testecho();
+  scripted_console con("");
+  write_msg(path("area.ctl"), 2);
+  EXPECT_EQ(read("area.ctl"), testecho_block);
+  EXPECT_EQ(con.transcript(),
+            "\n\nWriting input to " + upper(path("area.ctl")) + "... Done!\n");
+  EXPECT_EQ(base.path, "C:\\MSGS\\"); // closed in place for what follows
+  EXPECT_EQ(handle, -1);
+}
+
+TEST_F(AreaBlock, EachSettingGivesItsLines) {
+  struct block_case {
+    const char *what;
+    std::function<void()> set;
+    std::string block;
+  };
+  block_case cases[] = {
+      {"keys of four blanks: no slash", [] { base.key = "    "; },
+       "\r\nArea A\r\n        MsgAccess       N    \r\n"
+       "        MsgInfo         \r\n        MsgName         TAG\r\n" +
+           keep9 + "        Type            SQUISH\r\n" + local +
+           "P\\TAG\r\nEnd Area\r\n"},
+      {"empty keys: the slash alone", [] { base.key = ""; },
+       "\r\nArea A\r\n        MsgAccess       N/\r\n"
+       "        MsgInfo         \r\n        MsgName         TAG\r\n" +
+           keep9 + "        Type            SQUISH\r\n" + local +
+           "P\\TAG\r\nEnd Area\r\n"},
+      {"empty Messages to Keep", [] { base.renum_max = ""; },
+       small_block("        Renum Max       \r\n", local + "P\\TAG", "")},
+      {"option 8: Renum Days after Origin, no Renum Max",
+       [] {
+         base.other = "87";
+         tempp.origin = "2";
+         tempp.origin1 = "My BBS";
+         tempp.days = "14";
+       },
+       small_block("", local + "P\\TAG",
+                   "        Origin          2 My BBS\r\n"
+                   "        Renum Days      14\r\n")},
+      {"attribute 14", [] { base.attrib = "14"; },
+       small_block(keep9 + "        Public Only        \r\n"
+                           "        Public and Private \r\n",
+                   local + "P\\TAG", "")},
+      {"attribute 41, same lines", [] { base.attrib = "41"; },
+       small_block(keep9 + "        Public Only        \r\n"
+                           "        Public and Private \r\n",
+                   local + "P\\TAG", "")},
+      {"attribute 2 and 3", [] { base.attrib = "x32"; },
+       small_block(keep9 + "        Private Only       \r\n"
+                           "        Read-Only          \r\n",
+                   local + "P\\TAG", "")},
+      {"type 12: EchoMail, then Local with the location",
+       [] { base.bast = "12"; },
+       small_block(keep9, "        EchoMail        \r\n" + local + "P\\TAG",
+                   "")},
+      {"path without separator", [] { base.path = "C:\\MSGS"; },
+       small_block(keep9, local + "C:\\MSGS\\TAG", "")},
+      {"empty path", [] { base.path = ""; },
+       small_block(keep9, local + "\\TAG", "")},
+      {"path with slashes", [] { base.path = "/var/msgs"; },
+       small_block(keep9, local + "/var/msgs/TAG", "")},
+      {"path closed by a slash", [] { base.path = "msgs/"; },
+       small_block(keep9, local + "msgs/TAG", "")},
+      {"51-character path keeps its separator",
+       [] { base.path = std::string(51, 'p'); },
+       small_block(keep9, local + std::string(51, 'p') + "\\TAG", "")},
+      {"tag longer than 8: its first 8 in the location",
+       [] { base.msgname = "GENERAL.CHAT"; },
+       "\r\nArea A\r\n        MsgAccess       N/K\r\n"
+       "        MsgInfo         \r\n        MsgName         GENERAL.CHAT\r\n" +
+           keep9 + "        Type            SQUISH\r\n" + local +
+           "P\\GENERAL.\r\nEnd Area\r\n"},
+      {"options 1 and 11: one Alias line", [] { base.other = "1 11"; },
+       small_block(keep9, local + "P\\TAG", "        Alias           \r\n")},
+      {"overrides 0: no MsgOverride line",
+       [] {
+         base.other = "5";
+         z1 = 0;
+         tempp.over[0] = "Kill Normal/34";
+       },
+       small_block(keep9, local + "P\\TAG", "")},
+      {"overrides 2, in the order entered",
+       [] {
+         base.other = "5";
+         z1 = 2;
+         tempp.over[0] = "Kill Normal/34";
+         tempp.over[1] = "Read Sysop/100";
+         tempp.over[2] = "not counted";
+       },
+       small_block(keep9, local + "P\\TAG",
+                   "        MsgOverride     Kill Normal/34\r\n"
+                   "        MsgOverride     Read Sysop/100\r\n")},
+      {"every option, in the order of the digits",
+       [] {
+         base.other = "987654321";
+         tempp.bar = "QUILB3.BAR";
+         z1 = 1;
+         tempp.over[0] = "Kill Normal/34";
+         tempp.origin = "0";
+         tempp.origin1 = "Home";
+         tempp.days = "2";
+       },
+       small_block("", local + "P\\TAG",
+                   "        Alias           \r\n"
+                   "        Anonymous       \r\n"
+                   "        High Bit Allowed\r\n"
+                   "        MsgBarricade    QUILB3.BAR\r\n"
+                   "        MsgOverride     Kill Normal/34\r\n"
+                   "        No RealName Kludge\r\n"
+                   "        Origin          0 Home\r\n"
+                   "        Renum Days      2\r\n"
+                   "        Use RealName    \r\n")},
+  };
+  int n = 0;
+  for (auto &c : cases) {
+    small();
+    c.set();
+    std::string name = "case" + std::to_string(n++) + ".ctl";
+    scripted_console con("");
+    write_msg(path(name), 2);
+    EXPECT_EQ(read(name), c.block) << c.what;
+  }
+}
+
+TEST_F(AreaBlock, TwoAreasFollowEachOtherSetOffByOneEmptyLine) {
+  write("a.ctl", "Area OLD\r\nEnd Area\r\n");
+  testecho();
+  scripted_console con("");
+  write_msg(path("A.CTL"), 2); // named in upper case: the existing file
+  small();
+  write_msg(path("A.CTL"), 2);
+  EXPECT_EQ(read("a.ctl"), "Area OLD\r\nEnd Area\r\n" + testecho_block +
+                               small_block(keep9, local + "P\\TAG", ""));
+  EXPECT_EQ(listing(), "a.ctl\n");
+}
+
+TEST_F(AreaBlock, AFileThatCannotBeWrittenIsReportedAndTheRunGoesOn) {
+  struct {
+    std::string name, shown;
+  } cases[] = {
+      {"/dev/full", "/DEV/FULL... Failed: No space left on device\n"},
+      {path("missing/a.ctl"), upper(path("missing/a.ctl")) +
+                                  "... Failed: No such file or directory\n"},
+      {path(""), upper(path("")) + "... Failed: Is a directory\n"},
+  };
+  for (auto &c : cases) {
+    testecho();
+    scripted_console con("");
+    write_msg(c.name, 2);
+    EXPECT_EQ(con.transcript(), "\n\nWriting input to " + c.shown);
+    EXPECT_EQ(handle, -1);
+  }
+  EXPECT_EQ(listing(), "");
+}
+
+} // namespace
+} // namespace tollivan

@@ -1,0 +1,415 @@
+// The area form driven through the scripted console: what stands where on
+// the screen, and what the records hold when it returns.
+#include "area/area.h"
+#include "console/script.h"
+#include "model/model.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tollivan {
+namespace {
+
+// The answers of one area, field by field; each ends with its Enter.
+struct answers {
+  std::string type = "1\r", tag = "testecho\r", name = "\r",
+              access = "NORMAL\r", keys = "AB\r", info = "Test area\r",
+              attrib = "4\r", keep = "500\r", format = "1\r", other = "\r",
+              followups = "", path = "C:\\MSGS\r", confirm = "y";
+  std::string keys_until_path() const {
+    return type + tag + name + access + keys + info + attrib + keep + format +
+           other + followups;
+  }
+  std::string all() const { return keys_until_path() + path + confirm; }
+};
+
+// The console of the latest dialogue, kept for the assertions that follow.
+std::unique_ptr<scripted_console> live;
+
+// Runs the form on the keys; gives the exit status (-1 when it returned,
+// 3 when the keys ran out while a question waited).
+int form(const std::string &keys, scripted_console *&con) {
+  live.reset();
+  live = std::make_unique<scripted_console>(keys);
+  con = live.get();
+  return run_to_exit([] { get_info(2); });
+}
+
+void fresh() {
+  reset_state();
+  base.tip = "SQUISH";
+}
+
+const std::string hint =
+    " Press RETURN to use the default value given TOLLIVAN.CFG";
+
+TEST(AreaForm, OneWordAnswersFallOnTheirRowsAndThePanelsAreGone) {
+  fresh();
+  tempp.origin = "2"; // an earlier area's AKA does not stick
+  scripted_console *con;
+  ASSERT_EQ(form(answers{}.all(), con), -1);
+  EXPECT_EQ(con->row(3), "Enter the values for the following fields:");
+  EXPECT_EQ(con->row(5), "");
+  EXPECT_EQ(con->row(7), " Type of Base         : EchoMail");
+  EXPECT_EQ(con->row(8), " Echo Tag             : testecho");
+  EXPECT_EQ(con->row(9), " Message Base Name    : testecho");
+  EXPECT_EQ(con->row(10), " Message Access       : NORMAL");
+  EXPECT_EQ(con->row(11), " Keys to require      : AB");
+  EXPECT_EQ(con->row(12), " Description of Area  : Test area");
+  EXPECT_EQ(con->row(13), " Attribute for Area   : Public and Private");
+  EXPECT_EQ(con->row(14), " Messages to Keep     : 500");
+  EXPECT_EQ(con->row(15), " Format of Base       : Squish");
+  EXPECT_EQ(con->row(16), " Extra Options        :");
+  EXPECT_EQ(con->row(17), " Path                 : C:\\MSGS");
+  EXPECT_EQ(con->row(18), "");
+  EXPECT_EQ(con->row(19), "Are the above values correct? y");
+  for (int r = 1; r <= 25; ++r)
+    EXPECT_LT(con->row(r).size(), 47u) << "row " << r;
+
+  // The tag and base name are upper-cased; the screen keeps what was typed.
+  EXPECT_EQ(base.msgname, "TESTECHO");
+  EXPECT_EQ(base.areaname, "TESTECHO");
+  EXPECT_EQ(base.bast, "1");
+  EXPECT_EQ(base.msgaccess, "NORMAL");
+  EXPECT_EQ(base.key, "AB");
+  EXPECT_EQ(base.msginfo, "Test area");
+  EXPECT_EQ(base.attrib, "4");
+  EXPECT_EQ(base.renum_max, "500");
+  EXPECT_EQ(base.tip, "SQUISH");
+  EXPECT_EQ(base.other, "");
+  EXPECT_EQ(base.path, "C:\\MSGS");
+  EXPECT_EQ(tempp.attrib, "4");
+  EXPECT_EQ(tempp.path, "C:\\MSGS");
+  EXPECT_EQ(tempp.origin, "0");
+}
+
+TEST(AreaForm, PanelsAndTheHintStandWhileTheirFieldWaits) {
+  scripted_console *con;
+  fresh();
+  // Waiting at Type of Base: its panel, no hint.
+  EXPECT_EQ(form("", con), 3);
+  EXPECT_EQ(con->at(48, 7, 17), "Your choices are:");
+  EXPECT_EQ(con->at(48, 9, 10), "1 EchoMail");
+  EXPECT_EQ(con->at(48, 10, 7), "2 Local");
+  EXPECT_EQ(con->at(48, 12, 21), "Enter the number only");
+  EXPECT_EQ(con->row(5), "");
+
+  // Waiting at Message Base Name: the tag hint on the Type of Base row.
+  fresh();
+  EXPECT_EQ(form("1\rtag\r", con), 3);
+  EXPECT_EQ(con->row(7), " Type of Base         : EchoMail     "
+                         "Pressing ENTER will use the Echo Tag value");
+  EXPECT_EQ(con->at(1, 9, 24), " Message Base Name    : ");
+  EXPECT_EQ(con->row(5), "");
+
+  // Waiting at Message Access: the default hint; the tag hint is gone.
+  fresh();
+  EXPECT_EQ(form("1\rtag\r\r", con), 3);
+  EXPECT_EQ(con->row(5), hint);
+  EXPECT_EQ(con->row(7), " Type of Base         : EchoMail");
+  EXPECT_EQ(con->row(9), " Message Base Name    : tag");
+
+  // Waiting at Attribute: its panel above and below the row.
+  fresh();
+  answers a;
+  EXPECT_EQ(form(a.type + a.tag + a.name + a.access + a.keys + a.info, con), 3);
+  EXPECT_EQ(con->row(5), hint);
+  EXPECT_EQ(con->at(48, 7, 17), "Your choices are:");
+  EXPECT_EQ(con->at(48, 9, 14), "1  Public Only");
+  EXPECT_EQ(con->at(48, 10, 15), "2  Private Only");
+  EXPECT_EQ(con->at(48, 11, 12), "3  Read-Only");
+  EXPECT_EQ(con->at(48, 12, 21), "4  Public and Private");
+  EXPECT_EQ(con->at(48, 14, 21), "Enter the number only");
+
+  // Waiting at Extra Options: its panel, row 7 to row 19.
+  fresh();
+  a.format = "1\r";
+  EXPECT_EQ(form(a.type + a.tag + a.name + a.access + a.keys + a.info +
+                     a.attrib + a.keep + a.format,
+                 con),
+            3);
+  EXPECT_EQ(con->row(5), hint);
+  EXPECT_EQ(con->at(48, 7, 18), "Your choices are: ");
+  EXPECT_EQ(con->at(48, 9, 8), "1  Alias");
+  EXPECT_EQ(con->at(48, 15, 9), "7  Origin");
+  EXPECT_EQ(con->row(16), " Extra Options        : " + std::string(23, ' ') +
+                              "8  Renum Days");
+  EXPECT_EQ(con->at(48, 17, 15), "9  Use RealName");
+  EXPECT_EQ(con->at(48, 19, 32), "Enter any combination of numbers");
+}
+
+TEST(AreaForm, TypeOfBaseIsAskedUntilItHoldsOneOrTwo) {
+  scripted_console *con;
+  fresh();
+  EXPECT_EQ(form("\r", con), 3);
+  EXPECT_EQ(con->row(10), " Illegal choice, please select again" +
+                              std::string(11, ' ') + "2 Local");
+
+  struct {
+    const char *typed, *shown;
+  } cases[] = {{"2", "Local"}, {"12", "EchoMailLocal"}, {"x1", "EchoMail"}};
+  for (auto &c : cases) {
+    fresh();
+    answers a;
+    a.type = std::string("\r9\r") + c.typed + "\r";
+    ASSERT_EQ(form(a.all(), con), -1) << c.typed;
+    EXPECT_EQ(con->row(7), std::string(" Type of Base         : ") + c.shown);
+    EXPECT_EQ(con->row(10), " Message Access       : NORMAL"); // refusal gone
+    EXPECT_EQ(base.bast, c.typed);
+  }
+}
+
+TEST(AreaForm, AnEmptyBaseNameTakesTheTagCutToSixteen) {
+  scripted_console *con;
+  fresh();
+  answers a;
+  a.tag = "general.chat.and.more\r";
+  ASSERT_EQ(form(a.all(), con), -1);
+  EXPECT_EQ(con->row(9), " Message Base Name    : general.chat.and.more");
+  EXPECT_EQ(base.areaname, "GENERAL.CHAT.AND");
+  EXPECT_EQ(base.msgname, "GENERAL.CHAT.AND.MORE");
+
+  fresh();
+  a.name = "mybase\r";
+  ASSERT_EQ(form(a.all(), con), -1);
+  EXPECT_EQ(con->row(9), " Message Base Name    : mybase");
+  EXPECT_EQ(con->row(10), " Message Access       : NORMAL");
+  EXPECT_EQ(base.areaname, "MYBASE");
+}
+
+TEST(AreaForm, AttributeWordsTakeARowEachAndPushTheFormDown) {
+  scripted_console *con;
+  fresh();
+  answers a;
+  a.attrib = "13\r";
+  ASSERT_EQ(form(a.all(), con), -1);
+  EXPECT_EQ(con->row(13), " Attribute for Area   : Public Only");
+  EXPECT_EQ(con->row(14), "Read-Only");
+  EXPECT_EQ(con->row(15), " Messages to Keep     : 500");
+  EXPECT_EQ(con->row(16), " Format of Base       : Squish");
+  EXPECT_EQ(con->row(17), " Extra Options        :");
+  EXPECT_EQ(con->row(18), " Path                 : C:\\MSGS");
+  EXPECT_EQ(con->row(20), "Are the above values correct? y");
+
+  // The default shows its word; a text without digits shows nothing.
+  struct {
+    const char *typed, *row13;
+    const char *stored;
+  } cases[] = {{"\r", " Attribute for Area   : Public and Private", "4"},
+               {"x\r", " Attribute for Area   : x", "x"}};
+  for (auto &c : cases) {
+    fresh();
+    base.attrib = "4";
+    a.attrib = c.typed;
+    ASSERT_EQ(form(a.all(), con), -1) << c.typed;
+    EXPECT_EQ(con->row(13), c.row13);
+    EXPECT_EQ(con->row(14), " Messages to Keep     : 500");
+    EXPECT_EQ(base.attrib, c.stored);
+  }
+  EXPECT_EQ(tempp.attrib, "x");
+}
+
+TEST(AreaForm, FormatOfBaseShowsTheWordOrTheDefaultAndRefusesOtherDigits) {
+  struct {
+    const char *typed, *shown, *stored;
+  } cases[] = {{"\r", "SQUISH", "SQUISH"},
+               {"1\r", "Squish", "SQUISH"},
+               {"2\r", "*.MSG", "*.MSG"},
+               {"9\r12\r", "*.MSG", "*.MSG"}};
+  for (auto &c : cases) {
+    scripted_console *con;
+    fresh();
+    answers a;
+    a.format = c.typed;
+    ASSERT_EQ(form(a.all(), con), -1) << c.typed;
+    EXPECT_EQ(con->row(15), std::string(" Format of Base       : ") + c.shown);
+    EXPECT_EQ(con->row(18), "");
+    EXPECT_EQ(base.tip, c.stored);
+  }
+
+  scripted_console *con;
+  fresh();
+  answers a;
+  a.format = "9\r";
+  EXPECT_EQ(form(a.type + a.tag + a.name + a.access + a.keys + a.info +
+                     a.attrib + a.keep + a.format,
+                 con),
+            3);
+  EXPECT_EQ(con->at(1, 18, 36), " Illegal choice, please select again");
+}
+
+TEST(AreaForm, FollowUpsComeInTheOrderBarricadeOverridesOriginDays) {
+  scripted_console *con;
+  fresh();
+  total_aka = 1;
+  answers a;
+  a.other = "8754\r";
+  a.followups = "QUILB3.BAR\r1\rKill Normal/34\r1\rThe Example BBS\r14\r";
+  ASSERT_EQ(form(a.all(), con), -1);
+  const std::string &t = con->transcript();
+  auto bar = t.find("Enter FileName for Area Barricade: ");
+  auto count = t.find("How many MsgOverrides would you like to enter? ");
+  auto aka = t.find("Enter Aka Number  : ");
+  auto days = t.find("Enter Number of Days for Renum: ");
+  EXPECT_LT(bar, count);
+  EXPECT_LT(count, aka);
+  EXPECT_LT(aka, days);
+  EXPECT_NE(days, std::string::npos);
+  EXPECT_EQ(tempp.bar, "QUILB3.BAR");
+  EXPECT_EQ(z1, 1);
+  EXPECT_EQ(tempp.over[0], "Kill Normal/34");
+  EXPECT_EQ(tempp.origin, "1");
+  EXPECT_EQ(tempp.origin1, "The Example BBS");
+  EXPECT_EQ(tempp.days, "14");
+  // The follow-ups are wiped; the Path comes right below Extra Options.
+  EXPECT_EQ(con->row(16), " Extra Options        : 8754");
+  EXPECT_EQ(con->row(17), " Path                 : C:\\MSGS");
+  for (int r = 20; r <= 25; ++r)
+    EXPECT_EQ(con->row(r), "") << "row " << r;
+}
+
+TEST(AreaForm, FollowUpsStandAtColumnTwoBelowTheExtraOptions) {
+  scripted_console *con;
+  fresh();
+  answers a;
+  a.other = "4\r";
+  EXPECT_EQ(form(a.keys_until_path(), con), 3);
+  EXPECT_EQ(con->at(1, 18, 36), " Enter FileName for Area Barricade: ");
+  EXPECT_EQ(con->row(20), " Example: QUILB3.BAR");
+
+  fresh();
+  a.other = "8\r";
+  EXPECT_EQ(form(a.keys_until_path(), con), 3);
+  EXPECT_EQ(con->at(1, 18, 33), " Enter Number of Days for Renum: ");
+  EXPECT_EQ(con->row(20), " Example: 2");
+
+  fresh();
+  a.other = "7\r";
+  EXPECT_EQ(form(a.keys_until_path(), con), 3);
+  EXPECT_EQ(con->at(1, 18, 21), " Enter Aka Number  : ");
+  EXPECT_EQ(con->row(21), " Example : 1");
+  EXPECT_EQ(con->row(22), "         : The Example BBS");
+
+  fresh();
+  a.other = "5\r";
+  a.followups = "2\r";
+  EXPECT_EQ(form(a.keys_until_path(), con), 3);
+  EXPECT_EQ(con->at(1, 18, 45),
+            " Enter Option and Access Level for Override: ");
+  EXPECT_EQ(con->row(20), " Example: Kill Normal/34");
+}
+
+TEST(AreaForm, OverrideCountAboveSixteenIsAskedAgain) {
+  scripted_console *con;
+  fresh();
+  answers a;
+  a.other = "5\r";
+  a.followups = "17\r";
+  EXPECT_EQ(form(a.keys_until_path(), con), 3);
+  EXPECT_EQ(con->row(21), " Can't have that many, please enter a lower number");
+  EXPECT_EQ(con->at(1, 18, 48),
+            " How many MsgOverrides would you like to enter? ");
+
+  struct {
+    std::string followups;
+    int count;
+    std::vector<std::string> entries;
+  } cases[] = {
+      {"17\r3\rKill Normal/34\rB\rC\r", 3, {"Kill Normal/34", "B", "C"}},
+      {"0\r", 0, {}},
+      {"\r\r-4\r", -4, {}},
+      {"many\r", 0, {}}, // no number: none, and Path waits for its own line
+  };
+  for (auto &c : cases) {
+    fresh();
+    a.followups = c.followups;
+    ASSERT_EQ(form(a.all(), con), -1) << c.followups;
+    EXPECT_EQ(z1, c.count);
+    for (std::size_t i = 0; i < c.entries.size(); ++i)
+      EXPECT_EQ(tempp.over[i], c.entries[i]);
+    EXPECT_EQ(tempp.over[c.entries.size()], "");
+    EXPECT_EQ(base.path, "C:\\MSGS");
+    for (int r = 20; r <= 25; ++r)
+      EXPECT_EQ(con->row(r), "") << c.followups << " row " << r;
+  }
+}
+
+TEST(AreaForm, AkaNumbersAreCheckedAgainstTheAkasInUse) {
+  struct {
+    const char *typed;
+    bool accepted;
+  } cases[] = {{"3", false}, {"-1", false}, {"0", true}, {"1", true},
+               {"2", true},  {"", true},    {"x", true}};
+  for (auto &c : cases) {
+    scripted_console *con;
+    fresh();
+    total_aka = 2;
+    answers a;
+    a.other = "7\r";
+    a.followups = std::string(c.typed) + "\r";
+    if (!c.accepted) {
+      EXPECT_EQ(form(a.keys_until_path(), con), 3) << c.typed;
+      EXPECT_EQ(con->at(35, 18, 30), "You don't have that Aka listed");
+      EXPECT_EQ(con->at(35, 19, 16), "Please Try Again");
+      continue;
+    }
+    a.followups += "My BBS\r";
+    ASSERT_EQ(form(a.all(), con), -1) << c.typed;
+    EXPECT_EQ(tempp.origin, c.typed);
+    EXPECT_EQ(tempp.origin1, "My BBS");
+    EXPECT_EQ(con->transcript().find("You don't have"), std::string::npos);
+  }
+
+  // A refused number is wiped and asked again at the same place.
+  scripted_console *con;
+  fresh();
+  total_aka = 2;
+  answers a;
+  a.other = "7\r";
+  a.followups = "3\r2\rMy BBS\r";
+  ASSERT_EQ(form(a.all(), con), -1);
+  EXPECT_EQ(tempp.origin, "2");
+  EXPECT_EQ(con->row(17), " Path                 : C:\\MSGS");
+  for (int r = 20; r <= 25; ++r)
+    EXPECT_EQ(con->row(r), "") << "row " << r;
+}
+
+TEST(AreaForm, NAsksAgainWithTheValuesJustTypedAsDefaults) {
+  scripted_console *con;
+  fresh();
+  answers first;
+  first.attrib = "2\r";
+  first.other = "1\r";
+  first.confirm = "xn";
+  answers second;
+  second.type = "2\r";
+  second.tag = "other\r";
+  second.access = second.keys = second.attrib = second.keep = second.format =
+      second.other = second.path = "\r";
+  ASSERT_EQ(form(first.all() + second.all(), con), -1);
+  EXPECT_NE(con->transcript().find("x\n Invalid Selection, please try Again\n"
+                                   "\nAre the above values correct? n"),
+            std::string::npos);
+  EXPECT_EQ(con->row(3), "Enter the values for the following fields:");
+  EXPECT_EQ(con->row(7), " Type of Base         : Local");
+  EXPECT_EQ(con->row(10), " Message Access       : NORMAL");
+  EXPECT_EQ(con->row(11), " Keys to require      : AB");
+  EXPECT_EQ(con->row(12), " Description of Area  : Test area");
+  EXPECT_EQ(con->row(13), " Attribute for Area   : Private Only");
+  EXPECT_EQ(con->row(14), " Messages to Keep     : 500");
+  EXPECT_EQ(con->row(15), " Format of Base       : SQUISH");
+  EXPECT_EQ(con->row(16), " Extra Options        : 1");
+  EXPECT_EQ(con->row(17), " Path                 : C:\\MSGS");
+  EXPECT_EQ(con->row(19), "Are the above values correct? y");
+  EXPECT_EQ(base.msgname, "OTHER");
+  EXPECT_EQ(base.other, "1");
+  EXPECT_EQ(tempp.msgaccess, "");
+  EXPECT_EQ(tempp.attrib, "");
+  EXPECT_EQ(base.attrib, "2");
+}
+
+} // namespace
+} // namespace tollivan
