@@ -1,0 +1,67 @@
+// The configuration reader: the input is the whole TOLLIVAN.CFG, read and
+// interpreted as at the first pass of a run. Whatever the file holds, the
+// loader must come back with every field inside its width and `total_aka`
+// between 0 and 12, and must not ask anything (the file exists).
+#include "config/config.h"
+#include "console/script.h"
+#include "model/model.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+using namespace tollivan;
+
+namespace {
+
+// Each run works in a scratch folder of its own, made once.
+void enter_scratch_folder() {
+  static bool done = false;
+  if (done)
+    return;
+  std::string dir = (std::filesystem::temp_directory_path() /
+                     ("tollivan-fuzz-config-" + std::to_string(::getpid())))
+                        .string();
+  std::filesystem::create_directories(dir);
+  std::filesystem::current_path(dir);
+  static std::string scratch = dir;
+  std::atexit([] {
+    std::error_code ignored;
+    std::filesystem::remove_all(scratch, ignored);
+  });
+  done = true;
+}
+
+void check(bool ok) {
+  if (!ok)
+    std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data,
+                                      std::size_t size) {
+  enter_scratch_folder();
+  {
+    std::ofstream f(config_name, std::ios::binary | std::ios::trunc);
+    f.write(reinterpret_cast<const char *>(data),
+            static_cast<std::streamsize>(size));
+  }
+  reset_state();
+  scripted_console con("");
+  int status = run_to_exit([] {
+    read_config_file();
+    search_for_keywords();
+  });
+  check(status == -1);
+  check(total_aka >= 0 && total_aka <= 12);
+  check(lines == static_cast<int>(buf.size()));
+  for (const std::string &line : buf)
+    check(line == upper(line) && line.find(';') == std::string::npos &&
+          line.find('\n') == std::string::npos);
+  return 0;
+}
