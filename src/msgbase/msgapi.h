@@ -1,0 +1,134 @@
+// The message base: netmail areas in *.MSG form, one stored message a file.
+//
+// An area is a directory; message N is the file N.msg in it, holding the
+// 190-byte FTS-0001 header, the addressing control lines (INTL, FMPT,
+// TOPT), the kludge lines of the control information and the text. The
+// layer stands on its own: it writes nothing to the console and reports
+// only through its results.
+//
+//   MSGOPENAPI(&mi);
+//   auto mh = MSGOPENAREA("NETMAIL/", MSGAREA_NORMAL, MSGTYPE_SDM);
+//   auto msgh = mh->OpenMsg(MOPEN_CREATE, 0);
+//   msgh->WriteMsg(0, &msg, text, len, len, clen, ctrl);
+//   msgh->CloseMsg(); mh->CloseArea(); MSGCLOSEAPI();
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace tollivan {
+
+// A FidoNet address.
+struct NETADDR {
+  std::uint16_t zone;
+  std::uint16_t net;
+  std::uint16_t node;
+  std::uint16_t point;
+};
+
+// A DOS packed date and time, each half one 16-bit word in the file.
+struct _stamp {
+  struct {
+    std::uint16_t da : 5; // day of the month, 1-31
+    std::uint16_t mo : 4; // month, 1-12
+    std::uint16_t yr : 7; // years since 1980
+  } date;
+  struct {
+    std::uint16_t ss : 5; // seconds divided by 2
+    std::uint16_t mm : 6; // minutes
+    std::uint16_t hh : 5; // hours
+  } time;
+};
+
+// A message header.
+struct XMSG {
+  std::uint32_t attr; // MSGPRIVATE, MSGCRASH ...; the file keeps the low 16
+  std::array<char, 36> from;
+  std::array<char, 36> to;
+  std::array<char, 72> subj;
+  NETADDR orig;
+  NETADDR dest;
+  _stamp date_written;
+  _stamp date_arrived;
+  std::int16_t utc_ofs;
+  std::uint32_t replyto;
+  std::array<std::uint32_t, 10> replies;
+  std::array<char, 20> ftsc_date; // empty: the date text comes from the stamp
+};
+
+// Stored-message attribute bits.
+inline constexpr std::uint32_t MSGPRIVATE = 0x0001;
+inline constexpr std::uint32_t MSGCRASH = 0x0002;
+inline constexpr std::uint32_t MSGKILL = 0x0080;
+inline constexpr std::uint32_t MSGLOCAL = 0x0100;
+inline constexpr std::uint32_t MSGHOLD = 0x0200;
+
+// Start-up settings of the layer.
+struct _minf {
+  std::uint16_t req_version;
+  std::uint16_t def_zone;  // zone of the node: INTL is written for others
+  std::uint16_t haveshare; // filled in: other programs may share the area
+};
+
+inline constexpr std::uint16_t MSGAREA_NORMAL = 0; // open, never create
+inline constexpr std::uint16_t MSGTYPE_SDM = 1;    // *.MSG, a file a message
+inline constexpr std::uint16_t MOPEN_CREATE = 0;   // a new message
+inline constexpr std::uint32_t MSGNUM_NEW = 0;     // ... with the next number
+
+class MSGH;
+
+// An open area.
+class MSG {
+public:
+  // A new message with the next free number (mode MOPEN_CREATE, number
+  // MSGNUM_NEW), or null when none can be created.
+  std::unique_ptr<MSGH> OpenMsg(std::uint16_t mode, std::uint32_t num);
+  int CloseArea();
+
+  MSG(std::string dir, std::uint32_t high, std::uint16_t def_zone);
+
+private:
+  std::string dir_;    // the directory as found, with its closing '/'
+  std::uint32_t high_; // highest message number seen or created
+  std::uint16_t def_zone_;
+  bool open_ = true;
+};
+
+// An open message, created empty; WriteMsg fills it.
+class MSGH {
+public:
+  // Writes the whole message: header, control lines and textlen bytes of
+  // text. ctrl holds clen bytes of control items, each begun by 0x01 (a NUL
+  // ends them early). Gives 0, or -1 when it was not written whole, in
+  // which case the file is removed again. Only append 0 is supported.
+  int WriteMsg(std::uint16_t append, const XMSG *msg, const char *text,
+               std::uint32_t textlen, std::uint32_t totlen, std::uint32_t clen,
+               const char *ctrl);
+  int CloseMsg();
+
+  MSGH(int fd, std::string path, std::uint16_t def_zone);
+  ~MSGH();
+  MSGH(const MSGH &) = delete;
+  MSGH &operator=(const MSGH &) = delete;
+
+private:
+  int fd_;
+  std::string path_;
+  std::uint16_t def_zone_;
+};
+
+// Starts the layer; always gives 0.
+int MSGOPENAPI(_minf *mi);
+int MSGCLOSEAPI();
+
+// Opens the area in the existing directory `name` (with or without a closing
+// '/' or '\', each component found regardless of letter case). Null when the
+// layer is not started, the mode is not MSGAREA_NORMAL, the type is not
+// MSGTYPE_SDM, or no such directory exists.
+std::unique_ptr<MSG> MSGOPENAREA(std::string_view name, std::uint16_t mode,
+                                 std::uint16_t type);
+
+} // namespace tollivan
