@@ -1,8 +1,26 @@
 // The uplink request: the AreaFix message for a new echo, stored in the
-// netmail area.
+// netmail area, from the area's address entry to that entry's hub.
 #pragma once
 
+#include "model/model.h"
+#include "msgbase/msgapi.h"
+
+#include <ctime>
+
 namespace tollivan {
+
+// The local time a request is stamped with; tests set their own clock.
+extern std::tm (*message_clock)();
+std::tm local_now();
+
+// Sets the header's origin from the own address text and its destination
+// from the hub's; a text without a point first gains ".0", in place.
+void split_address(XMSG *pmsg, text<node_s> &naddress, text<hub_s> &haddress);
+
+// Stamps the date and time of writing and ORs in the attribute bits: Local,
+// Private, and Crash, Hold, Kill/Sent for the flags C, H, K of the area's
+// address entry.
+void set_message_time(XMSG *pMsg);
 
 // Stores the request for the area just defined; ends the program on failure.
 void write_netmail_message();

@@ -1,0 +1,93 @@
+// The request itself: composed from the area and its address entry, and
+// stored as a new message in the netmail area.
+#include "console/console.h"
+#include "uplink/uplink.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+
+namespace tollivan {
+
+namespace {
+
+constexpr std::size_t ctrl_size = 256;
+
+[[noreturn]] void give_up(const char *why) {
+  console_write(why);
+  console_exit(1);
+}
+
+// True when the area and its address entry give everything a request needs.
+bool complete(const fidonet *e) {
+  return !base.msgname.empty() && e && !e->name.empty() &&
+         !e->password.empty() && has(e->node, ':') && has(e->node, '/') &&
+         has(e->hub, ':') && has(e->hub, '/') && !base.netpath.empty();
+}
+
+// Copies a text into a header field, cut to leave its terminating NUL.
+template <std::size_t N>
+void set_field(std::array<char, N> &field, std::string_view s) {
+  field = {};
+  s = s.substr(0, N - 1);
+  std::copy(s.begin(), s.end(), field.begin());
+}
+
+} // namespace
+
+void write_netmail_message() {
+  fidonet *e = origin_entry();
+  if (!complete(e))
+    give_up("\n\n There is not enough information to create the NetMail "
+            "message\n please make sure ALL pertinent fields have been "
+            "filled in\n\n");
+
+  _minf mi{};
+  mi.req_version = 0;
+  mi.def_zone = 1;
+
+  XMSG msg{};
+  split_address(&msg, e->node, e->hub);
+
+  std::unique_ptr<char[]> ctrl(new (std::nothrow) char[ctrl_size]());
+  if (!ctrl)
+    give_up("\nOut of Memory!\n");
+  const char pid[] = "\x01PID: Tollivan";
+  std::memcpy(ctrl.get(), pid, sizeof pid);
+  std::uint32_t ctrllen = sizeof pid - 1;
+
+  set_field(msg.from, "Tollivan");
+  set_field(msg.to, e->name);
+  set_field(msg.subj, e->password);
+
+  std::string msgtext = base.msgname.str();
+  trim(msgtext);
+  msgtext += "\r\r--- Tollivan ";
+  msgtext += ver;
+  msgtext += "\r";
+  auto textlen = static_cast<std::uint32_t>(msgtext.size());
+
+  set_message_time(&msg);
+
+  MSGOPENAPI(&mi);
+  std::unique_ptr<MSG> mh =
+      MSGOPENAREA(base.netpath.view(), MSGAREA_NORMAL, MSGTYPE_SDM);
+  if (!mh)
+    give_up("\n\nCan't Open NetMail Area, message not written\n\n");
+  std::unique_ptr<MSGH> msgh = mh->OpenMsg(MOPEN_CREATE, MSGNUM_NEW);
+  if (!msgh)
+    give_up("\n\nCan't Open NetMail Message, message not written\n\n");
+  if (msgh->WriteMsg(0, &msg, msgtext.data(), textlen, textlen + 5, ctrllen + 1,
+                     ctrl.get()) != 0) {
+    msgh->CloseMsg();
+    mh->CloseArea();
+    give_up("\n\nCan't Write NetMail Message, message not written\n\n");
+  }
+  msgh->CloseMsg();
+  mh->CloseArea();
+  MSGCLOSEAPI();
+}
+
+} // namespace tollivan

@@ -1,0 +1,244 @@
+// The stored request, byte for byte, and every way it is refused.
+#include "console/script.h"
+#include "model/model.h"
+#include "uplink/uplink.h"
+
+#include <sys/resource.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <initializer_list>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace tollivan {
+namespace {
+
+std::tm october_25_1993() {
+  std::tm t{};
+  t.tm_year = 93;
+  t.tm_mon = 9;
+  t.tm_mday = 25;
+  t.tm_hour = 14;
+  t.tm_min = 3;
+  t.tm_sec = 37;
+  return t;
+}
+
+std::string pad(const std::string &s, std::size_t width) {
+  std::string out = s;
+  out.resize(width, '\0');
+  return out;
+}
+
+std::string bytes(std::initializer_list<unsigned char> b) {
+  return std::string(b.begin(), b.end());
+}
+
+// The header's names and date text for the request of the tests.
+const std::string names = pad("Tollivan", 36) + pad("AreaFix", 36) +
+                          pad("SECRET", 72) + pad("25 Oct 93  14:03:36", 20);
+// The two stamps: 25 Oct 1993 is 0x1b59, 14:03:36 is 0x7072; none arrived.
+const std::string stamps = bytes({0x59, 0x1b, 0x72, 0x70, 0, 0, 0, 0});
+const std::string pid = "\x01PID: Tollivan\r";
+const std::string body = "FIDO_SYSOP\r\r--- Tollivan .010\r";
+
+// A scratch current directory with an empty netmail folder, the clock on
+// 25 October 1993 14:03:37, and an area FIDO_SYSOP for 1:234/56.
+class Request : public ::testing::Test {
+protected:
+  void SetUp() override {
+    old = fs::current_path();
+    std::string tmpl =
+        (fs::temp_directory_path() / "tollivan-req-XXXXXX").string();
+    dir = ::mkdtemp(tmpl.data());
+    fs::current_path(dir);
+    fs::create_directory("netmail");
+    reset_state();
+    message_clock = october_25_1993;
+    base.msgname = "FIDO_SYSOP";
+    base.netpath = "NETMAIL/"; // as the loader gives it back
+    tempp.origin = "0";
+    fido[0].node = "1:234/56";
+    fido[0].hub = "1:234/1";
+    fido[0].name = "AreaFix";
+    fido[0].password = "SECRET";
+  }
+  void TearDown() override {
+    message_clock = local_now;
+    fs::current_path(old);
+    fs::remove_all(dir);
+  }
+
+  static std::string read(const std::string &name) {
+    std::ifstream in(name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  static std::vector<std::string> stored() {
+    std::vector<std::string> out;
+    for (const auto &e : fs::directory_iterator("netmail"))
+      out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+
+  fs::path old, dir;
+};
+
+TEST_F(Request, WithinZoneOneWithoutFlagsHoldsHeaderPidAndText) {
+  scripted_console con("");
+  write_netmail_message();
+  EXPECT_EQ(stored(), std::vector<std::string>{"1.msg"});
+  EXPECT_EQ(read("netmail/1.msg"),
+            names + bytes({0, 0, 1, 0, 56, 0, 0, 0, 234, 0, 234, 0}) + stamps +
+                bytes({0, 0, 0x01, 0x01, 0, 0}) + pid + body);
+  EXPECT_EQ(con.transcript(), "");
+  EXPECT_EQ(fido[0].node, "1:234/56.0");
+  EXPECT_EQ(fido[0].hub, "1:234/1.0");
+}
+
+TEST_F(Request, FromAPointInZoneTwoNamesTheZonesAndThePoint) {
+  scripted_console con("");
+  fido[0].node = "2:250/10.5";
+  fido[0].hub = "2:250/1";
+  write_netmail_message();
+  // Times read holds the point, cost its complement.
+  EXPECT_EQ(read("netmail/1.msg"),
+            names + bytes({5, 0, 1, 0, 10, 0, 0xfa, 0xff, 250, 0, 250, 0}) +
+                stamps + bytes({0, 0, 0x01, 0x01, 0, 0}) +
+                "\x01INTL 2:250/1 2:250/10\r\x01"
+                "FMPT 5\r" +
+                pid + body);
+}
+
+TEST_F(Request, ToAHubWithAPointAndWithFlags) {
+  const std::pair<const char *, std::uint16_t> cases[] = {
+      {"", 0x0101}, {"C", 0x0103}, {"HK", 0x0381}, {"hck", 0x0101}};
+  for (const auto &[flags, attr] : cases) {
+    fs::remove_all("netmail");
+    fs::create_directory("netmail");
+    fido[0].hub = "1:234/1.3";
+    fido[0].flags = flags;
+    scripted_console con("");
+    write_netmail_message();
+    EXPECT_EQ(read("netmail/1.msg"),
+              names + bytes({0, 0, 1, 0, 56, 0, 0, 0, 234, 0, 234, 0}) +
+                  stamps +
+                  bytes({0, 0, static_cast<unsigned char>(attr & 0xff),
+                         static_cast<unsigned char>(attr >> 8), 0, 0}) +
+                  "\x01TOPT 3\r" + pid + body)
+        << flags;
+  }
+}
+
+TEST_F(Request, TheEntryOfTheAreasOriginIsUsed) {
+  total_aka = 1;
+  fido[1].node = "1:234/56.7";
+  fido[1].hub = "1:234/2";
+  fido[1].name = "Raid";
+  fido[1].password = "OTHER";
+  tempp.origin = "1";
+  base.msgname = "  ASIAN_LINK  ";
+  scripted_console con("");
+  write_netmail_message();
+  std::string file = read("netmail/1.msg");
+  EXPECT_EQ(file.substr(36, 36), pad("Raid", 36));
+  EXPECT_EQ(file.substr(72, 72), pad("OTHER", 72));
+  EXPECT_EQ(file.substr(164, 12),
+            bytes({7, 0, 2, 0, 56, 0, 0xf8, 0xff, 234, 0, 234, 0}));
+  EXPECT_EQ(file.substr(190), "\x01"
+                              "FMPT 7\r" +
+                                  pid + "ASIAN_LINK\r\r--- Tollivan .010\r");
+  EXPECT_EQ(fido[0].node, "1:234/56"); // the primary entry stays as it was
+}
+
+TEST_F(Request, NumbersFollowTheDirectoryAndASecondRequestTakesTheNext) {
+  for (int n = 1; n <= 12; ++n)
+    std::ofstream("netmail/" + std::to_string(n) + ".MSG") << "old";
+  scripted_console con("");
+  write_netmail_message();
+  base.msgname = "SECOND";
+  write_netmail_message();
+  EXPECT_EQ(read("netmail/13.msg").substr(190), pid + body);
+  EXPECT_EQ(read("netmail/14.msg").substr(164, 12),
+            bytes({0, 0, 1, 0, 56, 0, 0, 0, 234, 0, 234, 0}));
+  EXPECT_EQ(read("netmail/14.msg").substr(190),
+            pid + "SECOND\r\r--- Tollivan .010\r");
+  EXPECT_EQ(read("netmail/12.MSG"), "old");
+}
+
+const std::string not_enough =
+    "\n\n There is not enough information to create the NetMail message"
+    "\n please make sure ALL pertinent fields have been filled in\n\n";
+
+TEST_F(Request, AnIncompleteRequestEndsWithItsTextAndStoresNothing) {
+  const std::pair<const char *, std::function<void()>> cases[] = {
+      {"no echo tag", [] { base.msgname = ""; }},
+      {"no To: name", [] { fido[0].name = ""; }},
+      {"no password", [] { fido[0].password = ""; }},
+      {"own without :", [] { fido[0].node = "1.234/56"; }},
+      {"own without /", [] { fido[0].node = "1:234.56"; }},
+      {"hub without :", [] { fido[0].hub = "234/1"; }},
+      {"hub without /", [] { fido[0].hub = "1:234"; }},
+      {"no netmail path", [] { base.netpath = ""; }},
+      {"origin past the AKAs", [] { tempp.origin = "3"; }},
+  };
+  for (const auto &[what, spoil] : cases) {
+    SetUp();
+    spoil();
+    scripted_console con("");
+    EXPECT_EQ(run_to_exit(write_netmail_message), 1) << what;
+    EXPECT_EQ(con.transcript(), not_enough) << what;
+    EXPECT_TRUE(stored().empty()) << what;
+    TearDown();
+  }
+  SetUp(); // for the fixture's own TearDown
+}
+
+TEST_F(Request, AMissingNetmailDirectoryIsNotCreated) {
+  base.netpath = "OUTBOUND\\";
+  scripted_console con("");
+  EXPECT_EQ(run_to_exit(write_netmail_message), 1);
+  EXPECT_EQ(con.transcript(),
+            "\n\nCan't Open NetMail Area, message not written\n\n");
+  EXPECT_FALSE(fs::exists("outbound"));
+  EXPECT_FALSE(fs::exists("OUTBOUND\\"));
+}
+
+TEST_F(Request, ADirectoryThatTakesNoNewFileEndsWithItsText) {
+  if (!fs::is_directory("/proc/self"))
+    GTEST_SKIP() << "needs /proc, where no file can be created";
+  base.netpath = "/PROC/";
+  scripted_console con("");
+  EXPECT_EQ(run_to_exit(write_netmail_message), 1);
+  EXPECT_EQ(con.transcript(),
+            "\n\nCan't Open NetMail Message, message not written\n\n");
+}
+
+TEST_F(Request, AWriteThatFailsLeavesNoHalfMessage) {
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit old_limit{};
+  ::getrlimit(RLIMIT_FSIZE, &old_limit);
+  rlimit small = old_limit;
+  small.rlim_cur = 100;
+  scripted_console con("");
+  ::setrlimit(RLIMIT_FSIZE, &small);
+  int status = run_to_exit(write_netmail_message);
+  ::setrlimit(RLIMIT_FSIZE, &old_limit);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(con.transcript(),
+            "\n\nCan't Write NetMail Message, message not written\n\n");
+  EXPECT_TRUE(stored().empty());
+}
+
+} // namespace
+} // namespace tollivan
