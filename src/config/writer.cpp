@@ -71,15 +71,13 @@ bool write_all(int fd, std::string_view s) {
   return true;
 }
 
-// The permissions the file gets: those of the file it replaces, else what a
-// newly created file would get under the current umask.
+// The permissions the file gets: those of the file it replaces, else owner
+// only, since the file holds the uplink passwords.
 mode_t file_mode(const std::string &target) {
   struct stat st;
   if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode))
     return st.st_mode & 07777;
-  mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
+  return 0600;
 }
 
 // Puts text in place of the file `target`; false when anything failed, in

@@ -232,6 +232,17 @@ TEST(ConfigWriter, ReplacesAFileOfAnyLetterCaseKeepingItsNameAndMode) {
   EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
 
+TEST(ConfigWriter, ANewFileIsReadableByItsOwnerOnly) {
+  reset_state();
+  scratch_dir dir;
+  scripted_console con("");
+  fido[0].password = "SECRET";
+  write_config_data(0);
+  struct stat st;
+  ASSERT_EQ(::stat("tollivan.cfg", &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
 TEST(ConfigWriter, AFolderInTheWayEndsWithStatusTwoAndLeavesNothing) {
   reset_state();
   scratch_dir dir;
