@@ -1,0 +1,103 @@
+"""The real binary defines areas from piped answers and appends their
+blocks to the area control file."""
+import harness
+
+CONFIG = ("Address 1:2/3 1:2/4 AreaFix PW\r\n"
+          "Aka01 1:2/5 1:2/4 AreaFix PW\r\n")
+
+# The TESTECHO example: intro key, the form's answers, confirmation, menu.
+TESTECHO_KEYS = ("x" "1\r" "testecho\r" "\r" "NORMAL\r" "AB\r" "Test area\r"
+                 "4\r" "500\r" "1\r" "17\r" "1\r" "The Example BBS\r"
+                 "C:\\MSGS\r" "y")
+
+TESTECHO_BLOCK = (b"\r\n"
+                  b"Area TESTECHO\r\n"
+                  b"        MsgAccess       NORMAL/AB\r\n"
+                  b"        MsgInfo         Test area\r\n"
+                  b"        MsgName         TESTECHO\r\n"
+                  b"        Renum Max       500\r\n"
+                  b"        Public and Private \r\n"
+                  b"        Type            SQUISH\r\n"
+                  b"        EchoMail        C:\\MSGS\\TESTECHO\r\n"
+                  b"        Alias           \r\n"
+                  b"        Origin          1 The Example BBS\r\n"
+                  b"End Area\r\n")
+
+
+class AreaBlock(harness.Case):
+    def test_the_testecho_example_is_appended_byte_for_byte(self):
+        self.write("tollivan.cfg", CONFIG)
+        status, out = self.tollivan(["area.ctl"], TESTECHO_KEYS + "1")
+        self.assertEqual(status, 1)
+        self.assertEqual(self.read("area.ctl"), TESTECHO_BLOCK)
+        self.assertIn(b"\n\nWriting input to AREA.CTL... Done!\n", out)
+        self.assertIn(b" (2) Yes and use the AREA.CTL file\n", out)
+        self.assertEqual(self.files(), ["area.ctl", "tollivan.cfg"])
+
+    def test_a_second_area_takes_the_first_as_defaults(self):
+        self.write("tollivan.cfg", CONFIG +
+                   "AreaPath   /srv/msgs/\r\nType       *.MSG\r\n"
+                   "Access     Sysop\r\nMessages   200\r\nAttribute  2\r\n")
+        self.write("A.CTL", "Area OLD\r\nEnd Area\r\n")
+        # The first area takes every default of the configuration.
+        first = "x" "2\r" "first\r" "\r" "\r" "\r" "\r" "\r" "\r" "\r" "\r" \
+                "\r" "y" "2"
+        # The second types some values, which stay for the block.
+        second = "12\r" "second.echo.area\r" "\r" "NORMAL\r" "\r" "Mine\r" \
+                 "13\r" "\r" "1\r" "\r" "\r" "y" "1"
+        status, out = self.tollivan(["a.ctl"], first + second)
+        self.assertEqual(status, 1)
+        self.assertEqual(
+            self.read("A.CTL"),
+            b"Area OLD\r\nEnd Area\r\n"
+            b"\r\nArea FIRST\r\n"
+            b"        MsgAccess       SYSOP    \r\n"
+            b"        MsgInfo         \r\n"
+            b"        MsgName         FIRST\r\n"
+            b"        Renum Max       200\r\n"
+            b"        Private Only       \r\n"
+            b"        Type            *.MSG\r\n"
+            b"        Local           /SRV/MSGS/FIRST\r\n"
+            b"End Area\r\n"
+            b"\r\nArea SECOND.ECHO.AREA\r\n"
+            b"        MsgAccess       NORMAL    \r\n"
+            b"        MsgInfo         Mine\r\n"
+            b"        MsgName         SECOND.ECHO.AREA\r\n"
+            b"        Renum Max       200\r\n"
+            b"        Public Only        \r\n"
+            b"        Read-Only          \r\n"
+            b"        Type            SQUISH\r\n"
+            b"        EchoMail        \r\n"
+            b"        Local           /SRV/MSGS/SECOND.E\r\n"
+            b"End Area\r\n")
+        self.assertEqual(out.count(b"Writing input to A.CTL... Done!"), 2)
+        self.assertEqual(self.files(), ["A.CTL", "tollivan.cfg"])
+
+    def test_a_file_that_cannot_be_written_is_reported_and_the_menu_follows(
+            self):
+        self.write("tollivan.cfg", CONFIG)
+        status, out = self.tollivan(["/dev/full"], TESTECHO_KEYS + "1")
+        self.assertEqual(status, 1)
+        report = (b"\n\nWriting input to /DEV/FULL... "
+                  b"Failed: No space left on device\n")
+        self.assertIn(report, out)
+        self.assertLess(out.index(report),
+                        out.index(b"Would you like to create another entry?"))
+        self.assertNotIn(b"Done!", out)
+
+        status, out = self.tollivan(["no/such/dir.ctl"], TESTECHO_KEYS + "1")
+        self.assertEqual(status, 1)
+        self.assertIn(b"Writing input to NO/SUCH/DIR.CTL... "
+                      b"Failed: No such file or directory\n", out)
+        self.assertEqual(self.files(), ["tollivan.cfg"])
+
+    def test_nothing_is_written_when_input_ends_before_the_confirmation(self):
+        self.write("tollivan.cfg", CONFIG)
+        status, out = self.tollivan(["area.ctl"], TESTECHO_KEYS[:-1])
+        self.assertEqual(status, 3)
+        self.assertTrue(out.endswith(b"\nInput ended\n"))
+        self.assertEqual(self.files(), ["tollivan.cfg"])
+
+
+if __name__ == "__main__":
+    harness.main()
