@@ -26,8 +26,14 @@ struct answers {
   std::string all() const { return keys_until_path() + path + confirm; }
 };
 
-// The console of the latest dialogue, kept for the assertions that follow.
+// The console of the latest dialogue, kept for the assertions that follow
+// and dropped at the end of each test, before the console layer goes.
 std::unique_ptr<scripted_console> live;
+
+class AreaForm : public ::testing::Test {
+protected:
+  void TearDown() override { live.reset(); }
+};
 
 // Runs the form on the keys; gives the exit status (-1 when it returned,
 // 3 when the keys ran out while a question waited).
@@ -46,7 +52,7 @@ void fresh() {
 const std::string hint =
     " Press RETURN to use the default value given TOLLIVAN.CFG";
 
-TEST(AreaForm, OneWordAnswersFallOnTheirRowsAndThePanelsAreGone) {
+TEST_F(AreaForm, OneWordAnswersFallOnTheirRowsAndThePanelsAreGone) {
   fresh();
   tempp.origin = "2"; // an earlier area's AKA does not stick
   scripted_console *con;
@@ -86,7 +92,7 @@ TEST(AreaForm, OneWordAnswersFallOnTheirRowsAndThePanelsAreGone) {
   EXPECT_EQ(tempp.origin, "0");
 }
 
-TEST(AreaForm, PanelsAndTheHintStandWhileTheirFieldWaits) {
+TEST_F(AreaForm, PanelsAndTheHintStandWhileTheirFieldWaits) {
   scripted_console *con;
   fresh();
   // Waiting at Type of Base: its panel, no hint.
@@ -141,7 +147,7 @@ TEST(AreaForm, PanelsAndTheHintStandWhileTheirFieldWaits) {
   EXPECT_EQ(con->at(48, 19, 32), "Enter any combination of numbers");
 }
 
-TEST(AreaForm, TypeOfBaseIsAskedUntilItHoldsOneOrTwo) {
+TEST_F(AreaForm, TypeOfBaseIsAskedUntilItHoldsOneOrTwo) {
   scripted_console *con;
   fresh();
   EXPECT_EQ(form("\r", con), 3);
@@ -162,7 +168,7 @@ TEST(AreaForm, TypeOfBaseIsAskedUntilItHoldsOneOrTwo) {
   }
 }
 
-TEST(AreaForm, AnEmptyBaseNameTakesTheTagCutToSixteen) {
+TEST_F(AreaForm, AnEmptyBaseNameTakesTheTagCutToSixteen) {
   scripted_console *con;
   fresh();
   answers a;
@@ -180,7 +186,7 @@ TEST(AreaForm, AnEmptyBaseNameTakesTheTagCutToSixteen) {
   EXPECT_EQ(base.areaname, "MYBASE");
 }
 
-TEST(AreaForm, AttributeWordsTakeARowEachAndPushTheFormDown) {
+TEST_F(AreaForm, AttributeWordsTakeARowEachAndPushTheFormDown) {
   scripted_console *con;
   fresh();
   answers a;
@@ -212,7 +218,7 @@ TEST(AreaForm, AttributeWordsTakeARowEachAndPushTheFormDown) {
   EXPECT_EQ(tempp.attrib, "x");
 }
 
-TEST(AreaForm, FormatOfBaseShowsTheWordOrTheDefaultAndRefusesOtherDigits) {
+TEST_F(AreaForm, FormatOfBaseShowsTheWordOrTheDefaultAndRefusesOtherDigits) {
   struct {
     const char *typed, *shown, *stored;
   } cases[] = {{"\r", "SQUISH", "SQUISH"},
@@ -241,7 +247,7 @@ TEST(AreaForm, FormatOfBaseShowsTheWordOrTheDefaultAndRefusesOtherDigits) {
   EXPECT_EQ(con->at(1, 18, 36), " Illegal choice, please select again");
 }
 
-TEST(AreaForm, FollowUpsComeInTheOrderBarricadeOverridesOriginDays) {
+TEST_F(AreaForm, FollowUpsComeInTheOrderBarricadeOverridesOriginDays) {
   scripted_console *con;
   fresh();
   total_aka = 1;
@@ -271,7 +277,7 @@ TEST(AreaForm, FollowUpsComeInTheOrderBarricadeOverridesOriginDays) {
     EXPECT_EQ(con->row(r), "") << "row " << r;
 }
 
-TEST(AreaForm, FollowUpsStandAtColumnTwoBelowTheExtraOptions) {
+TEST_F(AreaForm, FollowUpsStandAtColumnTwoBelowTheExtraOptions) {
   scripted_console *con;
   fresh();
   answers a;
@@ -302,7 +308,7 @@ TEST(AreaForm, FollowUpsStandAtColumnTwoBelowTheExtraOptions) {
   EXPECT_EQ(con->row(20), " Example: Kill Normal/34");
 }
 
-TEST(AreaForm, OverrideCountAboveSixteenIsAskedAgain) {
+TEST_F(AreaForm, OverrideCountAboveSixteenIsAskedAgain) {
   scripted_console *con;
   fresh();
   answers a;
@@ -337,7 +343,7 @@ TEST(AreaForm, OverrideCountAboveSixteenIsAskedAgain) {
   }
 }
 
-TEST(AreaForm, AkaNumbersAreCheckedAgainstTheAkasInUse) {
+TEST_F(AreaForm, AkaNumbersAreCheckedAgainstTheAkasInUse) {
   struct {
     const char *typed;
     bool accepted;
@@ -377,7 +383,7 @@ TEST(AreaForm, AkaNumbersAreCheckedAgainstTheAkasInUse) {
     EXPECT_EQ(con->row(r), "") << "row " << r;
 }
 
-TEST(AreaForm, NAsksAgainWithTheValuesJustTypedAsDefaults) {
+TEST_F(AreaForm, NAsksAgainWithTheValuesJustTypedAsDefaults) {
   scripted_console *con;
   fresh();
   answers first;
