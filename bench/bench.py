@@ -1,0 +1,326 @@
+"""What Tollivan costs: bytes sent to a terminal, start time, append time.
+
+    python3 bench/bench.py build/tollivan      (or: make bench)
+
+Runs the real binary over a pseudo-terminal of 80 x 25 and prints a table:
+
+- bytes sent per printable character typed into an answer (the limit is 1,
+  the character itself);
+- bytes sent over one whole area form, from its first screen to the
+  confirmation question, as a ratio to the number of times a cell of the
+  screen changed to a non-blank character (each such change needs its
+  character sent once: the limit is 1); the same for one whole area, from
+  the intro to the closing menu;
+- the time from start to the first screen, as a ratio to a trivial C++
+  program started the same way;
+- the time per area when one piped run defines 1,000 areas into an area
+  control file of 100 MB, as a ratio to the same run into an empty file.
+
+A small VT100 model counts the cell changes from what the program sent, so
+the figures measure the renderer against what actually appeared. Scratch
+files go to bench/out/. Exits 1 when a figure misses its target.
+"""
+import fcntl
+import os
+import select
+import shutil
+import statistics
+import struct
+import subprocess
+import sys
+import termios
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(HERE)
+OUT = os.path.join(HERE, "out")
+SAMPLE = os.path.join(ROOT, "sample", "tollivan.cfg")
+COLS, ROWS = 80, 25
+
+# One EchoMail area with the sample configuration's defaults, as typed:
+# type, tag, base name, access, keys, description, attribute, messages,
+# format, extra options, path, then the confirmation.
+AREA_ANSWERS = ["1", "BENCH.ECHO", "", "", "", "A benchmark echo", "", "",
+                "", "", ""]
+DESCRIPTION = 5
+
+
+class Vt100:
+    """The screen as a VT100 terminal would show what the program sent.
+    Counts every change of a cell to a non-blank character."""
+
+    def __init__(self):
+        self.grid = [[" "] * COLS for _ in range(ROWS)]
+        self.col = self.row = 0
+        self.pending_wrap = False
+        self.appeared = 0
+        self._esc = b""
+        self._utf8 = b""
+
+    def feed(self, data):
+        for b in data:
+            self._byte(b)
+
+    def text(self):
+        return "\n".join("".join(r).rstrip() for r in self.grid)
+
+    def _put(self, ch):
+        if self.pending_wrap:
+            self.col, self.pending_wrap = 0, False
+            self._line_feed()
+        if ch != " " and self.grid[self.row][self.col] != ch:
+            self.appeared += 1
+        self.grid[self.row][self.col] = ch
+        if self.col == COLS - 1:
+            self.pending_wrap = True
+        else:
+            self.col += 1
+
+    def _line_feed(self):
+        if self.row == ROWS - 1:
+            self.grid.pop(0)
+            self.grid.append([" "] * COLS)
+        else:
+            self.row += 1
+
+    def _byte(self, b):
+        if self._esc:
+            self._esc += bytes([b])
+            if self._esc == b"\x1b[" or (self._esc.startswith(b"\x1b[")
+                                         and not 0x40 <= b <= 0x7E):
+                return
+            seq, self._esc = self._esc, b""
+            if seq.startswith(b"\x1b["):
+                self._csi(seq[2:-1].decode(), chr(seq[-1]))
+            return
+        if self._utf8:
+            self._utf8 += bytes([b])
+            if len(self._utf8) == _utf8_len(self._utf8[0]):
+                self._put(self._utf8.decode("utf-8", "replace"))
+                self._utf8 = b""
+            return
+        if b == 0x1B:
+            self._esc = b"\x1b"
+        elif b == 0x0D:
+            self.col, self.pending_wrap = 0, False
+        elif b == 0x0A:
+            self.pending_wrap = False
+            self._line_feed()
+        elif b == 0x08:
+            self.col, self.pending_wrap = max(0, self.col - 1), False
+        elif b >= 0xC0:
+            self._utf8 = bytes([b])
+        elif b >= 0x20:
+            self._put(chr(b))
+
+    def _csi(self, params, final):
+        private = params.startswith("?")
+        nums = [int(p) if p.isdigit() else 0
+                for p in params.lstrip("?").split(";")]
+        if private:
+            return  # cursor shown or hidden
+        self.pending_wrap = False
+        if final == "H":
+            r = nums[0] if nums and nums[0] else 1
+            c = nums[1] if len(nums) > 1 and nums[1] else 1
+            self.row, self.col = min(r, ROWS) - 1, min(c, COLS) - 1
+        elif final == "C":
+            self.col = min(COLS - 1, self.col + (nums[0] or 1))
+        elif final == "K":
+            for c in range(self.col, COLS):
+                self.grid[self.row][c] = " "
+        elif final == "J" and nums[0] == 2:
+            self.grid = [[" "] * COLS for _ in range(ROWS)]
+
+
+def _utf8_len(lead):
+    return 2 if lead < 0xE0 else 3 if lead < 0xF0 else 4
+
+
+class Session:
+    """The program on a pseudo-terminal of 80 x 25."""
+
+    def __init__(self, argv, cwd):
+        master, slave = os.openpty()
+        fcntl.ioctl(slave, termios.TIOCSWINSZ,
+                    struct.pack("HHHH", ROWS, COLS, 0, 0))
+        self.started = time.perf_counter()
+        self.proc = subprocess.Popen(argv, cwd=cwd, stdin=slave,
+                                     stdout=slave, stderr=slave,
+                                     start_new_session=True)
+        os.close(slave)
+        self.master = master
+        self.term = Vt100()
+        self.sent = 0  # bytes the program sent so far
+        self.first_byte = None  # seconds from start to the first output
+
+    def read_until(self, check, timeout=10.0):
+        """Reads output until check() holds and the output is quiet."""
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
+            ready, _, _ = select.select([self.master], [], [], 0.05)
+            if ready:
+                try:
+                    data = os.read(self.master, 65536)
+                except OSError:
+                    data = b""
+                if not data:
+                    return
+                if self.first_byte is None:
+                    self.first_byte = time.perf_counter() - self.started
+                self.sent += len(data)
+                self.term.feed(data)
+            elif check():
+                return
+        raise RuntimeError("timed out; screen:\n" + self.term.text())
+
+    def wait_for(self, text):
+        self.read_until(lambda: text in self.term.text())
+
+    def type(self, keys):
+        """Types keys and reads what they cause; gives the bytes sent."""
+        before = self.sent
+        os.write(self.master, keys.encode())
+        self.read_until(lambda: self.sent > before)
+        return self.sent - before
+
+    def close(self):
+        self.proc.kill()
+        self.proc.wait()
+        os.close(self.master)
+
+
+def scratch(name):
+    path = os.path.join(OUT, name)
+    shutil.rmtree(path, ignore_errors=True)
+    os.makedirs(os.path.join(path, "msgs"))
+    os.makedirs(os.path.join(path, "netmail"))
+    shutil.copy(SAMPLE, path)
+    return path
+
+
+def terminal_figures(binary):
+    """(a) per character, (b) per form, (c) per whole area."""
+    s = Session([binary, "BENCH.CTL", "SQUISH.CFG"], scratch("terminal"))
+    try:
+        s.wait_for("Press Any Key to Proceed")
+        start_sent, start_appeared = 0, 0
+        form_sent, form_appeared = s.sent, s.term.appeared
+        s.type(" ")
+        s.wait_for("Type of Base")
+        per_char = []
+        for i, answer in enumerate(AREA_ANSWERS):
+            if i == DESCRIPTION:  # typed key by key
+                per_char = [s.type(ch) for ch in answer]
+            elif answer:
+                s.type(answer)
+            s.type("\r")
+        s.wait_for("Are the above values correct?")
+        form = (s.sent - form_sent, s.term.appeared - form_appeared)
+        s.type("Y")
+        s.wait_for("Select Choice:")
+        whole = (s.sent - start_sent, s.term.appeared - start_appeared)
+    finally:
+        s.close()
+    return per_char, form, whole
+
+
+def first_screen_time(argv, cwd, runs=15):
+    """Median seconds from start to the first byte on the terminal."""
+    times = []
+    for _ in range(runs):
+        s = Session(argv, cwd)
+        try:
+            s.read_until(lambda: s.first_byte is not None)
+            times.append(s.first_byte)
+        finally:
+            s.close()
+    return statistics.median(times)
+
+
+def start_figures(binary):
+    trivial = os.path.join(OUT, "trivial")
+    source = trivial + ".cpp"
+    with open(source, "w") as f:
+        f.write("#include <cstdio>\nint main() { std::puts(\"x\"); }\n")
+    subprocess.run([os.environ.get("CXX", "c++"), "-O2", "-o", trivial,
+                    source], check=True)
+    cwd = scratch("start")
+    ours = first_screen_time([binary, "BENCH.CTL"], cwd)
+    theirs = first_screen_time([trivial], cwd)
+    return ours, theirs
+
+
+def append_time(binary, size, areas=1000):
+    """Seconds per area of one piped run of `areas` areas into a file of
+    `size` bytes."""
+    cwd = scratch("append-%d" % size)
+    ctl = os.path.join(cwd, "BENCH.CTL")
+    block = (b"\r\nArea OLD\r\n        MsgInfo         An old area\r\n"
+             b"End Area\r\n")
+    with open(ctl, "wb") as f:
+        chunk = block * (1 << 20 // len(block) + 1)
+        while f.tell() < size:
+            f.write(chunk[:size - f.tell()])
+        f.flush()
+        os.fsync(f.fileno())  # no write-back of the fixture during the run
+    area = "\r".join(AREA_ANSWERS) + "\rY"
+    keys = " " + "2".join([area] * areas) + "1"
+    start = time.perf_counter()
+    p = subprocess.run([binary, "BENCH.CTL", "SQUISH.CFG"], cwd=cwd,
+                       input=keys.encode(), stdout=subprocess.DEVNULL)
+    elapsed = time.perf_counter() - start
+    if p.returncode != 1:
+        raise RuntimeError("the append run ended with %d" % p.returncode)
+    grown = os.path.getsize(ctl) - size
+    if grown <= 0 or os.path.getsize(ctl) < size:
+        raise RuntimeError("the area file did not grow")
+    shutil.rmtree(cwd)
+    return elapsed / areas
+
+
+def main():
+    binary = os.path.abspath(sys.argv[1])
+    os.makedirs(OUT, exist_ok=True)
+    per_char, form, whole = terminal_figures(binary)
+    ours, trivial = start_figures(binary)
+    # Alternating runs, the best of each: the ratio compares like with like.
+    empty, big = [], []
+    for _ in range(5):
+        empty.append(append_time(binary, 0))
+        big.append(append_time(binary, 100 << 20))
+    empty, big = min(empty), min(big)
+
+    avg = sum(per_char) / len(per_char)
+    rows = [
+        ("bytes per printable character typed (average, most)",
+         "%.2f, %d" % (avg, max(per_char)), "<= 1.2", avg <= 1.2),
+        ("one area form: bytes / cells that appeared",
+         "%d / %d = %.2f" % (form[0], form[1], form[0] / form[1]), "<= 1.3",
+         form[0] / form[1] <= 1.3),
+        ("one whole area, intro to closing menu: bytes / cells",
+         "%d / %d = %.2f" % (whole[0], whole[1], whole[0] / whole[1]), "",
+         True),
+        ("start to first screen / trivial C++ program",
+         "%.2f ms / %.2f ms = %.2f" % (ours * 1e3, trivial * 1e3,
+                                       ours / trivial), "", True),
+        ("time per area, 100 MB area file / empty file",
+         "%.3f ms / %.3f ms = %.2f" % (big * 1e3, empty * 1e3, big / empty),
+         "<= 1.1", big / empty <= 1.1),
+    ]
+    width = max(len(r[0]) for r in rows)
+    vwidth = max(len(r[1]) for r in rows)
+    print("| %s | %s | target |" % ("measure".ljust(width),
+                                     "measured".ljust(vwidth)))
+    print("|%s|%s|--------|" % ("-" * (width + 2), "-" * (vwidth + 2)))
+    missed = 0
+    for name, value, target, ok in rows:
+        mark = target + ("" if ok else " MISSED")
+        print("| %s | %s | %s |" % (name.ljust(width), value.ljust(vwidth),
+                                    mark.ljust(6)))
+        missed += not ok
+    return 1 if missed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
