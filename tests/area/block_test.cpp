@@ -4,7 +4,9 @@
 #include "console/script.h"
 #include "model/model.h"
 
-#include "area/files.h"
+#include "scratch.h"
+
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
@@ -70,7 +72,7 @@ std::string small_block(const std::string &before_type,
 const std::string keep9 = "        Renum Max       9\r\n";
 const std::string local = "        Local           ";
 
-class AreaBlock : public scratch_dir {};
+class AreaBlock : public ::testing::Test, protected scratch_dir {};
 
 TEST_F(AreaBlock, TheTestechoExampleGoesOutByteForByte) {
   testecho();
@@ -206,7 +208,7 @@ TEST_F(AreaBlock, TwoAreasFollowEachOtherSetOffByOneEmptyLine) {
   write_msg(path("A.CTL"), 2);
   EXPECT_EQ(read("a.ctl"), "Area OLD\r\nEnd Area\r\n" + testecho_block +
                                small_block(keep9, local + "P\\TAG", ""));
-  EXPECT_EQ(listing(), "a.ctl\n");
+  EXPECT_EQ(names(), std::vector<std::string>{"a.ctl"});
 }
 
 TEST_F(AreaBlock, AFileThatCannotBeWrittenIsReportedAndTheRunGoesOn) {
@@ -225,7 +227,7 @@ TEST_F(AreaBlock, AFileThatCannotBeWrittenIsReportedAndTheRunGoesOn) {
     EXPECT_EQ(con.transcript(), "\n\nWriting input to " + c.shown);
     EXPECT_EQ(handle, -1);
   }
-  EXPECT_EQ(listing(), "");
+  EXPECT_TRUE(names().empty());
 }
 
 } // namespace

@@ -4,7 +4,9 @@
 #include "console/script.h"
 #include "model/model.h"
 
-#include "area/files.h"
+#include "scratch.h"
+
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
@@ -28,7 +30,7 @@ void testecho() {
   fido[0].hub = "1:2/4";
 }
 
-class TosserLines : public scratch_dir {
+class TosserLines : public ::testing::Test, protected scratch_dir {
 protected:
   // Both lines of the area in `base`, as their files receive them.
   std::pair<std::string, std::string> lines() {
@@ -158,7 +160,7 @@ TEST_F(TosserLines, ThePathKeepsItsSeparatorAndLinesFollowEachOther) {
   write_sqsh(path("areas.bbs")); // the same file, named in another case
   EXPECT_EQ(read("AREAS.BBS"), "\r\n$C:\\MSGS\\TESTECHO TESTECHO 1:2/4\r\n"
                                "\r\n$C:\\MSGS\\SECOND SECOND 1:2/4\r\n");
-  EXPECT_EQ(listing(), "AREAS.BBS\n");
+  EXPECT_EQ(names(), std::vector<std::string>{"AREAS.BBS"});
 }
 
 TEST_F(TosserLines, AFileThatCannotBeWrittenIsReported) {

@@ -1,9 +1,9 @@
 // The configuration loader: small configuration texts into `base`, `fido`
 // and `total_aka`, and the question asked when there is no file.
 #include "config/config.h"
-#include "config/scratch.h"
 #include "console/script.h"
 #include "model/model.h"
+#include "scratch.h"
 
 #include <gtest/gtest.h>
 

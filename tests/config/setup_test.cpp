@@ -2,9 +2,9 @@
 // puts its prompts, panels and refusals, the address list, the summary and
 // the confirmation that writes the file.
 #include "config/config.h"
-#include "config/scratch.h"
 #include "console/script.h"
 #include "model/model.h"
+#include "scratch.h"
 
 #include <gtest/gtest.h>
 

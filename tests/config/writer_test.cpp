@@ -1,9 +1,9 @@
 // The configuration writer: the file byte for byte, read back by the loader,
 // and replaced whole or not at all.
 #include "config/config.h"
-#include "config/scratch.h"
 #include "console/script.h"
 #include "model/model.h"
+#include "scratch.h"
 
 #include <gtest/gtest.h>
 

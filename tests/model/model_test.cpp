@@ -1,11 +1,8 @@
 // The records' fields and the small helpers every subsystem shares.
 #include "model/model.h"
+#include "scratch.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 
 namespace tollivan {
 namespace {
@@ -89,17 +86,14 @@ TEST(Helpers, DigitSetsAndLetterCase) {
 }
 
 TEST(FindExisting, FallsBackToAFileDifferingOnlyInLetterCase) {
-  namespace fs = std::filesystem;
-  fs::path dir = fs::temp_directory_path() / "tollivan-find-existing";
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  std::ofstream(dir / "squish.cfg").put('x');
-  std::string d = dir.string() + "/";
+  scratch_dir dir;
+  scratch_dir::write("squish.cfg", "x");
+  std::string d = dir.path("");
   EXPECT_EQ(find_existing(d + "SQUISH.CFG"), d + "squish.cfg");
   EXPECT_EQ(find_existing(d + "squish.cfg"), d + "squish.cfg");
+  EXPECT_EQ(find_existing("Squish.CFG"), "squish.cfg");
   EXPECT_EQ(find_existing(d + "AREAS.BBS"), d + "AREAS.BBS");
   EXPECT_EQ(find_existing(d + "nodir/SQUISH.CFG"), d + "nodir/SQUISH.CFG");
-  fs::remove_all(dir);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The *.MSG area: finding the directory, numbering, exclusive creation and
 // a write that fails.
 #include "msgbase/msgapi.h"
+#include "scratch.h"
 
 #include <sys/resource.h>
 
@@ -20,35 +21,14 @@ namespace fs = std::filesystem;
 namespace tollivan {
 namespace {
 
-class MsgArea : public ::testing::Test {
+class MsgArea : public ::testing::Test, protected scratch_dir {
 protected:
   void SetUp() override {
-    std::string tmpl =
-        (fs::temp_directory_path() / "tollivan-msg-XXXXXX").string();
-    root = ::mkdtemp(tmpl.data());
     _minf mi{0, 1, 0};
     MSGOPENAPI(&mi);
   }
-  void TearDown() override {
-    MSGCLOSEAPI();
-    fs::remove_all(root);
-  }
+  void TearDown() override { MSGCLOSEAPI(); }
 
-  void touch(const std::string &name, const std::string &data = "x") {
-    fs::create_directories((root / name).parent_path());
-    std::ofstream(root / name, std::ios::binary) << data;
-  }
-  std::string read(const std::string &name) {
-    std::ifstream in(root / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
-  std::vector<std::string> names(const std::string &dir) {
-    std::vector<std::string> out;
-    for (const auto &e : fs::directory_iterator(root / dir))
-      out.push_back(e.path().filename().string());
-    std::sort(out.begin(), out.end());
-    return out;
-  }
   // Stores one message with the text "hi" in the area at `path`.
   int store(const std::string &path) {
     auto mh = MSGOPENAREA(path, MSGAREA_NORMAL, MSGTYPE_SDM);
@@ -65,7 +45,7 @@ protected:
     return rc;
   }
 
-  fs::path root;
+  fs::path root = fs::current_path();
 };
 
 TEST_F(MsgArea, NumbersFollowTheHighestMessageInAnyLetterCase) {
@@ -74,7 +54,7 @@ TEST_F(MsgArea, NumbersFollowTheHighestMessageInAnyLetterCase) {
   EXPECT_EQ(names("empty"), std::vector<std::string>{"1.msg"});
 
   for (int n = 1; n <= 12; ++n)
-    touch("twelve/" + std::to_string(n) + ".msg");
+    write("twelve/" + std::to_string(n) + ".msg", "x");
   ASSERT_EQ(store((root / "twelve").string()), 0);
   ASSERT_EQ(store((root / "twelve").string()), 0);
   EXPECT_EQ(read("twelve/13.msg").substr(190), "hi");
@@ -84,17 +64,17 @@ TEST_F(MsgArea, NumbersFollowTheHighestMessageInAnyLetterCase) {
   // Upper-case names count; names that are no message number do not.
   for (const char *n : {"3.msg", "20.MSG", "7.Msg", "99.txt", "x50.msg",
                         "60a.msg", "70.msg.bak", ".msg", "99999999999.msg"})
-    touch(std::string("mixed/") + n);
+    write(std::string("mixed/") + n, "x");
   ASSERT_EQ(store((root / "mixed").string()), 0);
   EXPECT_EQ(read("mixed/21.msg").substr(190), "hi");
 }
 
 TEST_F(MsgArea, AMessageCreatedByAnotherProgramMeanwhileIsNotOverwritten) {
   for (int n = 1; n <= 12; ++n)
-    touch("net/" + std::to_string(n) + ".msg");
+    write("net/" + std::to_string(n) + ".msg", "x");
   auto mh = MSGOPENAREA((root / "net").string(), MSGAREA_NORMAL, MSGTYPE_SDM);
   ASSERT_TRUE(mh);
-  touch("net/13.msg", "theirs"); // after the area was read
+  write("net/13.msg", "theirs"); // after the area was read
   auto msgh = mh->OpenMsg(MOPEN_CREATE, MSGNUM_NEW);
   ASSERT_TRUE(msgh);
   XMSG msg{};
@@ -112,8 +92,6 @@ TEST_F(MsgArea, TheDirectoryIsFoundRegardlessOfCaseAndNeverCreated) {
   std::string upper_root = r;
   for (char &c : upper_root)
     c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  fs::path old = fs::current_path();
-  fs::current_path(root);
   for (const std::string &path :
        {r + "/ftn/netmail", r + "/FTN/NETMAIL/", upper_root + "/FTN/NETMAIL",
         r + "/Ftn\\NetMail\\", std::string("FTN/NETMAIL/"),
@@ -123,13 +101,12 @@ TEST_F(MsgArea, TheDirectoryIsFoundRegardlessOfCaseAndNeverCreated) {
             (std::vector<std::string>{"1.msg", "2.msg", "3.msg", "4.msg",
                                       "5.msg", "6.msg"}));
 
-  touch("ftn/file", "");
+  write("ftn/file", "");
   for (const std::string &path : {r + "/ftn/outbound", r + "/FTN/FILE",
                                   r + "/nothere/netmail", std::string()})
     EXPECT_EQ(store(path), -2) << path;
   EXPECT_FALSE(fs::exists(root / "ftn" / "outbound"));
   EXPECT_FALSE(fs::exists(root / "nothere"));
-  fs::current_path(old);
 }
 
 TEST_F(MsgArea, OnlyAStartedLayerOpensAreasOfItsOwnKind) {
@@ -153,7 +130,7 @@ TEST_F(MsgArea, AMessageThatDoesNotGoOutWholeIsRemoved) {
   int rc = store(root.string());
   ::setrlimit(RLIMIT_FSIZE, &old);
   EXPECT_EQ(rc, -1);
-  EXPECT_TRUE(names("").empty());
+  EXPECT_TRUE(names().empty());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The stored request, byte for byte, and every way it is refused.
 #include "console/script.h"
 #include "model/model.h"
+#include "scratch.h"
 #include "uplink/uplink.h"
 
 #include <sys/resource.h>
@@ -45,8 +46,9 @@ std::string bytes(std::initializer_list<unsigned char> b) {
 }
 
 // The header's names and date text for the request of the tests.
-const std::string names = pad("Tollivan", 36) + pad("AreaFix", 36) +
-                          pad("SECRET", 72) + pad("25 Oct 93  14:03:36", 20);
+const std::string header_names = pad("Tollivan", 36) + pad("AreaFix", 36) +
+                                 pad("SECRET", 72) +
+                                 pad("25 Oct 93  14:03:36", 20);
 // The two stamps: 25 Oct 1993 is 0x1b59, 14:03:36 is 0x7072; none arrived.
 const std::string stamps = bytes({0x59, 0x1b, 0x72, 0x70, 0, 0, 0, 0});
 const std::string pid = "\x01PID: Tollivan\r";
@@ -54,14 +56,9 @@ const std::string body = "FIDO_SYSOP\r\r--- Tollivan .010\r";
 
 // A scratch current directory with an empty netmail folder, the clock on
 // 25 October 1993 14:03:37, and an area FIDO_SYSOP for 1:234/56.
-class Request : public ::testing::Test {
+class Request : public ::testing::Test, protected scratch_dir {
 protected:
   void SetUp() override {
-    old = fs::current_path();
-    std::string tmpl =
-        (fs::temp_directory_path() / "tollivan-req-XXXXXX").string();
-    dir = ::mkdtemp(tmpl.data());
-    fs::current_path(dir);
     fs::create_directory("netmail");
     reset_state();
     message_clock = october_25_1993;
@@ -73,25 +70,9 @@ protected:
     fido[0].name = "AreaFix";
     fido[0].password = "SECRET";
   }
-  void TearDown() override {
-    message_clock = local_now;
-    fs::current_path(old);
-    fs::remove_all(dir);
-  }
+  void TearDown() override { message_clock = local_now; }
 
-  static std::string read(const std::string &name) {
-    std::ifstream in(name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
-  static std::vector<std::string> stored() {
-    std::vector<std::string> out;
-    for (const auto &e : fs::directory_iterator("netmail"))
-      out.push_back(e.path().filename().string());
-    std::sort(out.begin(), out.end());
-    return out;
-  }
-
-  fs::path old, dir;
+  static std::vector<std::string> stored() { return names("netmail"); }
 };
 
 TEST_F(Request, WithinZoneOneWithoutFlagsHoldsHeaderPidAndText) {
@@ -99,8 +80,8 @@ TEST_F(Request, WithinZoneOneWithoutFlagsHoldsHeaderPidAndText) {
   write_netmail_message();
   EXPECT_EQ(stored(), std::vector<std::string>{"1.msg"});
   EXPECT_EQ(read("netmail/1.msg"),
-            names + bytes({0, 0, 1, 0, 56, 0, 0, 0, 234, 0, 234, 0}) + stamps +
-                bytes({0, 0, 0x01, 0x01, 0, 0}) + pid + body);
+            header_names + bytes({0, 0, 1, 0, 56, 0, 0, 0, 234, 0, 234, 0}) +
+                stamps + bytes({0, 0, 0x01, 0x01, 0, 0}) + pid + body);
   EXPECT_EQ(con.transcript(), "");
   EXPECT_EQ(fido[0].node, "1:234/56.0");
   EXPECT_EQ(fido[0].hub, "1:234/1.0");
@@ -113,7 +94,8 @@ TEST_F(Request, FromAPointInZoneTwoNamesTheZonesAndThePoint) {
   write_netmail_message();
   // Times read holds the point, cost its complement.
   EXPECT_EQ(read("netmail/1.msg"),
-            names + bytes({5, 0, 1, 0, 10, 0, 0xfa, 0xff, 250, 0, 250, 0}) +
+            header_names +
+                bytes({5, 0, 1, 0, 10, 0, 0xfa, 0xff, 250, 0, 250, 0}) +
                 stamps + bytes({0, 0, 0x01, 0x01, 0, 0}) +
                 "\x01INTL 2:250/1 2:250/10\r\x01"
                 "FMPT 5\r" +
@@ -131,7 +113,7 @@ TEST_F(Request, ToAHubWithAPointAndWithFlags) {
     scripted_console con("");
     write_netmail_message();
     EXPECT_EQ(read("netmail/1.msg"),
-              names + bytes({0, 0, 1, 0, 56, 0, 0, 0, 234, 0, 234, 0}) +
+              header_names + bytes({0, 0, 1, 0, 56, 0, 0, 0, 234, 0, 234, 0}) +
                   stamps +
                   bytes({0, 0, static_cast<unsigned char>(attr & 0xff),
                          static_cast<unsigned char>(attr >> 8), 0, 0}) +

@@ -1,5 +1,6 @@
-// A fresh empty current directory for one test, removed afterwards: the
-// configuration file always lives in the current directory.
+// A fresh empty folder for one test: the current directory while the test
+// runs (the program finds its files there), removed afterwards with all it
+// holds. Use it as a member, or as a base of a test fixture.
 #pragma once
 
 #include <unistd.h>
@@ -18,9 +19,10 @@ class scratch_dir {
 public:
   scratch_dir() : old_(std::filesystem::current_path()) {
     std::string tmpl =
-        (std::filesystem::temp_directory_path() / "tollivan-cfg-XXXXXX")
-            .string();
-    dir_ = ::mkdtemp(tmpl.data());
+        (std::filesystem::temp_directory_path() / "tollivan-XXXXXX").string();
+    if (!::mkdtemp(tmpl.data()))
+      std::abort();
+    dir_ = tmpl;
     std::filesystem::current_path(dir_);
   }
   ~scratch_dir() {
@@ -30,17 +32,25 @@ public:
   scratch_dir(const scratch_dir &) = delete;
   scratch_dir &operator=(const scratch_dir &) = delete;
 
+  // The absolute path of a name in the folder.
+  std::string path(const std::string &name) const {
+    return (dir_ / name).string();
+  }
+  // Writes a file, making the folders it lies in.
   static void write(const std::string &name, const std::string &data) {
-    std::ofstream(name, std::ios::binary) << data;
+    std::filesystem::path p(name);
+    if (p.has_parent_path())
+      std::filesystem::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << data;
   }
   static std::string read(const std::string &name) {
     std::ifstream in(name, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
   }
-  // The names in the directory, sorted.
-  static std::vector<std::string> names() {
+  // The names in a folder, this one unless told, sorted.
+  static std::vector<std::string> names(const std::string &dir = ".") {
     std::vector<std::string> out;
-    for (const auto &e : std::filesystem::directory_iterator("."))
+    for (const auto &e : std::filesystem::directory_iterator(dir))
       out.push_back(e.path().filename().string());
     std::sort(out.begin(), out.end());
     return out;
