@@ -36,6 +36,8 @@ public:
   virtual void show(const screen &) {}
   // Forgets what is shown, so the next show() draws everything afresh.
   virtual void reset() {}
+  // The last show(), as the program ends.
+  virtual void leave(const screen &s) { show(s); }
 };
 
 // What the console operations work on.

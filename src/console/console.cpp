@@ -190,7 +190,7 @@ void console_select_mode(int) {
 
 void console_exit(int status) {
   console_state &c = console_now();
-  c.out->show(*c.scr);
+  c.out->leave(*c.scr);
   c.on_exit(status);
   std::abort(); // on_exit never returns
 }

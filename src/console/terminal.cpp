@@ -57,6 +57,14 @@ public:
   explicit vt100(int fd) : fd_(fd) {}
   void reset() override { full_ = true; }
 
+  // Ends on a line of its own, so the shell's prompt does not run into the
+  // last text the program left on screen.
+  void leave(const screen &s) override {
+    show(s);
+    if (s.col() != 1)
+      write_all(fd_, "\r\n", 2);
+  }
+
   void show(const screen &s) override {
     if (resized) {
       resized = 0;

@@ -24,6 +24,13 @@ public:
   }
   std::string sent(const screen &s) {
     out_->show(s);
+    return drain();
+  }
+  std::string left(const screen &s) {
+    out_->leave(s);
+    return drain();
+  }
+  std::string drain() {
     std::string got;
     char b[4096];
     for (ssize_t n; (n = ::read(fd_[0], b, sizeof b)) > 0;)
@@ -75,6 +82,16 @@ TEST(Renderer, SendsOnlyChangedCellsAndErasesTailsWithOneSequence) {
   s.clear_eol();
   s.move(1, 8);
   EXPECT_EQ(w.sent(s), "\x1b[7;48H\x1b[K\x1b[9;48H\x1b[K\x1b[8;1H");
+}
+
+TEST(Renderer, TheLastFrameEndsOnALineOfItsOwn) {
+  screen s;
+  wire w;
+  s.write("Press and key to continue...");
+  w.sent(s);
+  EXPECT_EQ(w.left(s), "\r\n");
+  s.write("\n");
+  EXPECT_EQ(w.left(s), "\r\n"); // moved to column 1: nothing more
 }
 
 TEST(Renderer, CursorShapeChangesAreSentOnce) {
