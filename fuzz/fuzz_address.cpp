@@ -1,0 +1,76 @@
+// The address parser of the uplink request. The first byte chooses: odd,
+// the rest is taken as the own address and the hub's (split at the first
+// NUL), arbitrary text; even, four numbers read from the rest are written
+// as zone:net/node.point, with or without the point, and must come back.
+#include "uplink/uplink.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+using namespace tollivan;
+
+namespace {
+
+void check(bool ok) {
+  if (!ok)
+    std::abort();
+}
+
+// What parsing leaves of a text: one without a point gains ".0" when its
+// field has room for it; any other stays as it was.
+template <std::size_t N>
+void check_completed(const text<N> &after, std::string_view before) {
+  std::string want(text<N>(before).view());
+  if (want.find('.') == std::string::npos && want.size() + 2 <= N - 1)
+    want += ".0";
+  check(after.view() == want);
+}
+
+// Parses both texts and checks what is left of them.
+XMSG parse(std::string_view own, std::string_view hub) {
+  XMSG msg{};
+  text<node_s> node(own);
+  text<hub_s> up(hub);
+  split_address(&msg, node, up);
+  check_completed(node, own);
+  check_completed(up, hub);
+  return msg;
+}
+
+std::uint16_t number(const std::uint8_t *p) {
+  return static_cast<std::uint16_t>(p[0] | p[1] << 8);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data,
+                                      std::size_t size) {
+  if (size == 0)
+    return 0;
+  std::string_view rest(reinterpret_cast<const char *>(data) + 1, size - 1);
+  if (data[0] & 1) {
+    std::size_t cut = rest.find('\0');
+    std::string_view own = rest.substr(0, cut);
+    std::string_view hub = cut == std::string_view::npos ? std::string_view()
+                                                         : rest.substr(cut + 1);
+    parse(own, hub);
+    return 0;
+  }
+  if (size < 9)
+    return 0;
+  std::uint16_t zone = number(data + 1), net = number(data + 3),
+                node = number(data + 5), point = number(data + 7);
+  std::string text = std::to_string(zone) + ":" + std::to_string(net) + "/" +
+                     std::to_string(node);
+  if (data[0] & 2)
+    text += "." + std::to_string(point);
+  XMSG msg = parse(text, text);
+  std::uint16_t want_point = data[0] & 2 ? point : 0;
+  for (const NETADDR &a : {msg.orig, msg.dest})
+    check(a.zone == zone && a.net == net && a.node == node &&
+          a.point == want_point);
+  return 0;
+}
