@@ -71,7 +71,7 @@ class Pane:
                   control, source, *argv)
 
     def tmux(self, *args):
-        p = subprocess.run(["tmux", "-L", self.socket] + list(args),
+        p = subprocess.run(["tmux", "-u", "-L", self.socket] + list(args),
                            stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         if p.returncode != 0:
             raise AssertionError("tmux %s: %s" % (" ".join(args),

@@ -150,12 +150,18 @@ class AreaForm(terminal.Case):
         self.answer(pane, "", 10)
         self.answer(pane, "", 11)
         self.answer(pane, "", 12)
-        # Arrow and function keys are swallowed whole, not typed.
+        # Arrow and function keys are swallowed whole, not typed; a UTF-8
+        # character takes one cell, and Backspace takes it off whole.
         pane.keys("A test")
         pane.key("Left", "Up", "Right", "Down", "Home", "F1")
-        pane.keys(" echo")
-        pane.wait_cursor(36, 12)
-        self.assertEqual(pane.row(12), " Description of Area  : A test echo")
+        pane.keys(" echo \u00e9\u20ac")
+        pane.wait_cursor(39, 12)
+        self.assertEqual(pane.row(12),
+                         " Description of Area  : A test echo \u00e9\u20ac")
+        pane.key("BSpace")
+        pane.wait_cursor(38, 12)
+        self.assertEqual(pane.row(12),
+                         " Description of Area  : A test echo \u00e9")
         for row in (13, 14, 15, 16, 17):
             self.answer(pane, "", row)
         pane.key("Enter")
@@ -166,7 +172,8 @@ class AreaForm(terminal.Case):
         self.assertEqual(pane.status(), 1)
         block = self.read("A.CTL")
         self.assertIn(b"\r\nArea TESTECHO\r\n", block)
-        self.assertIn(b"\r\n        MsgInfo         A test echo\r\n", block)
+        self.assertIn(b"\r\n        MsgInfo         A test echo \xc3\xa9\r\n",
+                      block)
 
     def test_ctrl_c_in_the_form_writes_nothing(self):
         pane = self.form()
