@@ -60,6 +60,17 @@ class Request(harness.Case):
         self.assertEqual(self.files(), ["a.ctl", "netmail/7.MSG",
                                         "netmail/8.msg", "tollivan.cfg"])
 
+    def test_a_local_area_has_no_request_lines_but_3_still_stores_one(self):
+        self.write("tollivan.cfg", CONFIG)
+        self.write("netmail/.keep", b"")
+        keys = "x" + "2" + area("local_echo")[1:] + "3"
+        status, out = self.tollivan(["a.ctl"], keys)
+        self.assertEqual(status, 1)
+        self.assertNotIn(b" (3) No, Quit Now", out)
+        self.assertIn(b" (2) Yes and use the A.CTL file\n\nSelect Choice: 3",
+                      out)
+        self.assert_request("netmail/1.msg", b"LOCAL_ECHO")
+
     def test_choice_4_stores_it_and_the_next_area_uses_the_completed_addresses(
             self):
         self.write("tollivan.cfg", CONFIG)
