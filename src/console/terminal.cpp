@@ -72,88 +72,186 @@ public:
     }
     if (!full_ && s.version() == version_)
       return;
-    out_.clear();
+    std::vector<std::string> blank(
+        static_cast<std::size_t>(screen::cols * s.rows()), " ");
+    pen p{{}, col_, row_};
     if (full_) {
-      out_ += "\x1b[0m\x1b[H\x1b[2J";
-      shown_.assign(static_cast<std::size_t>(screen::cols * s.rows()), " ");
-      col_ = row_ = 1;
+      p = {"\x1b[0m\x1b[H\x1b[2J", 1, 1};
+      shown_ = blank;
       visible_ = -1;
       full_ = false;
+      draw(s, shown_, p);
+    } else {
+      // A frame that changes much of the screen may cost less drawn afresh
+      // on a cleared terminal: send whichever is shorter.
+      pen fresh{"\x1b[2J", col_, row_};
+      draw(s, blank, fresh);
+      std::vector<std::string> diff = shown_;
+      draw(s, diff, p);
+      if (fresh.out.size() < p.out.size()) {
+        p = std::move(fresh);
+        diff = std::move(blank);
+      }
+      shown_ = std::move(diff);
     }
-    for (int r = 1; r <= s.rows(); ++r)
-      draw_row(s, r);
-    move_to(s, s.col(), s.row());
+    move_to(s, shown_, p, s.col(), s.row(), no_erase);
     if (visible_ != s.cursor_visible()) {
       visible_ = s.cursor_visible();
-      out_ += visible_ ? "\x1b[?25h" : "\x1b[?25l";
+      p.out += visible_ ? "\x1b[?25h" : "\x1b[?25l";
     }
+    col_ = p.col;
+    row_ = p.row;
     version_ = s.version();
-    write_all(fd_, out_.data(), out_.size());
+    write_all(fd_, p.out.data(), p.out.size());
   }
 
 private:
-  std::string &shown(int c, int r) {
-    return shown_[static_cast<std::size_t>((r - 1) * screen::cols + c - 1)];
+  // Bytes to send, and where they leave the terminal's cursor (col 0 when
+  // not known for sure).
+  struct pen {
+    std::string out;
+    int col = 0, row = 0;
+  };
+  using cells = std::vector<std::string>;
+  static constexpr int no_erase = screen::cols + 1;
+
+  static std::size_t at(int c, int r) {
+    return static_cast<std::size_t>((r - 1) * screen::cols + c - 1);
   }
 
-  bool rest_blank(const screen &s, int c, int r) const {
+  static bool rest_blank(const screen &s, int c, int r) {
     for (; c <= screen::cols; ++c)
       if (s.cell(c, r) != " ")
         return false;
     return true;
   }
 
-  void draw_row(const screen &s, int r) {
+  // Brings every row of `shown` up to the model, each row by the cheaper of
+  // two ways.
+  static void draw(const screen &s, cells &shown, pen &p) {
+    for (int r = 1; r <= s.rows(); ++r) {
+      pen by_cells = row_by_cells(s, shown, r, p);
+      pen by_erase = row_by_erase(s, shown, r, p);
+      pen &best =
+          by_erase.out.size() < by_cells.out.size() ? by_erase : by_cells;
+      p.out += best.out;
+      p.col = best.col;
+      p.row = best.row;
+      for (int c = 1; c <= screen::cols; ++c)
+        shown[at(c, r)] = s.cell(c, r);
+    }
+  }
+
+  // Sends each changed cell; a blank tail goes with one erase.
+  static pen row_by_cells(const screen &s, const cells &shown, int r,
+                          const pen &from) {
+    pen p{{}, from.col, from.row};
     for (int c = 1; c <= screen::cols; ++c) {
       std::string_view cell = s.cell(c, r);
-      if (shown(c, r) == cell)
+      if (shown[at(c, r)] == cell)
         continue;
-      move_to(s, c, r);
+      move_to(s, shown, p, c, r, no_erase);
       if (cell == " " && rest_blank(s, c, r)) {
-        out_ += "\x1b[K";
-        for (; c <= screen::cols; ++c)
-          shown(c, r) = " ";
-        return;
+        p.out += "\x1b[K";
+        return p;
       }
-      out_ += cell;
-      shown(c, r) = cell;
-      // After column 80, or after a sequence of unknown width, the
-      // terminal's cursor is not known for sure: the next move is absolute.
-      col_ = (c == screen::cols || cell.size() > 1) ? 0 : c + 1;
+      put(p, c, cell);
     }
+    return p;
   }
 
-  // Moves the terminal's cursor by the shortest means at hand.
-  void move_to(const screen &s, int c, int r) {
-    if (col_ == c && row_ == r)
+  // Erases the row from its first change on, then sends what is not blank.
+  static pen row_by_erase(const screen &s, const cells &shown, int r,
+                          const pen &from) {
+    pen p{{}, from.col, from.row};
+    int first = 1;
+    while (first <= screen::cols && shown[at(first, r)] == s.cell(first, r))
+      ++first;
+    if (first > screen::cols)
+      return p;
+    move_to(s, shown, p, first, r, no_erase);
+    p.out += "\x1b[K";
+    for (int c = first; c <= screen::cols; ++c)
+      if (s.cell(c, r) != " ") {
+        move_to(s, shown, p, c, r, first);
+        put(p, c, s.cell(c, r));
+      }
+    return p;
+  }
+
+  static void put(pen &p, int c, std::string_view cell) {
+    p.out += cell;
+    // After column 80, or after a sequence of unknown width, the terminal's
+    // cursor is not known for sure: the next move is absolute.
+    p.col = (c == screen::cols || cell.size() > 1) ? 0 : c + 1;
+  }
+
+  // Moves the terminal's cursor by the shortest of the VT100 means at hand:
+  // an absolute move, or up or down then across (from where it is, or from
+  // column 1 after a carriage return or a CR LF), sending again cells it
+  // passes over that the terminal already shows where that is shorter. Row r is
+  // shown blank from column `erased` on.
+  static void move_to(const screen &s, const cells &shown, pen &p, int c, int r,
+                      int erased) {
+    if (p.col == c && p.row == r)
       return;
-    if (col_ > 0 && row_ == r && c > col_ && c - col_ <= 4 &&
-        same_single_bytes(s, col_, c, r)) {
-      for (int i = col_; i < c; ++i)
-        out_ += shown(i, r);
-    } else if (col_ > 0 && row_ == r && c > col_) {
-      out_ += "\x1b[" + std::to_string(c - col_) + "C";
-    } else if (col_ > 0 && r == row_ + 1 && c == 1) {
-      out_ += "\r\n";
-    } else {
-      out_ += "\x1b[" + std::to_string(r) + ";" + std::to_string(c) + "H";
+    std::string best = "\x1b[" + std::to_string(r) +
+                       (c == 1 ? "" : ";" + std::to_string(c)) + "H";
+    auto consider = [&best](std::string m) {
+      if (m.size() < best.size())
+        best = std::move(m);
+    };
+    if (p.col > 0) {
+      std::string down = vertical(r - p.row);
+      bool same_row = r == p.row;
+      consider(down + across(s, shown, p.col, c, r, same_row, erased));
+      consider(down + "\r" + across(s, shown, 1, c, r, same_row, erased));
+      if (r == p.row + 1)
+        consider("\r\n" + across(s, shown, 1, c, r, false, erased));
     }
-    col_ = c;
-    row_ = r;
+    p.out += best;
+    p.col = c;
+    p.row = r;
   }
 
-  // True when the cells from..to-1 of row r are shown as in the model, one
-  // byte each, so writing them again moves the cursor at no risk.
-  bool same_single_bytes(const screen &s, int from, int to, int r) {
-    for (int i = from; i < to; ++i)
-      if (shown(i, r).size() != 1 || shown(i, r) != s.cell(i, r))
-        return false;
-    return true;
+  static std::string count_seq(int n, char final) {
+    return n == 1 ? std::string("\x1b[") + final
+                  : "\x1b[" + std::to_string(n) + final;
+  }
+
+  static std::string vertical(int rows) {
+    if (rows == 0)
+      return {};
+    return count_seq(rows > 0 ? rows : -rows, rows > 0 ? 'B' : 'A');
+  }
+
+  // From column `from` to column `to` on the cursor's row; cells passed
+  // over may be sent again only on a row the cursor is already on.
+  static std::string across(const screen &s, const cells &shown, int from,
+                            int to, int r, bool same_row, int erased) {
+    if (to == from)
+      return {};
+    if (to < from)
+      return from - to <= 3
+                 ? std::string(static_cast<std::size_t>(from - to), '\b')
+                 : count_seq(from - to, 'D');
+    std::string right = count_seq(to - from, 'C');
+    if (!same_row || to - from >= static_cast<int>(right.size()))
+      return right;
+    std::string again;
+    for (int i = from; i < to; ++i) {
+      std::string_view showing = i >= erased
+                                     ? std::string_view(" ")
+                                     : std::string_view(shown[at(i, r)]);
+      if (showing.size() != 1 || showing != s.cell(i, r))
+        return right;
+      again += showing;
+    }
+    return again;
   }
 
   int fd_;
-  std::vector<std::string> shown_;
-  std::string out_;
+  cells shown_;
   bool full_ = true;
   int col_ = 0, row_ = 0; // terminal cursor; col_ 0 when unknown
   int visible_ = -1;      // cursor shown (1), hidden (0), unknown (-1)

@@ -68,6 +68,8 @@ TEST(Renderer, TypingOneCharacterSendsThatCharacterOnly) {
 TEST(Renderer, SendsOnlyChangedCellsAndErasesTailsWithOneSequence) {
   screen s;
   wire w;
+  s.move(1, 3); // enough on screen that a fresh redraw would cost more
+  s.write("Enter the values for the following fields:");
   s.move(48, 7);
   s.write("Your choices are:");
   s.move(48, 9);
@@ -81,7 +83,7 @@ TEST(Renderer, SendsOnlyChangedCellsAndErasesTailsWithOneSequence) {
   s.move(48, 9);
   s.clear_eol();
   s.move(1, 8);
-  EXPECT_EQ(w.sent(s), "\x1b[7;48H\x1b[K\x1b[9;48H\x1b[K\x1b[8;1H");
+  EXPECT_EQ(w.sent(s), "\x1b[7;48H\x1b[K\x1b[2B\x1b[K\x1b[8H");
 }
 
 TEST(Renderer, TheLastFrameEndsOnALineOfItsOwn) {
