@@ -25,16 +25,6 @@ constexpr int followup_col = 2; // follow-up questions and refusals
 constexpr int max_overrides = 16;
 constexpr std::string_view illegal = "Illegal choice, please select again";
 
-void put_at(int col, int row, std::string_view s) {
-  console_move(col, row);
-  console_write(s);
-}
-
-void erase_from(int col, int row) {
-  console_move(col, row);
-  console_clear_eol();
-}
-
 // Writes a prompt at the cursor and records where its answer goes.
 void prompt(std::string_view label) {
   console_write(label);
@@ -44,13 +34,13 @@ void prompt(std::string_view label) {
 
 // Shows the default taken for an empty answer in the answer's place.
 void show_default(std::string_view value) {
-  put_at(x, y, value);
+  console_write_at(x, y, value);
   console_write("\n");
 }
 
 // Writes the word for a numbered answer over the answer's place.
 void show_word(std::string_view word) {
-  erase_from(x, y);
+  console_clear_from(x, y);
   console_write(word);
 }
 
@@ -73,26 +63,26 @@ void ask_type() {
   prompt(" Type of Base         : ");
   auto chosen = [] { return has(base.bast, '1') || has(base.bast, '2'); };
   do {
-    erase_from(x, y);
-    put_at(panel_col, y, "Your choices are:");
-    put_at(panel_col, y + 2, "1 EchoMail");
-    put_at(panel_col, y + 3, "2 Local");
-    put_at(panel_col, y + 5, "Enter the number only");
+    console_clear_from(x, y);
+    console_write_at(panel_col, y, "Your choices are:");
+    console_write_at(panel_col, y + 2, "1 EchoMail");
+    console_write_at(panel_col, y + 3, "2 Local");
+    console_write_at(panel_col, y + 5, "Enter the number only");
     console_move(x, y);
     base.bast = console_line(4);
     if (!chosen())
-      put_at(followup_col, y + 3, illegal);
+      console_write_at(followup_col, y + 3, illegal);
   } while (!chosen());
-  erase_from(x, y);
+  console_clear_from(x, y);
   if (has(base.bast, '1'))
     console_write("EchoMail");
   if (has(base.bast, '2'))
     console_write("Local");
-  erase_from(panel_col, y);
-  erase_from(x, y + 2);
-  erase_from(followup_col, y + 3);
-  erase_from(x, y + 5);
-  erase_from(x, y + 4);
+  console_clear_from(panel_col, y);
+  console_clear_from(x, y + 2);
+  console_clear_from(followup_col, y + 3);
+  console_clear_from(x, y + 5);
+  console_clear_from(x, y + 4);
 }
 
 void ask_tag_and_name(int type_row) {
@@ -101,10 +91,10 @@ void ask_tag_and_name(int type_row) {
   base.msgname = console_line(mname_s);
 
   prompt(" Message Base Name    : ");
-  put_at(38, y - 2, "Pressing ENTER will use the Echo Tag value");
+  console_write_at(38, y - 2, "Pressing ENTER will use the Echo Tag value");
   console_move(x, y);
   base.areaname = console_line(name_s);
-  erase_from(38, y - 2);
+  console_clear_from(38, y - 2);
   if (base.areaname.empty()) {
     base.areaname = base.msgname;
     show_default(base.msgname);
@@ -116,16 +106,16 @@ void ask_tag_and_name(int type_row) {
 void ask_attribute() {
   dd();
   prompt(" Attribute for Area   : ");
-  put_at(panel_col, y - 6, "Your choices are:");
-  put_at(panel_col, y - 4, "1  Public Only");
-  put_at(panel_col, y - 3, "2  Private Only");
-  put_at(panel_col, y - 2, "3  Read-Only");
-  put_at(panel_col, y - 1, "4  Public and Private");
-  put_at(panel_col, y + 1, "Enter the number only");
+  console_write_at(panel_col, y - 6, "Your choices are:");
+  console_write_at(panel_col, y - 4, "1  Public Only");
+  console_write_at(panel_col, y - 3, "2  Private Only");
+  console_write_at(panel_col, y - 2, "3  Read-Only");
+  console_write_at(panel_col, y - 1, "4  Public and Private");
+  console_write_at(panel_col, y + 1, "Enter the number only");
   console_move(x, y);
   tempp.attrib = console_line(attrib_s);
   for (int r : {y - 6, y - 4, y - 3, y - 2, y - 1, y + 1})
-    erase_from(panel_col, r);
+    console_clear_from(panel_col, r);
   if (!tempp.attrib.empty())
     base.attrib = tempp.attrib;
 
@@ -137,7 +127,7 @@ void ask_attribute() {
     if (!has(base.attrib, d))
       continue;
     if (!shown)
-      erase_from(x, y);
+      console_clear_from(x, y);
     console_write(words[d - '1']);
     console_write("\n");
     shown = true;
@@ -151,18 +141,18 @@ void ask_attribute() {
 void ask_format() {
   dd();
   prompt(" Format of Base       : ");
-  put_at(panel_col, y - 8, "Your choices are: ");
-  put_at(panel_col, y - 6, "1  Squish");
-  put_at(panel_col, y - 5, "2  *.MSG");
-  put_at(panel_col, y - 3, "Enter the number only");
+  console_write_at(panel_col, y - 8, "Your choices are: ");
+  console_write_at(panel_col, y - 6, "1  Squish");
+  console_write_at(panel_col, y - 5, "2  *.MSG");
+  console_write_at(panel_col, y - 3, "Enter the number only");
   auto accepted = [] {
     return tempp.tip.empty() || has(tempp.tip, '1') || has(tempp.tip, '2');
   };
   do {
-    erase_from(x, y);
+    console_clear_from(x, y);
     tempp.tip = console_line(tip_s);
     if (!accepted())
-      put_at(followup_col, y + 3, illegal);
+      console_write_at(followup_col, y + 3, illegal);
   } while (!accepted());
   if (tempp.tip.empty())
     show_default(base.tip);
@@ -174,73 +164,74 @@ void ask_format() {
     show_word("*.MSG");
     base.tip = "*.MSG";
   }
-  erase_from(followup_col, y + 3);
+  console_clear_from(followup_col, y + 3);
   for (int r : {y - 8, y - 6, y - 5, y - 3})
-    erase_from(panel_col, r);
+    console_clear_from(panel_col, r);
 }
 
 void ask_barricade(int r) {
-  put_at(followup_col, r + 2, "Enter FileName for Area Barricade: ");
-  put_at(followup_col, r + 4, "Example: QUILB3.BAR");
+  console_write_at(followup_col, r + 2, "Enter FileName for Area Barricade: ");
+  console_write_at(followup_col, r + 4, "Example: QUILB3.BAR");
   console_move(37, r + 2);
   tempp.bar = console_line(bar_s);
-  erase_from(followup_col, r + 4);
-  erase_from(followup_col, r + 2);
+  console_clear_from(followup_col, r + 4);
+  console_clear_from(followup_col, r + 2);
 }
 
 void ask_overrides(int r) {
   do {
-    put_at(followup_col, r + 2,
-           "How many MsgOverrides would you like to enter? ");
+    console_write_at(followup_col, r + 2,
+                     "How many MsgOverrides would you like to enter? ");
     console_clear_eol();
     z1 = console_number();
     if (z1 > max_overrides)
       console_write("\n\n Can't have that many, please enter a lower number");
   } while (z1 > max_overrides);
   // The count question and any refusal go, also when no entry follows.
-  erase_from(followup_col, r + 2);
+  console_clear_from(followup_col, r + 2);
   for (int row : {r + 5, r + 4, r + 3})
-    erase_from(1, row);
+    console_clear_from(1, row);
   for (int i = 0; i < z1; ++i) {
-    put_at(followup_col, r + 2, "Enter Option and Access Level for Override: ");
-    put_at(followup_col, r + 4, "Example: Kill Normal/34");
+    console_write_at(followup_col, r + 2,
+                     "Enter Option and Access Level for Override: ");
+    console_write_at(followup_col, r + 4, "Example: Kill Normal/34");
     console_move(46, r + 2);
     tempp.over[static_cast<std::size_t>(i)] = console_line(30);
-    erase_from(followup_col, r + 4);
-    erase_from(followup_col, r + 2);
+    console_clear_from(followup_col, r + 4);
+    console_clear_from(followup_col, r + 2);
   }
 }
 
 void ask_origin(int r) {
   for (;;) {
-    put_at(followup_col, r + 2, "Enter Aka Number  : ");
-    put_at(followup_col, r + 3, "Enter Origin Line : ");
-    put_at(followup_col, r + 5, "Example : 1  ");
+    console_write_at(followup_col, r + 2, "Enter Aka Number  : ");
+    console_write_at(followup_col, r + 3, "Enter Origin Line : ");
+    console_write_at(followup_col, r + 5, "Example : 1  ");
     console_write("\n         : The Example BBS");
-    put_at(22, r + 2, "       ");
+    console_write_at(22, r + 2, "       ");
     console_move(22, r + 2);
     tempp.origin = console_line(5);
     int k = origin_index();
     if (k >= 0 && k <= total_aka)
       break;
-    put_at(35, r + 2, "You don't have that Aka listed");
-    put_at(35, r + 3, "Please Try Again");
+    console_write_at(35, r + 2, "You don't have that Aka listed");
+    console_write_at(35, r + 3, "Please Try Again");
   }
-  erase_from(35, r + 2);
-  erase_from(35, r + 3);
+  console_clear_from(35, r + 2);
+  console_clear_from(35, r + 3);
   console_move(22, r + 3);
   tempp.origin1 = console_line(50);
   for (int row : {r + 2, r + 3, r + 5, r + 6})
-    erase_from(followup_col, row);
+    console_clear_from(followup_col, row);
 }
 
 void ask_days(int r) {
-  put_at(followup_col, r + 2, "Enter Number of Days for Renum: ");
-  put_at(followup_col, r + 4, "Example: 2");
+  console_write_at(followup_col, r + 2, "Enter Number of Days for Renum: ");
+  console_write_at(followup_col, r + 4, "Example: 2");
   console_move(34, r + 2);
   tempp.days = console_line(4);
-  erase_from(followup_col, r + 2);
-  erase_from(followup_col, r + 4);
+  console_clear_from(followup_col, r + 2);
+  console_clear_from(followup_col, r + 4);
 }
 
 // Extra Options and their follow-ups; gives the Extra Options row.
@@ -262,11 +253,11 @@ int ask_options(int format_row) {
       {3, "Enter any combination of numbers"},
   };
   for (auto [offset, line] : panel)
-    put_at(panel_col, y + offset, line);
+    console_write_at(panel_col, y + offset, line);
   console_move(x, y);
   tempp.other = console_line(other_s);
   for (auto [offset, line] : panel)
-    erase_from(panel_col, y + offset);
+    console_clear_from(panel_col, y + offset);
   if (tempp.other.empty())
     show_default(base.other);
   else

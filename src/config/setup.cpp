@@ -37,16 +37,6 @@ constexpr const char *other_words[] = {
     "                      Renum Days         ",
     "                      Use RealName         "};
 
-void write_at(int col, int row, std::string_view s) {
-  console_move(col, row);
-  console_write(s);
-}
-
-void clear_from(int col, int row) {
-  console_move(col, row);
-  console_clear_eol();
-}
-
 bool has_any(std::string_view s, std::string_view digits) {
   return s.find_first_of(digits) != std::string_view::npos;
 }
@@ -56,12 +46,12 @@ bool has_any(std::string_view s, std::string_view digits) {
 std::string choice(std::size_t width, std::string_view allowed,
                    int refusal_rows) {
   for (;;) {
-    clear_from(x, y);
+    console_clear_from(x, y);
     std::string answer = console_line(width);
     if (answer.empty() || has_any(answer, allowed))
       return answer;
-    write_at(x - panel, y + refusal_rows,
-             "Illegal choice, please select again");
+    console_write_at(x - panel, y + refusal_rows,
+                     "Illegal choice, please select again");
   }
 }
 
@@ -104,26 +94,26 @@ void ask_fields() {
   console_write("\n\n");
   x1 = console_col();
   y1 = console_row();
-  write_at(x1 + 46, y1, "Just press <ENTER> to not");
-  write_at(x1 + 46, y1 + 1, "default to a value");
-  write_at(x1, y1, " Message Access        : ");
+  console_write_at(x1 + 46, y1, "Just press <ENTER> to not");
+  console_write_at(x1 + 46, y1 + 1, "default to a value");
+  console_write_at(x1, y1, " Message Access        : ");
   setup.msgaccess = console_line(access_s);
-  clear_from(x1 + 46, y1);
-  clear_from(x1 + 46, y1 + 1);
+  console_clear_from(x1 + 46, y1);
+  console_clear_from(x1 + 46, y1 + 1);
 
-  write_at(x1, y1 + 1, " Attribute for Area    : ");
+  console_write_at(x1, y1 + 1, " Attribute for Area    : ");
   x = console_col();
   y = console_row();
-  write_at(x + panel, y - 1, "Your choices are:");
-  write_at(x + panel, y + 1, "1  Public Only");
-  write_at(x + panel, y + 2, "2  Private Only");
-  write_at(x + panel, y + 3, "3  Read-Only");
-  write_at(x + panel, y + 4, "4  Public and Private");
-  write_at(x + panel, y + 6, "Enter the number only");
+  console_write_at(x + panel, y - 1, "Your choices are:");
+  console_write_at(x + panel, y + 1, "1  Public Only");
+  console_write_at(x + panel, y + 2, "2  Private Only");
+  console_write_at(x + panel, y + 3, "3  Read-Only");
+  console_write_at(x + panel, y + 4, "4  Public and Private");
+  console_write_at(x + panel, y + 6, "Enter the number only");
   setup.attrib = choice(attrib_s, "1234", 4);
   for (int r : {-1, 1, 2, 3, 4, 6})
-    clear_from(x + panel, y + r);
-  clear_from(x - panel, y + 4);
+    console_clear_from(x + panel, y + r);
+  console_clear_from(x - panel, y + 4);
   if (!setup.attrib.empty()) {
     console_move(x, y);
     for (char d = '1'; d <= '4'; ++d)
@@ -133,7 +123,7 @@ void ask_fields() {
       }
   }
 
-  write_at(x - label_w, y + 1, " Keys to require       : ");
+  console_write_at(x - label_w, y + 1, " Keys to require       : ");
   setup.key = console_line(keys_s);
   console_write(" Messages to Keep      : ");
   setup.renum_max = console_line(renum_s);
@@ -141,43 +131,43 @@ void ask_fields() {
   console_write(" Format of Base        : ");
   x = console_col();
   y = console_row();
-  write_at(x + panel, y - 4, "Your choices are: ");
-  write_at(x + panel, y - 2, "1  Squish");
-  write_at(x + panel, y - 1, "2  *.MSG");
-  write_at(x + panel, y + 1, "Enter the number only");
+  console_write_at(x + panel, y - 4, "Your choices are: ");
+  console_write_at(x + panel, y - 2, "1  Squish");
+  console_write_at(x + panel, y - 1, "2  *.MSG");
+  console_write_at(x + panel, y + 1, "Enter the number only");
   setup.tip = choice(tip_s, "12", 3);
   if (has(setup.tip, '1')) {
-    write_at(x, y, "Squish");
+    console_write_at(x, y, "Squish");
     setup.tip = "SQUISH";
   }
   if (has(setup.tip, '2')) {
-    write_at(x, y, "*.MSG");
+    console_write_at(x, y, "*.MSG");
     setup.tip = "*.MSG";
   }
   for (int r : {-4, -2, -1, 1})
-    clear_from(x + panel, y + r);
-  clear_from(x - panel, y + 3);
+    console_clear_from(x + panel, y + r);
+  console_clear_from(x - panel, y + 3);
 
-  write_at(x - label_w, y + 1, " Extra Options         : ");
+  console_write_at(x - label_w, y + 1, " Extra Options         : ");
   x = console_col();
   y = console_row();
-  write_at(x + panel, y - 5, "Your choices are: ");
-  write_at(x + panel, y - 3, "1  Alias");
-  write_at(x + panel, y - 2, "2  Anonymous");
-  write_at(x + panel, y - 1, "3  High Bit Allowed");
-  write_at(x + panel, y, "4  MsgBarricade");
-  write_at(x + panel, y + 1, "5  MsgOverride");
-  write_at(x + panel, y + 2, "6  No RealName Kludge");
-  write_at(x + panel, y + 3, "7  Origin");
-  write_at(x + panel, y + 4, "8  Renum Days");
-  write_at(x + panel, y + 5, "9  Use RealName");
-  write_at(x + panel, y + 7, "Enter any combination of numbers");
+  console_write_at(x + panel, y - 5, "Your choices are: ");
+  console_write_at(x + panel, y - 3, "1  Alias");
+  console_write_at(x + panel, y - 2, "2  Anonymous");
+  console_write_at(x + panel, y - 1, "3  High Bit Allowed");
+  console_write_at(x + panel, y, "4  MsgBarricade");
+  console_write_at(x + panel, y + 1, "5  MsgOverride");
+  console_write_at(x + panel, y + 2, "6  No RealName Kludge");
+  console_write_at(x + panel, y + 3, "7  Origin");
+  console_write_at(x + panel, y + 4, "8  Renum Days");
+  console_write_at(x + panel, y + 5, "9  Use RealName");
+  console_write_at(x + panel, y + 7, "Enter any combination of numbers");
   console_move(x, y);
   setup.other = console_line(other_s);
   for (int r : {-5, -3, -2, -1, 0, 1, 2, 3, 4, 5, 7})
-    clear_from(x + panel, y + r);
+    console_clear_from(x + panel, y + r);
 
-  write_at(x - label_w, y + 1, " Path                  : ");
+  console_write_at(x - label_w, y + 1, " Path                  : ");
   setup.path = console_line(path_s);
   console_write(" Path to NetMail Area  : ");
   setup.netpath = console_line(path_s);
@@ -195,7 +185,7 @@ int ask_akas() {
   y = console_row();
   int n;
   for (;;) {
-    clear_from(x, y);
+    console_clear_from(x, y);
     n = count_of(console_line(4));
     if (n <= 12)
       break;
@@ -203,7 +193,7 @@ int ask_akas() {
   }
   // A negative count would leave even the primary address unwritten.
   n = std::max(n, 0);
-  clear_from(x - 29, y + 3);
+  console_clear_from(x - 29, y + 3);
   console_move(x - 29, y + 2);
   for (int j = 1; j <= n; ++j) {
     fidonet &e = fido[static_cast<std::size_t>(j)];
@@ -288,11 +278,11 @@ void show_summary(int n) {
     int row = console_row();
     console_write("  ");
     console_write(e.node);
-    write_at(col + 20, row, e.hub);
-    write_at(col + 40, row, e.name);
-    write_at(col + 55, row, e.password);
-    write_at(col + 70, row, e.flags);
-    write_at(col + 73, row, "\n");
+    console_write_at(col + 20, row, e.hub);
+    console_write_at(col + 40, row, e.name);
+    console_write_at(col + 55, row, e.password);
+    console_write_at(col + 70, row, e.flags);
+    console_write_at(col + 73, row, "\n");
   }
 }
 

@@ -125,6 +125,16 @@ void console_write_int(long n) { emit(std::to_string(n)); }
 
 void console_move(int col, int row) { scr().move(col, row); }
 
+void console_write_at(int col, int row, std::string_view s) {
+  console_move(col, row);
+  console_write(s);
+}
+
+void console_clear_from(int col, int row) {
+  console_move(col, row);
+  console_clear_eol();
+}
+
 int console_col() { return scr().col(); }
 
 int console_row() { return scr().row(); }

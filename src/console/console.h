@@ -25,6 +25,9 @@ void console_put(char c);
 void console_write_int(long n);
 
 void console_move(int col, int row);
+// Moves, then writes; moves, then clears to the end of the row.
+void console_write_at(int col, int row, std::string_view s);
+void console_clear_from(int col, int row);
 int console_col();
 int console_row();
 void console_clear_eol(); // blanks to the end of the row; cursor stays
