@@ -3,8 +3,10 @@ in a clear outcome, and no file is damaged or half-written."""
 import os
 import random
 import re
+import shutil
 import subprocess
 import sys
+import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                 "..", "e2e"))
@@ -174,14 +176,25 @@ class Faults(harness.Case):
     """A file that cannot be written is reported instead of " Done!", and
     the other files of the pass are written all the same."""
 
+    @classmethod
+    def setUpClass(cls):
+        # Root may write anywhere, so as root the binary runs as nobody,
+        # from a copy that nobody can reach wherever the build folder is.
+        cls.binary = harness.BINARY
+        if os.geteuid() == 0:
+            bindir = tempfile.mkdtemp(prefix="tollivan-bin-")
+            os.chmod(bindir, 0o755)
+            cls.binary = os.path.join(bindir, "tollivan")
+            shutil.copy(harness.BINARY, cls.binary)
+            cls.addClassCleanup(shutil.rmtree, bindir, ignore_errors=True)
+
     def run_as_other_user(self, args, keys):
-        """Runs the binary so that permissions hold: as nobody when we are
-        root (who may write anywhere)."""
+        """Runs the binary so that permissions hold."""
         extra = {}
         if os.geteuid() == 0:
             extra = {"user": NOBODY, "group": NOBODY}
             os.chmod(self.dir, 0o755)
-        p = subprocess.run([harness.BINARY] + args, input=keys.encode(),
+        p = subprocess.run([self.binary] + args, input=keys.encode(),
                            cwd=self.dir, stdout=subprocess.PIPE,
                            stderr=subprocess.PIPE, timeout=60, **extra)
         return p.returncode, p.stdout
