@@ -162,6 +162,11 @@ class AreaForm(terminal.Case):
         pane.wait_cursor(38, 12)
         self.assertEqual(pane.row(12),
                          " Description of Area  : A test echo \u00e9")
+        # A control key is kept as typed and shows as one "?".
+        pane.key("C-a")
+        pane.wait_cursor(39, 12)
+        self.assertEqual(pane.row(12),
+                         " Description of Area  : A test echo \u00e9?")
         for row in (13, 14, 15, 16, 17):
             self.answer(pane, "", row)
         pane.key("Enter")
@@ -172,8 +177,8 @@ class AreaForm(terminal.Case):
         self.assertEqual(pane.status(), 1)
         block = self.read("A.CTL")
         self.assertIn(b"\r\nArea TESTECHO\r\n", block)
-        self.assertIn(b"\r\n        MsgInfo         A test echo \xc3\xa9\r\n",
-                      block)
+        self.assertIn(
+            b"\r\n        MsgInfo         A test echo \xc3\xa9\x01\r\n", block)
 
     def test_ctrl_c_in_the_form_writes_nothing(self):
         pane = self.form()
