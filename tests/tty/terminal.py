@@ -25,7 +25,10 @@ import subprocess
 import sys
 import tempfile
 import time
-import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                "..", "e2e"))
+import harness  # noqa: E402
 
 BINARY = None
 TIMEOUT = 20  # seconds to wait for a screen; ample under the sanitizers
@@ -157,14 +160,14 @@ class Pane:
             return f.read()
 
 
-class Case(unittest.TestCase):
-    """A test with its own empty current directory, removed afterwards."""
+class Case(harness.Case):
+    """A test with its own empty current directory (self.dir), removed
+    afterwards; each pane keeps its records in a control folder apart."""
 
     def setUp(self):
-        self.dir = tempfile.mkdtemp(prefix="tollivan-tty-")
-        self.addCleanup(shutil.rmtree, self.dir, ignore_errors=True)
-        self.cwd = os.path.join(self.dir, "cwd")
-        os.mkdir(self.cwd)
+        super().setUp()
+        self.control = tempfile.mkdtemp(prefix="tollivan-tty-")
+        self.addCleanup(shutil.rmtree, self.control, ignore_errors=True)
         self._panes = 0
 
     def start(self, args, rows=25, input=None):
@@ -172,33 +175,11 @@ class Case(unittest.TestCase):
         input: None (the pane itself), "in" (the second terminal) or the
         path of a file of keys."""
         self._panes += 1
-        control = os.path.join(self.dir, "pane%d" % self._panes)
+        control = os.path.join(self.control, "pane%d" % self._panes)
         os.mkdir(control)
-        pane = Pane(control, self.cwd, [BINARY] + list(args), rows, input)
+        pane = Pane(control, self.dir, [BINARY] + list(args), rows, input)
         self.addCleanup(pane.kill)
         return pane
-
-    def path(self, name):
-        return os.path.join(self.cwd, name)
-
-    def write(self, name, data):
-        if isinstance(data, str):
-            data = data.encode("latin-1")
-        full = self.path(name)
-        os.makedirs(os.path.dirname(full), exist_ok=True)
-        with open(full, "wb") as f:
-            f.write(data)
-
-    def read(self, name):
-        with open(self.path(name), "rb") as f:
-            return f.read()
-
-    def files(self):
-        found = []
-        for root, _, names in os.walk(self.cwd):
-            for n in names:
-                found.append(os.path.relpath(os.path.join(root, n), self.cwd))
-        return sorted(found)
 
     def assertModesRestored(self, pane):
         """stty -a after the run equals stty -a before it, echo and icanon
@@ -212,5 +193,5 @@ class Case(unittest.TestCase):
 
 def main():
     global BINARY
-    BINARY = os.path.abspath(sys.argv.pop(1))
-    unittest.main(verbosity=2)
+    BINARY = os.path.abspath(sys.argv[1])
+    harness.main()

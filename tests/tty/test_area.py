@@ -14,7 +14,7 @@ HINT = " Press RETURN to use the default value given TOLLIVAN.CFG"
 class AreaForm(terminal.Case):
     def setUp(self):
         super().setUp()
-        shutil.copy(os.path.join(ROOT, "sample", "tollivan.cfg"), self.cwd)
+        shutil.copy(os.path.join(ROOT, "sample", "tollivan.cfg"), self.dir)
         os.mkdir(self.path("msgs"))
         os.mkdir(self.path("netmail"))
 

@@ -79,7 +79,7 @@ class Endings(terminal.Case):
         self.assertCleanEnd(pane, 3)
 
     def test_piped_input_ends_on_a_terminal(self):
-        keys = os.path.join(self.dir, "keys")
+        keys = os.path.join(self.control, "keys")
         with open(keys, "wb") as f:
             f.write(b"x")
         pane = self.start([], input=keys)
