@@ -1,6 +1,7 @@
 // Address texts to header addresses, and the stamp and attribute bits.
 #include "console/script.h"
 #include "model/model.h"
+#include "uplink/clock.h"
 #include "uplink/uplink.h"
 
 #include <gtest/gtest.h>
@@ -69,17 +70,6 @@ TEST(SplitAddress, ASecondRequestFindsTheEntryCompletedAndReadsTheSame) {
   EXPECT_EQ(second.orig.point, 0);
   EXPECT_EQ(second.dest.zone, 2);
   EXPECT_EQ(second.dest.point, 5);
-}
-
-std::tm october_25_1993() {
-  std::tm t{};
-  t.tm_year = 93;
-  t.tm_mon = 9;
-  t.tm_mday = 25;
-  t.tm_hour = 14;
-  t.tm_min = 3;
-  t.tm_sec = 37;
-  return t;
 }
 
 TEST(SetMessageTime, StampsTheLocalTimeInDosForm) {

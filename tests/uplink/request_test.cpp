@@ -2,6 +2,7 @@
 #include "console/script.h"
 #include "model/model.h"
 #include "scratch.h"
+#include "uplink/clock.h"
 #include "uplink/uplink.h"
 
 #include <sys/resource.h>
@@ -23,17 +24,6 @@ namespace fs = std::filesystem;
 
 namespace tollivan {
 namespace {
-
-std::tm october_25_1993() {
-  std::tm t{};
-  t.tm_year = 93;
-  t.tm_mon = 9;
-  t.tm_mday = 25;
-  t.tm_hour = 14;
-  t.tm_min = 3;
-  t.tm_sec = 37;
-  return t;
-}
 
 std::string pad(const std::string &s, std::size_t width) {
   std::string out = s;
