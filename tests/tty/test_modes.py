@@ -28,6 +28,22 @@ class Screens(terminal.Case):
         self.assertEqual(pane.row(3), " Syntax for using TOLLIVAN.EXE is as follows:")
         self.assertTrue(pane.cursor()[2], "the cursor is shown again")
 
+    def test_a_resize_draws_the_screen_again(self):
+        pane = self.start([])
+        pane.wait_for("Press Any Key to Proceed", row=21)
+        # Blank the terminal behind the program's back: only a redraw of the
+        # whole screen brings the intro back.
+        tty = pane.tmux("display-message", "-p", "-t", "run",
+                        "#{pane_tty}").strip()
+        with open(tty, "w") as t:
+            t.write("\x1b[H\x1b[2J")
+        pane.wait(lambda: not any(pane.rows()), "the pane to go blank")
+        pane.tmux("resize-window", "-t", "run", "-x", "100", "-y", "30")
+        pane.wait_for("Press Any Key to Proceed", row=21)
+        self.assertEqual(pane.at(31, 9, 14), "TOLLIVAN v.010")
+        pane.keys("x")
+        pane.wait_for("Press and key to continue...", row=22)
+
     def test_terminal_too_small(self):
         pane = self.start(["A.CTL"], rows=20)
         self.assertEqual(pane.status(), 4)
