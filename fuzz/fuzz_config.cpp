@@ -61,7 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data,
   check(total_aka >= 0 && total_aka <= 12);
   check(lines == static_cast<int>(buf.size()));
   for (const std::string &line : buf)
-    check(line == upper(line) && line.find(';') == std::string::npos &&
-          line.find('\n') == std::string::npos);
+    check(line.find(';') == std::string::npos &&
+          line.find('\n') == std::string::npos &&
+          line.find('\r') == std::string::npos);
   return 0;
 }

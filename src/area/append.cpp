@@ -59,6 +59,7 @@ void append_to_file(const std::string &name, std::string_view text, int &fd) {
     console_write(" Done!\n");
     return;
   }
+  write_failed = true;
   console_write(" Failed: ");
   console_write(failure);
   console_write("\n");

@@ -1,10 +1,11 @@
 // The configuration loader: TOLLIVAN.CFG into `buf`, then into `base`,
 // `fido` and `total_aka`.
 //
-// `buf` holds the file's non-comment lines in file order, upper-cased, one
+// `buf` holds the file's non-comment lines in file order, as written, one
 // string a line, whole however long. A line counts for a field only when its
-// first word is the field's keyword: value lines take the rest of the line,
-// address lines their next five words.
+// first word is the field's keyword, in any letter case: value lines take the
+// rest of the line, address lines their next five words, each exactly as
+// written (a path, a To: name or a password keeps its letter case).
 #include "config/config.h"
 
 #include "console/console.h"
@@ -19,6 +20,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tollivan {
@@ -94,8 +96,8 @@ std::string_view value_after(std::string_view line, std::string_view word) {
   return rest.substr(from, to - from + 1);
 }
 
-// The address entry a keyword names: 0 for ADDRESS, n for AKA01 to AKA12,
-// -1 for anything else.
+// The address entry an upper-cased keyword names: 0 for ADDRESS, n for AKA01
+// to AKA12, -1 for anything else.
 int address_entry(std::string_view word) {
   if (word == "ADDRESS")
     return 0;
@@ -139,7 +141,7 @@ void read_config_file() {
     rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
     std::erase(line, '\r');
     if (line.find(';') == std::string::npos)
-      buf.push_back(upper(line));
+      buf.push_back(std::move(line));
   }
   lines = static_cast<int>(buf.size());
   console_write("\n\n");
@@ -152,24 +154,25 @@ void search_for_keywords() {
     if (w.empty())
       continue;
     std::string_view value = value_after(line, w[0]);
-    if (w[0] == "AREAPATH")
+    std::string keyword = upper(w[0]);
+    if (keyword == "AREAPATH")
       base.path = value;
-    else if (w[0] == "TYPE")
+    else if (keyword == "TYPE")
       base.tip = value;
-    else if (w[0] == "ACCESS")
+    else if (keyword == "ACCESS")
       base.msgaccess = value;
-    else if (w[0] == "KEYS") {
+    else if (keyword == "KEYS") {
       base.key = value;
       keys_seen = true;
-    } else if (w[0] == "MESSAGES")
+    } else if (keyword == "MESSAGES")
       base.renum_max = value;
-    else if (w[0] == "ATTRIBUTE")
+    else if (keyword == "ATTRIBUTE")
       base.attrib = value;
-    else if (w[0] == "OTHER")
+    else if (keyword == "OTHER")
       base.other = value;
-    else if (w[0] == "NETPATH")
+    else if (keyword == "NETPATH")
       base.netpath = value;
-    else if (int n = address_entry(w[0]); n >= 0) {
+    else if (int n = address_entry(keyword); n >= 0) {
       total_aka = n == 0 ? 0 : std::max(total_aka, n);
       fill_entry(fido[static_cast<std::size_t>(n)], w);
     }

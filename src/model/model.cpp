@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace tollivan {
@@ -23,6 +24,7 @@ int x2 = 0, y2 = 0;
 int handle = -1;
 int handle1 = -1;
 const char *file1 = nullptr;
+bool write_failed = false;
 
 void reset_state() {
   fido = {};
@@ -35,21 +37,21 @@ void reset_state() {
   x = y = x1 = y1 = x2 = y2 = 0;
   handle = handle1 = -1;
   file1 = nullptr;
+  write_failed = false;
 }
 
-int origin_index() {
-  std::string_view s = tempp.origin.view();
-  std::size_t i = 0;
-  while (i < s.size() && s[i] == ' ')
-    ++i;
+int leading_number(std::string_view s) {
+  std::size_t i = std::min(s.find_first_not_of(" \t"), s.size());
   bool minus = i < s.size() && s[i] == '-';
   if (i < s.size() && (s[i] == '-' || s[i] == '+'))
     ++i;
-  int k = 0;
+  int n = 0;
   for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i)
-    k = k * 10 + (s[i] - '0');
-  return minus ? -k : k;
+    n = std::min(n * 10 + (s[i] - '0'), 1000000);
+  return minus ? -n : n;
 }
+
+int origin_index() { return leading_number(tempp.origin); }
 
 fidonet *origin_entry() {
   int k = origin_index();
@@ -67,6 +69,10 @@ std::string upper(std::string_view s) {
 
 bool iequals(std::string_view a, std::string_view b) {
   return a.size() == b.size() && upper(a) == upper(b);
+}
+
+bool has_letter(std::string_view field, char letter) {
+  return has(upper(field), letter);
 }
 
 std::string find_existing(const std::string &name) {

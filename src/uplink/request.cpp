@@ -15,9 +15,12 @@ namespace {
 
 constexpr std::size_t ctrl_size = 256;
 
+// The request the sysop asked for is not stored: the run ends with the
+// status that says a confirmed write failed.
 [[noreturn]] void give_up(const char *why) {
+  write_failed = true;
   console_write(why);
-  console_exit(1);
+  console_exit(run_status());
 }
 
 // True when the area and its address entry give everything a request needs.

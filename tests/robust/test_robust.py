@@ -133,7 +133,8 @@ class Answers(harness.Case):
             b"        Renum Max       5555\r\n"
             b"        Public and Private \r\n"
             b"        Type            SQUISH\r\n"
-            b"        EchoMail        " + b"P" * 51 + b"\\TTTTTTTT\r\n"
+            b"        EchoMail        " + b"P" * 51 + b"\\" + b"T" * 30 +
+            b"\r\n"
             b"        Alias           \r\n"
             b"End Area\r\n"))
         self.assertEqual(self.read("SQUISH.CFG").count(b"\r\n"), 2)
@@ -238,7 +239,7 @@ class Faults(harness.Case):
                 make(name)
                 status, out = self.run_as_other_user(
                     ["A.CTL", "SQUISH.CFG"], " " + SIMPLE + "1")
-                self.assertEqual(status, 1)
+                self.assertEqual(status, 5)
                 self.assertIn(report + reason + b"\n", out)
                 self.assertEqual(out.count(b"Done!"), 1)
                 other = "SQUISH.CFG" if name == "A.CTL" else "A.CTL"
@@ -265,7 +266,7 @@ class Faults(harness.Case):
                 make()
                 status, out = self.run_as_other_user(["A.CTL"],
                                                      " " + SIMPLE + "3")
-                self.assertEqual(status, 1)
+                self.assertEqual(status, 5)
                 self.assertTrue(out.endswith(
                     b"Select Choice: 3\n\n" + report +
                     b", message not written\n\n"), out[-200:])
@@ -307,7 +308,7 @@ class Concurrency(harness.Case):
                 b"        Renum Max       500\r\n"
                 b"        Public and Private \r\n"
                 b"        Type            SQUISH\r\n"
-                b"        EchoMail        MSGS/" + tag[:8] + b"\r\n"
+                b"        EchoMail        msgs/" + tag + b"\r\n"
                 b"        Alias           "))
             seen[tag] = seen.get(tag, 0) + 1
         self.assertEqual(seen, {b"FIRST.ECHO": n, b"SECOND.ECHO": n})
@@ -317,7 +318,7 @@ class Concurrency(harness.Case):
         lines = re.findall(rb"\r\n([^\r\n]*)\r\n", data)
         self.assertEqual(b"".join(b"\r\n" + l + b"\r\n" for l in lines), data)
         for tag in (b"FIRST.ECHO", b"SECOND.ECHO"):
-            want = (b"EchoArea " + tag + b" MSGS/" + tag +
+            want = (b"EchoArea " + tag + b" msgs/" + tag +
                     b"  -$M500 -p1:234/56 1:234/1")
             self.assertEqual(lines.count(want), n)
         self.assertEqual(len(lines), 2 * n)
