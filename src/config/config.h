@@ -10,9 +10,10 @@ namespace tollivan {
 inline constexpr const char *config_name = "tollivan.cfg";
 
 // The whole file as write_config_data puts it out, from `setup` and
-// fido[0..count]; closes both paths with their separator.
+// fido[0..count].
 std::string config_text(int count);
-// Writes the configuration file from `setup` and fido[0..count].
+// Writes the configuration file from `setup` and fido[0..count], first
+// closing both paths with their separator.
 void write_config_data(int count);
 // The setup dialogue; writes the file and ends the program.
 [[noreturn]] void get_config_data();

@@ -99,10 +99,6 @@ bool replace_file(const std::string &target, const std::string &text) {
 } // namespace
 
 std::string config_text(int count) {
-  if (!setup.path.empty())
-    close_path(setup.path);
-  if (!setup.netpath.empty())
-    close_path(setup.netpath);
   std::string out;
   value_line(out, "AreaPath   ", setup.path);
   value_line(out, "NetPath    ", setup.netpath);
@@ -118,6 +114,10 @@ std::string config_text(int count) {
 }
 
 void write_config_data(int count) {
+  if (!setup.path.empty())
+    close_path(setup.path);
+  if (!setup.netpath.empty())
+    close_path(setup.netpath);
   if (!replace_file(find_existing(config_name), config_text(count))) {
     console_write("Can't create TOLLIVAN.CFG file");
     console_exit(2);
