@@ -1,5 +1,6 @@
 #include "model/model.h"
 
+#include <cerrno>
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -14,7 +15,7 @@ newarea base;
 temp tempp;
 temp setup;
 
-std::vector<std::string> buf;
+std::string buf;
 int test = 0;
 int lines = 0;
 int z1 = 0;
@@ -75,21 +76,34 @@ bool has_letter(std::string_view field, char letter) {
   return has(upper(field), letter);
 }
 
-std::string find_existing(const std::string &name) {
+std::optional<std::string> find_existing(const std::string &name) {
   struct stat st;
-  if (name.empty() || ::stat(name.c_str(), &st) == 0)
+  if (name.empty() || ::stat(name.c_str(), &st) == 0 || errno != ENOENT)
     return name;
   std::size_t cut = name.find_last_of('/');
   std::string dir = cut == std::string::npos ? "." : name.substr(0, cut + 1);
   std::string leaf = cut == std::string::npos ? name : name.substr(cut + 1);
-  std::unique_ptr<DIR, int (*)(DIR *)> d(::opendir(dir.c_str()), ::closedir);
-  if (!d || leaf.empty())
+  if (leaf.empty())
     return name;
-  while (dirent *e = ::readdir(d.get()))
+  std::unique_ptr<DIR, int (*)(DIR *)> d(::opendir(dir.c_str()), ::closedir);
+  if (!d) // no such directory: the name as given fails to open just the same
+    return errno == ENOENT || errno == ENOTDIR ? std::optional(name)
+                                               : std::nullopt;
+  for (;;) {
+    errno = 0;
+    dirent *e = ::readdir(d.get());
+    if (!e)
+      break;
     if (iequals(e->d_name, leaf))
       return cut == std::string::npos ? std::string(e->d_name)
                                       : dir + e->d_name;
-  return name;
+  }
+  if (errno == 0)
+    return name;
+  int error = errno;
+  d.reset();
+  errno = error;
+  return std::nullopt;
 }
 
 } // namespace tollivan

@@ -14,9 +14,9 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace tollivan {
 
@@ -88,9 +88,9 @@ extern newarea base;
 extern temp tempp;
 extern temp setup;
 
-extern std::vector<std::string> buf; // configuration lines, as written
+extern std::string buf;   // the configuration line being interpreted
 extern int test;          // passes begun; 0 until the configuration is loaded
-extern int lines;         // configuration lines stored in `buf`
+extern int lines;         // configuration lines interpreted
 extern int z1;            // MsgOverride entries of the current area
 extern int x, y;          // value position of the prompt being answered
 extern int x1, y1;        // where the default hint is written
@@ -157,7 +157,9 @@ template <std::size_t N> void close_path(text<N> &p) {
 
 // The file to open for a name given by the sysop: the name itself when it
 // exists, else an existing file in the same directory whose name differs
-// only in letter case, else the name as given (to be created).
-std::string find_existing(const std::string &name);
+// only in letter case, else the name as given (to be created). Nothing when
+// the directory could not be listed (errno says why): a file of another
+// case may be there, and one created beside it would be a second one.
+std::optional<std::string> find_existing(const std::string &name);
 
 } // namespace tollivan

@@ -5,6 +5,7 @@
 #include "console/console.h"
 #include "console/start.h"
 #include "model/model.h"
+#include "platform/platform.h"
 #include "uplink/uplink.h"
 
 #include <cstdio>
@@ -85,10 +86,8 @@ void set_files(int arg, const std::string &argv1, const std::string *argv2) {
     get_config_data();
   if (arg < 2)
     show_syntax();
-  if (test == 0) {
+  if (test == 0)
     read_config_file();
-    search_for_keywords();
-  }
   ++test;
   console_cursor(cursor_shape::normal);
   console_clear();
@@ -192,6 +191,7 @@ int main(int argc, char **argv) {
     }
   }
   int count = static_cast<int>(args.size());
+  ignore_file_size_signal();
   console_start();
   console_select_mode(console_mode());
   std::string argv1 = count >= 2 ? args[1] : "";
