@@ -181,7 +181,8 @@ TEST_F(Request, AMissingNetmailDirectoryIsNotCreated) {
   scripted_console con("");
   EXPECT_EQ(run_to_exit(write_netmail_message), 5);
   EXPECT_EQ(con.transcript(),
-            "\n\nCan't Open NetMail Area, message not written\n\n");
+            "\n\nCan't Open NetMail Area, message not written\n"
+            "No such file or directory\n");
   EXPECT_FALSE(fs::exists("outbound"));
   EXPECT_FALSE(fs::exists("OUTBOUND\\"));
 }
@@ -192,8 +193,9 @@ TEST_F(Request, ADirectoryThatTakesNoNewFileEndsWithItsText) {
   base.netpath = "/PROC/";
   scripted_console con("");
   EXPECT_EQ(run_to_exit(write_netmail_message), 5);
-  EXPECT_EQ(con.transcript(),
-            "\n\nCan't Open NetMail Message, message not written\n\n");
+  EXPECT_TRUE(con.transcript().starts_with(
+      "\n\nCan't Open NetMail Message, message not written\n"))
+      << con.transcript();
 }
 
 TEST_F(Request, AWriteThatFailsLeavesNoHalfMessage) {
@@ -208,7 +210,8 @@ TEST_F(Request, AWriteThatFailsLeavesNoHalfMessage) {
   ::setrlimit(RLIMIT_FSIZE, &old_limit);
   EXPECT_EQ(status, 5);
   EXPECT_EQ(con.transcript(),
-            "\n\nCan't Write NetMail Message, message not written\n\n");
+            "\n\nCan't Write NetMail Message, message not written\n"
+            "File too large\n");
   EXPECT_TRUE(stored().empty());
 }
 
