@@ -17,9 +17,12 @@ std::string config_text(int count);
 void write_config_data(int count);
 // The setup dialogue; writes the file and ends the program.
 [[noreturn]] void get_config_data();
-// Reads the configuration file into `buf`, or offers to create it.
+// Reads the configuration file line by line into `buf`, each line into
+// `base`, `fido` and `total_aka`, or offers to create a missing file; ends
+// the run with status 2 on a file that exists but cannot be read or is not
+// a regular file.
 void read_config_file();
-// Interprets `buf` into `base`, `fido` and `total_aka`.
+// Interprets the configuration line in `buf`.
 void search_for_keywords();
 
 } // namespace tollivan

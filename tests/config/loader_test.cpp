@@ -168,11 +168,7 @@ TEST(ConfigLoader, ReadsEachConfigurationText) {
     scratch_dir dir;
     scripted_console con("");
     scratch_dir::write("tollivan.cfg", c.file);
-    EXPECT_EQ(run_to_exit([] {
-                read_config_file();
-                search_for_keywords();
-              }),
-              -1);
+    EXPECT_EQ(run_to_exit(read_config_file), -1);
     EXPECT_EQ(con.transcript(), "\n\n");
     c.check();
   }
@@ -184,7 +180,6 @@ TEST(ConfigLoader, FindsTheFileInAnyLetterCase) {
   scripted_console con("");
   scratch_dir::write("ToLLivan.CFG", "Keys  found\r\n");
   read_config_file();
-  search_for_keywords();
   EXPECT_EQ(base.key, "found");
 }
 
@@ -201,13 +196,15 @@ TEST(ConfigLoader, MissingFileAnsweredNoEndsWithStatusTwo) {
   EXPECT_TRUE(scratch_dir::names().empty());
 }
 
-TEST(ConfigLoader, AFolderNamedLikeTheFileCountsAsMissing) {
+TEST(ConfigLoader, AFolderNamedLikeTheFileIsNotAConfiguration) {
   reset_state();
   scratch_dir dir;
   scripted_console con("N");
   std::filesystem::create_directory("tollivan.cfg");
   EXPECT_EQ(run_to_exit(read_config_file), 2);
-  EXPECT_EQ(con.row(7), "Error Opening TOLLIVAN.CFG file!!!");
+  EXPECT_EQ(con.row(7), "TOLLIVAN.CFG is not a regular file");
+  EXPECT_EQ(con.keys_left(), 1u); // nothing is asked
+  EXPECT_TRUE(std::filesystem::is_directory("tollivan.cfg"));
 }
 
 TEST(ConfigLoader, MissingFileAnsweredYesOrEnterRunsTheSetup) {

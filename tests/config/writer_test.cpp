@@ -195,7 +195,6 @@ TEST(ConfigWriter, WhatItWritesTheLoaderReadsBackAsWritten) {
 
     reset_state();
     read_config_file();
-    search_for_keywords();
     EXPECT_EQ(base.path, wrote.path);
     EXPECT_EQ(base.netpath, wrote.netpath);
     EXPECT_EQ(base.tip, wrote.tip);
@@ -250,7 +249,7 @@ TEST(ConfigWriter, AFolderInTheWayEndsWithStatusTwoAndLeavesNothing) {
   scripted_console con("");
   std::filesystem::create_directory("tollivan.cfg");
   EXPECT_EQ(run_to_exit([] { write_config_data(0); }), 2);
-  EXPECT_EQ(con.transcript(), "Can't create TOLLIVAN.CFG file");
+  EXPECT_EQ(con.transcript(), "Can't create TOLLIVAN.CFG file\nIs a directory");
   EXPECT_EQ(scratch_dir::names(), std::vector<std::string>{"tollivan.cfg"});
   EXPECT_TRUE(std::filesystem::is_empty("tollivan.cfg"));
 }
@@ -276,7 +275,7 @@ TEST(ConfigWriter, AFailedWriteKeepsTheOldFile) {
   ::signal(SIGXFSZ, handler);
 
   EXPECT_EQ(status, 2);
-  EXPECT_EQ(con.transcript(), "Can't create TOLLIVAN.CFG file");
+  EXPECT_EQ(con.transcript(), "Can't create TOLLIVAN.CFG file\nFile too large");
   EXPECT_EQ(scratch_dir::read("tollivan.cfg"), old);
   EXPECT_EQ(scratch_dir::names(), std::vector<std::string>{"tollivan.cfg"});
 }
