@@ -54,7 +54,8 @@ class Setup(harness.Case):
         os.mkdir(self.path("tollivan.cfg"))
         status, out = self.tollivan(["SETUP"], b"x" + ANSWERS + b"Y")
         self.assertEqual(status, 2)
-        self.assertTrue(out.endswith(b"\nCan't create TOLLIVAN.CFG file"))
+        self.assertTrue(out.endswith(b"\nCan't create TOLLIVAN.CFG file\n"
+                                     b"Is a directory"))
         self.assertEqual(os.listdir(self.dir), ["tollivan.cfg"])
         self.assertEqual(self.files(), [])
 

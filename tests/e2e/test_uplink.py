@@ -129,7 +129,7 @@ class Request(harness.Case):
         self.assertEqual(status, 5)
         self.assertTrue(out.endswith(
             b"Select Choice: 4\n\nCan't Open NetMail Area, message not "
-            b"written\n\n"))
+            b"written\nNo such file or directory\n"))
         self.assertEqual(self.files(), ["a.ctl", "tollivan.cfg"])
 
 
