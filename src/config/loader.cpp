@@ -11,10 +11,7 @@
 
 #include "console/console.h"
 #include "model/model.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "platform/platform.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -72,24 +69,19 @@ int k = 0;
   unusable("Can't read TOLLIVAN.CFG: " + std::string(std::strerror(errno)));
 }
 
-// Opens the configuration file for reading: never blocks (a FIFO of that
-// name would hold the run forever), and takes nothing but a regular file.
-// Offers to create it only when there is none.
-int open_config() {
+// Opens the configuration file for reading, and takes nothing but a regular
+// file. Offers to create it only when there is none.
+void open_config(text_reader &file) {
   std::optional<std::string> name = find_existing(config_name);
   if (!name)
     unreadable();
-  int fd = ::open(name->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0 && errno == ENOENT)
-    missing_file();
-  if (fd < 0)
+  if (!file.open(*name)) {
+    if (errno == ENOENT)
+      missing_file();
     unreadable();
-  struct stat st;
-  if (::fstat(fd, &st) != 0)
-    unreadable();
-  if (!S_ISREG(st.st_mode))
+  }
+  if (!file.regular())
     unusable("TOLLIVAN.CFG is not a regular file");
-  return fd;
 }
 
 // The words of a line, split at runs of blanks and tabs.
@@ -148,42 +140,24 @@ void fill_entry(fidonet &e, const std::vector<std::string_view> &w) {
 } // namespace
 
 void read_config_file() {
-  int fd = open_config();
-  buf.clear();
+  text_reader file;
+  open_config(file);
   lines = 0;
   k = 0;
-  bool comment = false, eof = false;
-  char chunk[65536];
-  while (!eof) {
-    ssize_t n = ::read(fd, chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n < 0)
-      unreadable();
-    eof = n == 0;
-    for (ssize_t i = 0; i < n && !eof; ++i) {
-      char c = chunk[i];
-      if (c == '\x1a') {
-        eof = true; // Ctrl-Z ends a DOS text file
-      } else if (c == '\n') {
-        if (!comment) {
-          ++lines;
-          search_for_keywords();
-        }
-        buf.clear();
-        comment = false;
-      } else if (c == ';') {
-        comment = true;
-      } else if (c != '\r' && buf.size() < line_keep) {
+  for (std::string line; file.next(line, line_keep);) {
+    if (line.find(';') != std::string::npos)
+      continue; // a comment line
+    buf.clear();
+    for (char c : line)
+      if (c != '\r')
         buf += c;
-      }
-    }
-  }
-  ::close(fd);
-  if (!buf.empty() && !comment) { // a last line without its line end
+    if (file.ended() && buf.empty())
+      break; // a last line without its line end counts only when not empty
     ++lines;
     search_for_keywords();
   }
+  if (file.failed())
+    unreadable();
   buf.clear();
   if (k == 0)
     base.key = "    ";

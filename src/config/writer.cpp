@@ -11,9 +11,6 @@
 #include "model/model.h"
 #include "platform/platform.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -59,25 +56,6 @@ void address_line(std::string &out, int j) {
   out += "\r\n";
 }
 
-// The file a name finally stands for: a symbolic link is followed to its
-// target, which need not exist yet, so that the link stays a link. Nothing
-// after too many links (errno ELOOP).
-std::optional<std::string> final_target(std::string path) {
-  for (int hops = 0; hops < 40; ++hops) {
-    char to[4096];
-    ssize_t n = ::readlink(path.c_str(), to, sizeof to);
-    if (n < 0 || static_cast<std::size_t>(n) == sizeof to)
-      return path; // not a link (or one we cannot read: rename will say)
-    std::string next(to, static_cast<std::size_t>(n));
-    std::size_t cut = path.find_last_of('/');
-    if (next[0] != '/' && cut != std::string::npos)
-      next = path.substr(0, cut + 1) + next;
-    path = next;
-  }
-  errno = ELOOP;
-  return std::nullopt;
-}
-
 // Puts text in place of the file `name`, through a symbolic link to its
 // target; gives the reason when anything failed, in which case no temporary
 // file is left and the file untouched. The new file keeps the permissions
@@ -87,20 +65,22 @@ std::string replace_file(const std::string &name, const std::string &text) {
   std::optional<std::string> target = final_target(name);
   if (!target)
     return std::strerror(errno);
-  struct stat st;
-  mode_t mode = 0600;
-  if (::stat(target->c_str(), &st) == 0) {
-    if (S_ISDIR(st.st_mode))
-      return std::strerror(EISDIR);
-    if (!S_ISREG(st.st_mode))
-      return "not a regular file";
-    mode = (st.st_mode & 07777) | S_IRUSR | S_IWUSR;
+  unsigned mode = 0600;
+  switch (kind_of(*target, &mode)) {
+  case file_kind::none:
+    mode = 0600;
+    break;
+  case file_kind::directory:
+    return std::strerror(EISDIR);
+  case file_kind::other:
+    return "not a regular file";
+  case file_kind::regular:
+    mode |= 0600;
+    break;
   }
-  std::size_t cut = target->find_last_of('/');
   unseen_file f;
-  if (f.create(cut == std::string::npos ? "" : target->substr(0, cut + 1),
-               mode) &&
-      f.write(text) && f.replace(*target))
+  if (f.create(target->substr(0, leaf_start(*target)), mode) && f.write(text) &&
+      f.replace(*target))
     return {};
   return std::strerror(errno);
 }

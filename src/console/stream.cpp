@@ -2,10 +2,8 @@
 // when stdin or stdout is not a terminal (a script, a pipe, a file).
 #include "console/backend.h"
 
-#include <poll.h>
-#include <unistd.h>
+#include "platform/platform.h"
 
-#include <cerrno>
 #include <string>
 
 namespace tollivan {
@@ -18,16 +16,10 @@ public:
 
   int next(int timeout_ms) override {
     if (pos_ == len_) {
-      if (timeout_ms >= 0) {
-        pollfd p{fd_, POLLIN, 0};
-        int r = ::poll(&p, 1, timeout_ms);
-        if (r == 0)
-          return key_timeout;
-        if (r < 0)
-          return errno == EINTR ? key_interrupted : key_end;
-      }
-      ssize_t n = ::read(fd_, buf_, sizeof buf_);
-      if (n < 0 && errno == EINTR)
+      long n = read_some(fd_, buf_, sizeof buf_, timeout_ms);
+      if (n == read_timeout)
+        return key_timeout;
+      if (n == read_interrupted)
         return key_interrupted;
       if (n <= 0)
         return key_end;
@@ -58,15 +50,9 @@ public:
   explicit plain(int fd) : fd_(fd) {}
   void wrote(std::string_view s) override { pending_ += s; }
   void show(const screen &) override {
-    std::size_t done = 0;
-    while (done < pending_.size()) {
-      ssize_t n = ::write(fd_, pending_.data() + done, pending_.size() - done);
-      if (n < 0 && errno == EINTR)
-        continue;
-      if (n <= 0)
-        break; // the reader has gone; the program's files are unaffected
-      done += static_cast<std::size_t>(n);
-    }
+    // A reader that has gone costs nothing but the output: the program's
+    // files are unaffected.
+    write_all(fd_, pending_);
     pending_.clear();
   }
 

@@ -1,11 +1,9 @@
 #include "model/model.h"
 
-#include <cerrno>
-#include <dirent.h>
-#include <sys/stat.h>
+#include "platform/platform.h"
 
 #include <algorithm>
-#include <memory>
+#include <cerrno>
 
 namespace tollivan {
 
@@ -77,32 +75,19 @@ bool has_letter(std::string_view field, char letter) {
 }
 
 std::optional<std::string> find_existing(const std::string &name) {
-  struct stat st;
-  if (name.empty() || ::stat(name.c_str(), &st) == 0 || errno != ENOENT)
+  if (name.empty() || kind_of(name) != file_kind::none || errno != ENOENT)
     return name;
-  std::size_t cut = name.find_last_of('/');
-  std::string dir = cut == std::string::npos ? "." : name.substr(0, cut + 1);
-  std::string leaf = cut == std::string::npos ? name : name.substr(cut + 1);
-  if (leaf.empty())
+  std::size_t cut = leaf_start(name);
+  if (cut == name.size())
     return name;
-  std::unique_ptr<DIR, int (*)(DIR *)> d(::opendir(dir.c_str()), ::closedir);
-  if (!d) // no such directory: the name as given fails to open just the same
-    return errno == ENOENT || errno == ENOTDIR ? std::optional(name)
-                                               : std::nullopt;
-  for (;;) {
-    errno = 0;
-    dirent *e = ::readdir(d.get());
-    if (!e)
-      break;
-    if (iequals(e->d_name, leaf))
-      return cut == std::string::npos ? std::string(e->d_name)
-                                      : dir + e->d_name;
-  }
-  if (errno == 0)
+  std::optional<std::string> match =
+      entry_like(name.substr(0, cut), std::string_view(name).substr(cut));
+  if (match)
+    return name.substr(0, cut) + *match;
+  // No such entry, or no such directory: the name as given fails to open
+  // just the same.
+  if (errno == ENOENT || errno == ENOTDIR)
     return name;
-  int error = errno;
-  d.reset();
-  errno = error;
   return std::nullopt;
 }
 

@@ -1,10 +1,7 @@
 // Areas: finding the directory, numbering and creating messages.
 #include "msgbase/msgapi.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "platform/platform.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -19,12 +16,6 @@ namespace {
 // The settings given at start-up; nullopt while the layer is not started.
 std::optional<_minf> started;
 
-using dir_ptr = std::unique_ptr<DIR, int (*)(DIR *)>;
-
-dir_ptr open_dir(const std::string &path) {
-  return dir_ptr(::opendir(path.empty() ? "." : path.c_str()), ::closedir);
-}
-
 char lower(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
@@ -38,48 +29,10 @@ bool same_ignoring_case(std::string_view a, std::string_view b) {
   return true;
 }
 
-bool exists(const std::string &path) {
-  struct stat st;
-  return ::lstat(path.c_str(), &st) == 0;
-}
-
-// The process's umask, which a new message's permissions follow.
-mode_t current_umask() {
-  mode_t mask = ::umask(0);
-  ::umask(mask);
-  return mask;
-}
-
-bool is_dir(const std::string &path) {
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-// The entry of a directory whose name differs from `part` only in letter
-// case; nothing, with errno set, when there is none (ENOENT) or the
-// directory cannot be listed.
-std::optional<std::string> entry_like(const std::string &dir,
-                                      const std::string &part) {
-  dir_ptr d = open_dir(dir);
-  if (!d)
-    return std::nullopt;
-  for (;;) {
-    errno = 0;
-    dirent *e = ::readdir(d.get());
-    if (!e)
-      break;
-    if (same_ignoring_case(e->d_name, part))
-      return e->d_name;
-  }
-  int error = errno ? errno : ENOENT;
-  d.reset();
-  errno = error;
-  return std::nullopt;
-}
-
 // The directory `name` as it exists, closed with '/': each component taken
 // as written when it exists, else the entry of its parent that differs from
-// it only in letter case. Both '/' and '\' separate components. Nothing,
+// it only in letter case. Both '/' and '\' separate components; a root
+// (on Windows a drive or a UNC share too) is taken as written. Nothing,
 // with errno set, when there is no such directory or a directory on the way
 // cannot be listed.
 std::optional<std::string> find_dir(std::string_view name) {
@@ -87,12 +40,10 @@ std::optional<std::string> find_dir(std::string_view name) {
     errno = ENOENT;
     return std::nullopt;
   }
-  std::string found;
-  std::size_t i = 0;
-  if (name[0] == '/' || name[0] == '\\') {
+  std::size_t i = root_length(name);
+  std::string found(name.substr(0, i));
+  if (found == "\\")
     found = "/";
-    i = 1;
-  }
   while (i < name.size()) {
     std::size_t end = name.find_first_of("/\\", i);
     if (end == std::string_view::npos)
@@ -101,7 +52,7 @@ std::optional<std::string> find_dir(std::string_view name) {
     i = end + 1;
     if (part.empty())
       continue;
-    if (!exists(found + part)) {
+    if (!name_exists(found + part)) {
       std::optional<std::string> match = entry_like(found, part);
       if (!match)
         return std::nullopt;
@@ -109,7 +60,7 @@ std::optional<std::string> find_dir(std::string_view name) {
     }
     found += part + "/";
   }
-  if (!is_dir(found.empty() ? "." : found)) {
+  if (kind_of(found.empty() ? "." : found) != file_kind::directory) {
     errno = ENOTDIR;
     return std::nullopt;
   }
@@ -136,24 +87,13 @@ std::optional<std::uint32_t> message_number(std::string_view leaf) {
 // nothing, with errno set, when it cannot be listed to the end: numbering
 // from a part of the list could take the number of a message already there.
 std::optional<std::uint32_t> highest_message(const std::string &dir) {
-  dir_ptr d = open_dir(dir);
-  if (!d)
-    return std::nullopt;
   std::uint32_t high = 0;
-  for (;;) {
-    errno = 0;
-    dirent *e = ::readdir(d.get());
-    if (!e)
-      break;
-    if (std::optional<std::uint32_t> n = message_number(e->d_name))
-      high = std::max(high, *n);
-  }
-  if (errno != 0) {
-    int error = errno;
-    d.reset();
-    errno = error;
+  if (!list_dir(dir, [&high](std::string_view leaf) {
+        if (std::optional<std::uint32_t> n = message_number(leaf))
+          high = std::max(high, *n);
+        return true;
+      }))
     return std::nullopt;
-  }
   return high;
 }
 
@@ -194,7 +134,7 @@ std::unique_ptr<MSGH> MSG::OpenMsg(std::uint16_t mode, std::uint32_t num) {
     return nullptr;
   }
   auto msgh = std::make_unique<MSGH>(*this, def_zone_);
-  if (!msgh->file_.create(dir_, 0666 & ~current_umask()))
+  if (!msgh->file_.create(dir_, masked_mode(0666)))
     return nullptr;
   return msgh;
 }

@@ -1,13 +1,156 @@
-// The program's dealings with the operating system that several subsystems
-// share: files that nobody sees until they are complete, files a signal
-// must not leave behind, and the signal a file-size limit would otherwise
-// kill the program with.
+// The one place that talks to the operating system: files, directories,
+// the clock and the standard streams. posix.cpp and windows.cpp implement it
+// alike; everything else in the program reaches the system only through
+// here. Paths are UTF-8. Every operation that fails leaves the reason in
+// errno (a Windows error is translated to the nearest errno value).
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <ctime>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tollivan {
+
+// ---- the process -----------------------------------------------------------
+
+// The command line's words, program name first, as UTF-8.
+std::vector<std::string> program_arguments(int argc, char **argv);
+
+// Standard input, output and error pass bytes unchanged: a line feed never
+// becomes CR LF, and a CR LF read is two bytes.
+void binary_standard_streams();
+
+// A write past a file-size limit fails (EFBIG, or a short write) instead of
+// killing the program, so it is reported like a full disk.
+void ignore_file_size_signal();
+
+// The local time of t.
+std::tm local_time(std::time_t t);
+
+// ---- byte streams ----------------------------------------------------------
+
+// Writes all of data to the descriptor, going on after a short write or an
+// interrupted one; false, with errno, when the rest cannot go out. Safe to
+// call from a signal handler.
+bool write_all(int fd, std::string_view data);
+
+// Results of read_some besides a count of bytes.
+inline constexpr long read_timeout = -2;     // nothing came within the wait
+inline constexpr long read_interrupted = -3; // a signal came first
+
+// Reads what the descriptor has, at most size bytes, waiting at most
+// timeout_ms for the first (-1: no limit). 0 at the end of input or on an
+// error that ends it.
+long read_some(int fd, char *buf, std::size_t size, int timeout_ms);
+
+// ---- names -----------------------------------------------------------------
+
+// The length of the root a path begins with: "/" here; on Windows also a
+// drive ("C:", "C:\"), or a UNC share ("\\server\share\"). 0 for a relative
+// path.
+std::size_t root_length(std::string_view path);
+
+// Where the last component of a path begins: after its last separator, or
+// after its root.
+std::size_t leaf_start(std::string_view path);
+
+// ---- files and directories -------------------------------------------------
+
+enum class file_kind { none, regular, directory, other };
+
+// What the path names, following symbolic links; none, with errno, when
+// nothing can be found there. `mode`, when given, receives its permission
+// bits.
+file_kind kind_of(const std::string &path, unsigned *mode = nullptr);
+
+// True when a directory entry of that name exists, even a symbolic link to
+// nothing.
+bool name_exists(const std::string &path);
+
+// The permission bits a new file made with `mode` gets under the process's
+// file mode mask.
+unsigned masked_mode(unsigned mode);
+
+// The file a name finally stands for: a symbolic link is followed to its
+// target, which need not exist yet. Nothing, with errno ELOOP, after too many
+// links.
+std::optional<std::string> final_target(const std::string &path);
+
+// Calls each() with the name of every entry of the directory ("" for the
+// current one) until it returns false. False, with errno, when the directory
+// cannot be listed to the end.
+bool list_dir(const std::string &dir,
+              const std::function<bool(std::string_view)> &each);
+
+// The entry of the directory whose name equals `name` regardless of ASCII
+// letter case. Nothing, with errno, when there is none (ENOENT) or the
+// directory cannot be listed.
+std::optional<std::string> entry_like(const std::string &dir,
+                                      std::string_view name);
+
+// ---- appending -------------------------------------------------------------
+
+// Opens a file for appending, creating it when missing; -1 with errno.
+int open_append(const std::string &path);
+
+// Appends the data in one write under an exclusive lock that every copy of
+// the program takes around its append. Gives the reason when it did not go
+// out whole, or an empty text. What a failed write left behind is cut off
+// again, but only when the file holds exactly the old bytes and this
+// write's: a program that appended without the lock keeps its bytes.
+std::string append_whole(int fd, std::string_view data);
+
+// Closes a descriptor; false, with errno, when the close fails.
+bool close_file(int fd);
+
+// ---- reading a text file ---------------------------------------------------
+
+// Reads a regular file line by line in bounded memory.
+//
+//   text_reader r;
+//   if (r.open(name) && r.regular())
+//     for (std::string line; r.next(line, 4096);) ...
+class text_reader {
+public:
+  text_reader() = default;
+  text_reader(const text_reader &) = delete;
+  text_reader &operator=(const text_reader &) = delete;
+  ~text_reader();
+
+  // Opens the file for reading without waiting (a FIFO would otherwise hold
+  // the run forever); false with errno (ENOENT when there is no such file).
+  bool open(const std::string &path);
+  // True when what was opened is a regular file.
+  bool regular() const { return regular_; }
+  // The next line without its line feed, of which the first `keep` bytes
+  // are kept and the rest read past; false at the end. A Ctrl-Z ends the
+  // text, as it ends a DOS text file; a last line without a line feed
+  // counts.
+  bool next(std::string &line, std::size_t keep);
+  // True once the text has ended: after next() gave a last line that had
+  // no line feed, or gave false.
+  bool ended() const { return ended_; }
+  // True when the end came from a failed read (reason in errno).
+  bool failed() const { return failed_; }
+
+private:
+  // Reads the next chunk into buf_; false at the end or on a failure.
+  bool fill();
+
+  std::intptr_t file_ = -1;
+  bool regular_ = false;
+  bool failed_ = false;
+  bool ended_ = false;
+  char buf_[65536];
+  std::size_t pos_ = 0, len_ = 0;
+};
+
+// ---- files a signal must not leave behind ----------------------------------
 
 // A temporary file that is to be removed if a signal ends the program
 // before it is complete and renamed into place. At most a few are
@@ -18,15 +161,12 @@ void pending_file_drop(const char *path);
 // Removes every registered file; safe to call from a signal handler.
 void pending_files_remove();
 
-// A write past a file-size limit fails (EFBIG, or a short write) instead of
-// killing the program, so it is reported like a full disk.
-void ignore_file_size_signal();
+// ---- files nobody sees until they are complete -----------------------------
 
 // A new file that no other program sees until it is complete: an unnamed
 // file of its directory where the system has them (Linux), else a file
 // under a temporary name beginning with "tollivan-", which is removed again
-// on every way out that can be caught. Every operation that fails leaves
-// the reason in errno.
+// on every way out that can be caught.
 //
 //   unseen_file f;
 //   f.create("netmail/", 0666) && f.write(data) && f.publish("7.msg");
@@ -39,7 +179,9 @@ public:
   ~unseen_file();
 
   // Creates the file in `dir` ("" for the current directory) with the
-  // permission bits `mode`, exactly.
+  // permission bits `mode`, exactly. On Windows a mode without group and
+  // other bits gives the file a DACL that lets its owner alone in; any
+  // other mode gives it the directory's inherited permissions.
   bool create(const std::string &dir, unsigned mode);
   // Writes all of data, going on after a short write.
   bool write(std::string_view data);
@@ -48,7 +190,7 @@ public:
   // then be tried). A failing close takes the name away again.
   bool publish(const std::string &name);
   // Flushes the file to disk and renames it over `target`, replacing
-  // whatever file stands there.
+  // whatever file stands there (on Windows keeping that file's permissions).
   bool replace(const std::string &target);
   // Closes and removes the file unless it has been published or renamed.
   void discard();
@@ -56,8 +198,8 @@ public:
 private:
   bool sync_and_close();
 
-  int fd_ = -1;
-  std::string dir_;  // where the file is being made, closed with '/'
+  std::intptr_t file_ = -1;
+  std::string dir_;  // where the file is being made, closed with a separator
   std::string temp_; // its temporary name; empty for an unnamed file
 };
 

@@ -1,57 +1,229 @@
 // The POSIX side of the platform layer.
+#include "platform/detail.h"
 #include "platform/platform.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <memory>
 #include <random>
 
 namespace tollivan {
 
-// ---- files a signal must not leave behind ---------------------------------
+// ---- the process -----------------------------------------------------------
 
-namespace {
+std::vector<std::string> program_arguments(int argc, char **argv) {
+  std::vector<std::string> out;
+  for (int i = 0; i < argc; ++i)
+    out.emplace_back(argv[i]);
+  return out;
+}
 
-// Fixed slots, so that the signal handler reads only memory that never
-// moves: a slot's name is complete before its flag is set, and its flag is
-// cleared before the name changes.
-struct pending_slot {
-  char path[4096];
-  volatile std::sig_atomic_t used;
-};
-pending_slot slots[4];
+void binary_standard_streams() {}
 
-} // namespace
+void ignore_file_size_signal() { std::signal(SIGXFSZ, SIG_IGN); }
 
-bool pending_file_add(const char *path) {
-  if (std::strlen(path) >= sizeof slots[0].path)
-    return false;
-  for (pending_slot &s : slots)
-    if (!s.used) {
-      std::strcpy(s.path, path);
-      s.used = 1;
-      return true;
+std::tm local_time(std::time_t t) {
+  std::tm out{};
+  ::localtime_r(&t, &out);
+  return out;
+}
+
+void detail::remove_now(const char *path) { ::unlink(path); }
+
+// ---- byte streams ----------------------------------------------------------
+
+bool write_all(int fd, std::string_view data) {
+  while (!data.empty()) {
+    ssize_t n = ::write(fd, data.data(), data.size());
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n < 0)
+      return false;
+    if (n == 0) {
+      errno = EIO;
+      return false;
     }
+    data.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+long read_some(int fd, char *buf, std::size_t size, int timeout_ms) {
+  if (timeout_ms >= 0) {
+    pollfd p{fd, POLLIN, 0};
+    int r = ::poll(&p, 1, timeout_ms);
+    if (r == 0)
+      return read_timeout;
+    if (r < 0)
+      return errno == EINTR ? read_interrupted : 0;
+  }
+  ssize_t n = ::read(fd, buf, size);
+  if (n < 0 && errno == EINTR)
+    return read_interrupted;
+  return n < 0 ? 0 : static_cast<long>(n);
+}
+
+// ---- names -----------------------------------------------------------------
+
+std::size_t root_length(std::string_view path) {
+  return !path.empty() && (path[0] == '/' || path[0] == '\\') ? 1 : 0;
+}
+
+std::size_t leaf_start(std::string_view path) {
+  std::size_t cut = path.find_last_of('/');
+  return cut == std::string_view::npos ? 0 : cut + 1;
+}
+
+// ---- files and directories -------------------------------------------------
+
+file_kind kind_of(const std::string &path, unsigned *mode) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0)
+    return file_kind::none;
+  if (mode)
+    *mode = st.st_mode & 07777;
+  if (S_ISREG(st.st_mode))
+    return file_kind::regular;
+  return S_ISDIR(st.st_mode) ? file_kind::directory : file_kind::other;
+}
+
+bool name_exists(const std::string &path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+unsigned masked_mode(unsigned mode) {
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mode & ~static_cast<unsigned>(mask);
+}
+
+std::optional<std::string> final_target(const std::string &name) {
+  std::string path = name;
+  for (int hops = 0; hops < 40; ++hops) {
+    char to[4096];
+    ssize_t n = ::readlink(path.c_str(), to, sizeof to);
+    if (n < 0 || static_cast<std::size_t>(n) == sizeof to)
+      return path; // not a link (or one we cannot read: the rename will say)
+    std::string next(to, static_cast<std::size_t>(n));
+    std::size_t cut = path.find_last_of('/');
+    if (next[0] != '/' && cut != std::string::npos)
+      next = path.substr(0, cut + 1) + next;
+    path = next;
+  }
+  errno = ELOOP;
+  return std::nullopt;
+}
+
+bool list_dir(const std::string &dir,
+              const std::function<bool(std::string_view)> &each) {
+  std::unique_ptr<DIR, int (*)(DIR *)> d(
+      ::opendir(dir.empty() ? "." : dir.c_str()), ::closedir);
+  if (!d)
+    return false;
+  for (;;) {
+    errno = 0;
+    dirent *e = ::readdir(d.get());
+    if (!e)
+      break;
+    if (!each(e->d_name))
+      return true;
+  }
+  if (errno == 0)
+    return true;
+  int error = errno;
+  d.reset();
+  errno = error;
   return false;
 }
 
-void pending_file_drop(const char *path) {
-  for (pending_slot &s : slots)
-    if (s.used && std::strcmp(s.path, path) == 0)
-      s.used = 0;
+// ---- appending -------------------------------------------------------------
+
+int open_append(const std::string &path) {
+  return ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
 }
 
-void pending_files_remove() {
-  for (pending_slot &s : slots)
-    if (s.used)
-      ::unlink(s.path);
+namespace {
+
+std::string reason() { return std::strerror(errno); }
+
+bool lock(int fd) {
+  int rc;
+  do
+    rc = ::flock(fd, LOCK_EX);
+  while (rc != 0 && errno == EINTR);
+  return rc == 0;
 }
 
-void ignore_file_size_signal() { std::signal(SIGXFSZ, SIG_IGN); }
+off_t size_of(int fd) {
+  struct stat st;
+  return ::fstat(fd, &st) == 0 ? st.st_size : -1;
+}
+
+} // namespace
+
+std::string append_whole(int fd, std::string_view data) {
+  if (!lock(fd))
+    return reason();
+  off_t old = size_of(fd);
+  if (old < 0)
+    return reason();
+  ssize_t n;
+  do
+    n = ::write(fd, data.data(), data.size());
+  while (n < 0 && errno == EINTR);
+  if (n >= 0 && static_cast<std::size_t>(n) == data.size())
+    return {};
+  std::string failure = n < 0 ? reason()
+                              : "wrote " + std::to_string(n) + " of " +
+                                    std::to_string(data.size()) + " bytes";
+  if (n > 0 && size_of(fd) == old + n && ::ftruncate(fd, old) != 0)
+    failure += "; cutting it back failed: " + reason();
+  return failure;
+}
+
+bool close_file(int fd) { return ::close(fd) == 0; }
+
+// ---- reading a text file ---------------------------------------------------
+
+text_reader::~text_reader() {
+  if (file_ >= 0)
+    ::close(static_cast<int>(file_));
+}
+
+bool text_reader::open(const std::string &path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0)
+    return false;
+  file_ = fd;
+  struct stat st;
+  if (::fstat(fd, &st) != 0)
+    return false;
+  regular_ = S_ISREG(st.st_mode);
+  return true;
+}
+
+bool text_reader::fill() {
+  for (;;) {
+    ssize_t n = ::read(static_cast<int>(file_), buf_, sizeof buf_);
+    if (n < 0 && errno == EINTR)
+      continue;
+    failed_ = n < 0;
+    if (n <= 0)
+      return false;
+    pos_ = 0;
+    len_ = static_cast<std::size_t>(n);
+    return true;
+  }
+}
 
 // ---- files nobody sees until they are complete ----------------------------
 
@@ -66,6 +238,9 @@ bool unnamed_files() {
   return false;
 #endif
 }
+
+// The descriptor an unseen_file holds.
+int fd(std::intptr_t file) { return static_cast<int>(file); }
 
 std::string fd_path(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
 
@@ -103,20 +278,20 @@ bool unseen_file::create(const std::string &dir, unsigned mode) {
     dir_ += '/';
 #ifdef O_TMPFILE
   if (unnamed_files())
-    fd_ = ::open(dir_.empty() ? "." : dir_.c_str(),
-                 O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    file_ = ::open(dir_.empty() ? "." : dir_.c_str(),
+                   O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
 #endif
-  if (fd_ < 0) {
+  if (file_ < 0) {
     // No unnamed files here: a name no mailer or reader looks for.
     temp_ = dir_ + "tollivan-XXXXXX";
-    fd_ = ::mkostemp(temp_.data(), O_CLOEXEC);
-    if (fd_ < 0) {
+    file_ = ::mkostemp(temp_.data(), O_CLOEXEC);
+    if (file_ < 0) {
       temp_.clear();
       return false;
     }
     pending_file_add(temp_.c_str());
   }
-  if (::fchmod(fd_, static_cast<mode_t>(mode)) != 0) {
+  if (::fchmod(fd(file_), static_cast<mode_t>(mode)) != 0) {
     int error = errno;
     discard();
     errno = error;
@@ -126,29 +301,17 @@ bool unseen_file::create(const std::string &dir, unsigned mode) {
 }
 
 bool unseen_file::write(std::string_view data) {
-  while (!data.empty()) {
-    ssize_t n = ::write(fd_, data.data(), data.size());
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n < 0)
-      return false;
-    if (n == 0) {
-      errno = EIO;
-      return false;
-    }
-    data.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
+  return write_all(fd(file_), data);
 }
 
 bool unseen_file::sync_and_close() {
-  int rc = ::fsync(fd_);
+  int rc = ::fsync(fd(file_));
   int error = errno;
-  if (::close(fd_) != 0 && rc == 0) {
+  if (::close(fd(file_)) != 0 && rc == 0) {
     rc = -1;
     error = errno;
   }
-  fd_ = -1;
+  file_ = -1;
   errno = error;
   return rc == 0;
 }
@@ -158,11 +321,12 @@ bool unseen_file::publish(const std::string &name) {
   if (temp_.empty()) {
     // An unnamed file must still be open to get its name: flush it, name
     // it, and take the name away again if the close then fails.
-    if (::fsync(fd_) != 0 || ::linkat(AT_FDCWD, fd_path(fd_).c_str(), AT_FDCWD,
-                                      path.c_str(), AT_SYMLINK_FOLLOW) != 0)
+    if (::fsync(fd(file_)) != 0 ||
+        ::linkat(AT_FDCWD, fd_path(fd(file_)).c_str(), AT_FDCWD, path.c_str(),
+                 AT_SYMLINK_FOLLOW) != 0)
       return false;
-    int rc = ::close(fd_);
-    fd_ = -1;
+    int rc = ::close(fd(file_));
+    file_ = -1;
     if (rc != 0) {
       int error = errno;
       ::unlink(path.c_str());
@@ -170,7 +334,7 @@ bool unseen_file::publish(const std::string &name) {
       return false;
     }
   } else {
-    if (fd_ >= 0 && !sync_and_close())
+    if (file_ >= 0 && !sync_and_close())
       return false;
     if (::link(temp_.c_str(), path.c_str()) != 0)
       return false;
@@ -184,12 +348,12 @@ bool unseen_file::replace(const std::string &target) {
   if (temp_.empty()) {
     // Renaming needs a name: an unnamed file gets a temporary one only now
     // that it is complete, and keeps it only for the moment of the rename.
-    if (::fsync(fd_) != 0)
+    if (::fsync(fd(file_)) != 0)
       return false;
     for (int tries = 0;; ++tries) {
       std::string name = temp_name(dir_);
       pending_file_add(name.c_str());
-      if (::linkat(AT_FDCWD, fd_path(fd_).c_str(), AT_FDCWD, name.c_str(),
+      if (::linkat(AT_FDCWD, fd_path(fd(file_)).c_str(), AT_FDCWD, name.c_str(),
                    AT_SYMLINK_FOLLOW) == 0) {
         temp_ = name;
         break;
@@ -201,7 +365,7 @@ bool unseen_file::replace(const std::string &target) {
         return false;
     }
   }
-  if (fd_ >= 0 && !sync_and_close())
+  if (file_ >= 0 && !sync_and_close())
     return false;
   if (::rename(temp_.c_str(), target.c_str()) != 0)
     return false;
@@ -213,9 +377,9 @@ bool unseen_file::replace(const std::string &target) {
 
 void unseen_file::discard() {
   int error = errno;
-  if (fd_ >= 0)
-    ::close(fd_);
-  fd_ = -1;
+  if (file_ >= 0)
+    ::close(fd(file_));
+  file_ = -1;
   if (!temp_.empty()) {
     ::unlink(temp_.c_str());
     pending_file_drop(temp_.c_str());

@@ -167,10 +167,12 @@ void closing_menu(int argc, const std::string &argv1,
 int main(int argc, char **argv) {
   // The program's name, then the file arguments; "--" ends the options, and
   // a lone "-" is a file name.
-  std::vector<std::string> args{argc > 0 ? argv[0] : "tollivan"};
+  binary_standard_streams();
+  std::vector<std::string> words = program_arguments(argc, argv);
+  std::vector<std::string> args{words.empty() ? "tollivan" : words[0]};
   bool options = true;
-  for (int i = 1; i < argc; ++i) {
-    std::string_view a = argv[i];
+  for (std::size_t i = 1; i < words.size(); ++i) {
+    std::string_view a = words[i];
     if (options && a == "--") {
       options = false;
     } else if (options && a.size() > 1 && a[0] == '-') {
@@ -184,7 +186,7 @@ int main(int argc, char **argv) {
       }
       std::fprintf(stderr,
                    "tollivan: unknown option '%s'\nTry 'tollivan --help'.\n",
-                   argv[i]);
+                   words[i].c_str());
       return 64;
     } else {
       args.emplace_back(a);

@@ -2,16 +2,13 @@
 // clock.
 #include "uplink/uplink.h"
 
+#include "platform/platform.h"
+
 #include <string_view>
 
 namespace tollivan {
 
-std::tm local_now() {
-  std::time_t now = std::time(nullptr);
-  std::tm t{};
-  ::localtime_r(&now, &t);
-  return t;
-}
+std::tm local_now() { return local_time(std::time(nullptr)); }
 
 std::tm (*message_clock)() = local_now;
 

@@ -1,0 +1,104 @@
+// The parts of the platform layer that are the same on every system, built
+// on the system-specific operations of posix.cpp or windows.cpp.
+#include "platform/detail.h"
+#include "platform/platform.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+namespace tollivan {
+
+// ---- files a signal must not leave behind ---------------------------------
+
+namespace {
+
+// Fixed slots, so that the signal handler reads only memory that never
+// moves: a slot's name is complete before its flag is set, and its flag is
+// cleared before the name changes.
+struct pending_slot {
+  char path[4096];
+  volatile std::sig_atomic_t used;
+};
+pending_slot slots[4];
+
+char lower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool same_ignoring_case(std::string_view a, std::string_view b) {
+  if (a.size() != b.size())
+    return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (lower(a[i]) != lower(b[i]))
+      return false;
+  return true;
+}
+
+} // namespace
+
+bool pending_file_add(const char *path) {
+  if (std::strlen(path) >= sizeof slots[0].path)
+    return false;
+  for (pending_slot &s : slots)
+    if (!s.used) {
+      std::strcpy(s.path, path);
+      s.used = 1;
+      return true;
+    }
+  return false;
+}
+
+void pending_file_drop(const char *path) {
+  for (pending_slot &s : slots)
+    if (s.used && std::strcmp(s.path, path) == 0)
+      s.used = 0;
+}
+
+void pending_files_remove() {
+  for (pending_slot &s : slots)
+    if (s.used)
+      detail::remove_now(s.path);
+}
+
+// ---- directories ----------------------------------------------------------
+
+std::optional<std::string> entry_like(const std::string &dir,
+                                      std::string_view name) {
+  std::optional<std::string> found;
+  if (!list_dir(dir, [&](std::string_view entry) {
+        if (!same_ignoring_case(entry, name))
+          return true;
+        found = std::string(entry);
+        return false;
+      }))
+    return std::nullopt;
+  if (!found)
+    errno = ENOENT;
+  return found;
+}
+
+// ---- reading a text file --------------------------------------------------
+
+bool text_reader::next(std::string &line, std::size_t keep) {
+  line.clear();
+  bool any = false;
+  while (!ended_) {
+    if (pos_ == len_ && !fill()) {
+      ended_ = true;
+      break;
+    }
+    any = true;
+    char c = buf_[pos_++];
+    if (c == '\x1a') {
+      ended_ = true;
+    } else if (c == '\n') {
+      return true;
+    } else if (line.size() < keep) {
+      line += c;
+    }
+  }
+  return any && !line.empty();
+}
+
+} // namespace tollivan
