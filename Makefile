@@ -6,7 +6,7 @@ FUZZ    ?= build-fuzz
 FUZZ_SECONDS ?= 60
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build asan test demo install clean fuzz bench
+.PHONY: all build asan test demo install clean fuzz bench windows windows-test
 
 all: build
 
@@ -44,4 +44,11 @@ install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
 clean:
-	rm -rf $(BUILD) $(ASAN) $(FUZZ) demo
+	rm -rf $(BUILD) $(ASAN) $(FUZZ) $(WINDOWS) demo
+
+# The native Windows program, cross-built with mingw-w64, and its unit tests
+# (run them with `make windows-test`, under wine).
+WINDOWS ?= build-windows
+windows:
+	cmake -S . -B $(WINDOWS) -DCMAKE_BUILD_TYPE=RelWithDebInfo --toolchain cmake/mingw-w64-x86_64.cmake
+	cmake --build $(WINDOWS) -j $(JOBS)

@@ -3,13 +3,12 @@
 // holds. Use it as a member, or as a base of a test fixture.
 #pragma once
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -18,11 +17,15 @@ namespace tollivan {
 class scratch_dir {
 public:
   scratch_dir() : old_(std::filesystem::current_path()) {
-    std::string tmpl =
-        (std::filesystem::temp_directory_path() / "tollivan-XXXXXX").string();
-    if (!::mkdtemp(tmpl.data()))
-      std::abort();
-    dir_ = tmpl;
+    std::mt19937 pick{std::random_device{}()};
+    for (int tries = 0;; ++tries) {
+      dir_ = std::filesystem::temp_directory_path() /
+             ("tollivan-" + std::to_string(pick()));
+      if (std::filesystem::create_directory(dir_))
+        break;
+      if (tries == 100)
+        std::abort();
+    }
     std::filesystem::current_path(dir_);
   }
   ~scratch_dir() {

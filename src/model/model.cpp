@@ -3,7 +3,6 @@
 #include "platform/platform.h"
 
 #include <algorithm>
-#include <cerrno>
 
 namespace tollivan {
 
@@ -75,20 +74,7 @@ bool has_letter(std::string_view field, char letter) {
 }
 
 std::optional<std::string> find_existing(const std::string &name) {
-  if (name.empty() || kind_of(name) != file_kind::none || errno != ENOENT)
-    return name;
-  std::size_t cut = leaf_start(name);
-  if (cut == name.size())
-    return name;
-  std::optional<std::string> match =
-      entry_like(name.substr(0, cut), std::string_view(name).substr(cut));
-  if (match)
-    return name.substr(0, cut) + *match;
-  // No such entry, or no such directory: the name as given fails to open
-  // just the same.
-  if (errno == ENOENT || errno == ENOTDIR)
-    return name;
-  return std::nullopt;
+  return find_name(name);
 }
 
 } // namespace tollivan

@@ -93,6 +93,13 @@ bool list_dir(const std::string &dir,
 std::optional<std::string> entry_like(const std::string &dir,
                                       std::string_view name);
 
+// The name under which to open a file named `name`: the name itself when a
+// file of exactly that name exists or none of any letter case does, else the
+// directory's entry whose name differs from it only in letter case. Windows
+// finds the file under any case and gives its name as stored. Nothing, with
+// errno, when the directory cannot be listed.
+std::optional<std::string> find_name(const std::string &name);
+
 // ---- appending -------------------------------------------------------------
 
 // Opens a file for appending, creating it when missing; -1 with errno.

@@ -145,6 +145,23 @@ bool list_dir(const std::string &dir,
   return false;
 }
 
+std::optional<std::string> find_name(const std::string &name) {
+  if (name.empty() || kind_of(name) != file_kind::none || errno != ENOENT)
+    return name;
+  std::size_t cut = leaf_start(name);
+  if (cut == name.size())
+    return name;
+  std::optional<std::string> match =
+      entry_like(name.substr(0, cut), std::string_view(name).substr(cut));
+  if (match)
+    return name.substr(0, cut) + *match;
+  // No such entry, or no such directory: the name as given fails to open
+  // just the same.
+  if (errno == ENOENT || errno == ENOTDIR)
+    return name;
+  return std::nullopt;
+}
+
 // ---- appending -------------------------------------------------------------
 
 int open_append(const std::string &path) {

@@ -237,7 +237,9 @@ TEST_F(AreaBlock, AFileThatCannotBeWrittenIsReportedAndTheRunGoesOn) {
   struct {
     std::string name, shown;
   } cases[] = {
+#ifndef _WIN32 // a full disk, as POSIX has one at hand
       {"/dev/full", "/DEV/FULL... Failed: No space left on device\n"},
+#endif
       {path("missing/a.ctl"), upper(path("missing/a.ctl")) +
                                   "... Failed: No such file or directory\n"},
       {path(""), upper(path("")) + "... Failed: Is a directory\n"},

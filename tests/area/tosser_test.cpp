@@ -178,13 +178,15 @@ TEST_F(TosserLines, ThePathKeepsItsSeparatorAndLinesFollowEachOther) {
 TEST_F(TosserLines, AFileThatCannotBeWrittenIsReported) {
   testecho();
   scripted_console con("");
+  std::string full;
+#ifndef _WIN32 // a full disk, as POSIX has one at hand
   write_area("/dev/full");
+  full = "Writing input to /DEV/FULL... Failed: No space left on device\n";
+#endif
   write_sqsh(path("no/AREAS.BBS"));
-  EXPECT_EQ(con.transcript(),
-            "Writing input to /DEV/FULL... Failed: No space left on device\n"
-            "Writing input to " +
-                upper(path("no/AREAS.BBS")) +
-                "... Failed: No such file or directory\n");
+  EXPECT_EQ(con.transcript(), full + "Writing input to " +
+                                  upper(path("no/AREAS.BBS")) +
+                                  "... Failed: No such file or directory\n");
   EXPECT_EQ(handle1, -1);
 }
 

@@ -3,13 +3,16 @@
 #include "config/config.h"
 #include "console/script.h"
 #include "model/model.h"
+#include "permissions.h"
 #include "scratch.h"
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#endif
 
 #include <functional>
 #include <string>
@@ -221,15 +224,19 @@ TEST(ConfigWriter, ReplacesAFileOfAnyLetterCaseKeepingItsNameAndMode) {
   scratch_dir dir;
   scripted_console con("");
   scratch_dir::write("TOLLIVAN.CFG", "Keys       OLD\r\n");
+#ifndef _WIN32 // mode bits; Windows keeps the DACL (platform test)
   ::chmod("TOLLIVAN.CFG", 0640);
+#endif
   setup.key = "NEW";
   write_config_data(0);
   EXPECT_EQ(scratch_dir::names(), std::vector<std::string>{"TOLLIVAN.CFG"});
   EXPECT_NE(scratch_dir::read("TOLLIVAN.CFG").find("Keys       NEW\r\n"),
             std::string::npos);
+#ifndef _WIN32
   struct stat st;
   ASSERT_EQ(::stat("TOLLIVAN.CFG", &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
+#endif
 }
 
 TEST(ConfigWriter, ANewFileIsReadableByItsOwnerOnly) {
@@ -238,9 +245,7 @@ TEST(ConfigWriter, ANewFileIsReadableByItsOwnerOnly) {
   scripted_console con("");
   fido[0].password = "SECRET";
   write_config_data(0);
-  struct stat st;
-  ASSERT_EQ(::stat("tollivan.cfg", &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_TRUE(owner_only("tollivan.cfg"));
 }
 
 TEST(ConfigWriter, AFolderInTheWayEndsWithStatusTwoAndLeavesNothing) {
@@ -257,6 +262,9 @@ TEST(ConfigWriter, AFolderInTheWayEndsWithStatusTwoAndLeavesNothing) {
 // A write that fails half-way (here: the file size limit) must leave the old
 // file as it was and no temporary file behind.
 TEST(ConfigWriter, AFailedWriteKeepsTheOldFile) {
+#ifdef _WIN32
+  GTEST_SKIP() << "POSIX only: the fault comes from a file-size limit";
+#else
   reset_state();
   scratch_dir dir;
   scripted_console con("");
@@ -278,6 +286,7 @@ TEST(ConfigWriter, AFailedWriteKeepsTheOldFile) {
   EXPECT_EQ(con.transcript(), "Can't create TOLLIVAN.CFG file\nFile too large");
   EXPECT_EQ(scratch_dir::read("tollivan.cfg"), old);
   EXPECT_EQ(scratch_dir::names(), std::vector<std::string>{"tollivan.cfg"});
+#endif
 }
 
 } // namespace

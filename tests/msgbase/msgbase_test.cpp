@@ -3,7 +3,9 @@
 #include "msgbase/msgapi.h"
 #include "scratch.h"
 
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -121,6 +123,9 @@ TEST_F(MsgArea, OnlyAStartedLayerOpensAreasOfItsOwnKind) {
 }
 
 TEST_F(MsgArea, AMessageThatDoesNotGoOutWholeIsRemoved) {
+#ifdef _WIN32
+  GTEST_SKIP() << "POSIX only: the fault comes from a file-size limit";
+#else
   std::signal(SIGXFSZ, SIG_IGN);
   rlimit old{};
   ::getrlimit(RLIMIT_FSIZE, &old);
@@ -131,6 +136,7 @@ TEST_F(MsgArea, AMessageThatDoesNotGoOutWholeIsRemoved) {
   ::setrlimit(RLIMIT_FSIZE, &old);
   EXPECT_EQ(rc, -1);
   EXPECT_TRUE(names().empty());
+#endif
 }
 
 } // namespace

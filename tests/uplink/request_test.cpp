@@ -5,7 +5,9 @@
 #include "uplink/clock.h"
 #include "uplink/uplink.h"
 
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -188,6 +190,9 @@ TEST_F(Request, AMissingNetmailDirectoryIsNotCreated) {
 }
 
 TEST_F(Request, ADirectoryThatTakesNoNewFileEndsWithItsText) {
+#ifdef _WIN32
+  GTEST_SKIP() << "POSIX only: /proc, where no file can be created";
+#endif
   if (!fs::is_directory("/proc/self"))
     GTEST_SKIP() << "needs /proc, where no file can be created";
   base.netpath = "/PROC/";
@@ -199,6 +204,9 @@ TEST_F(Request, ADirectoryThatTakesNoNewFileEndsWithItsText) {
 }
 
 TEST_F(Request, AWriteThatFailsLeavesNoHalfMessage) {
+#ifdef _WIN32
+  GTEST_SKIP() << "POSIX only: the fault comes from a file-size limit";
+#else
   std::signal(SIGXFSZ, SIG_IGN);
   rlimit old_limit{};
   ::getrlimit(RLIMIT_FSIZE, &old_limit);
@@ -213,6 +221,7 @@ TEST_F(Request, AWriteThatFailsLeavesNoHalfMessage) {
             "\n\nCan't Write NetMail Message, message not written\n"
             "File too large\n");
   EXPECT_TRUE(stored().empty());
+#endif
 }
 
 } // namespace

@@ -1,0 +1,566 @@
+// The Windows side of the platform layer: the Win32 calls behind the same
+// interface as posix.cpp. Names are UTF-8 inside the program and UTF-16 at
+// the system. Everything is binary: no C runtime text mode anywhere.
+#include "platform/detail.h"
+#include "platform/platform.h"
+
+#include <windows.h>
+
+#include <fcntl.h>
+#include <io.h>
+#include <shellapi.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <random>
+
+namespace tollivan {
+
+namespace {
+
+std::wstring wide(std::string_view s) {
+  if (s.empty())
+    return {};
+  int n = ::MultiByteToWideChar(CP_UTF8, 0, s.data(),
+                                static_cast<int>(s.size()), nullptr, 0);
+  std::wstring out(static_cast<std::size_t>(n), L'\0');
+  ::MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()),
+                        out.data(), n);
+  return out;
+}
+
+std::string narrow(std::wstring_view s) {
+  if (s.empty())
+    return {};
+  int n =
+      ::WideCharToMultiByte(CP_UTF8, 0, s.data(), static_cast<int>(s.size()),
+                            nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<std::size_t>(n), '\0');
+  ::WideCharToMultiByte(CP_UTF8, 0, s.data(), static_cast<int>(s.size()),
+                        out.data(), n, nullptr, nullptr);
+  return out;
+}
+
+// The errno value nearest to a Windows error, so that every failure reads
+// the same on both systems.
+int errno_of(DWORD error) {
+  switch (error) {
+  case ERROR_FILE_NOT_FOUND:
+  case ERROR_PATH_NOT_FOUND:
+  case ERROR_INVALID_DRIVE:
+  case ERROR_BAD_NETPATH:
+  case ERROR_BAD_NET_NAME:
+  case ERROR_INVALID_NAME:
+  case ERROR_BAD_PATHNAME:
+    return ENOENT;
+  case ERROR_ACCESS_DENIED:
+  case ERROR_SHARING_VIOLATION:
+  case ERROR_LOCK_VIOLATION:
+  case ERROR_WRITE_PROTECT:
+  case ERROR_CANNOT_MAKE:
+    return EACCES;
+  case ERROR_FILE_EXISTS:
+  case ERROR_ALREADY_EXISTS:
+    return EEXIST;
+  case ERROR_DISK_FULL:
+  case ERROR_HANDLE_DISK_FULL:
+    return ENOSPC;
+  case ERROR_DIRECTORY:
+    return ENOTDIR;
+  case ERROR_FILE_TOO_LARGE:
+    return EFBIG;
+  case ERROR_BROKEN_PIPE:
+  case ERROR_NO_DATA:
+    return EPIPE;
+  case ERROR_NOT_ENOUGH_MEMORY:
+  case ERROR_OUTOFMEMORY:
+    return ENOMEM;
+  case ERROR_INVALID_HANDLE:
+    return EBADF;
+  default:
+    return EIO;
+  }
+}
+
+// Sets errno from the calling thread's last error; gives false, so that a
+// failing call can end with `return fail_with_last_error();`.
+bool fail_with_last_error() {
+  errno = errno_of(::GetLastError());
+  return false;
+}
+
+HANDLE handle_of(int fd) {
+  return reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+}
+
+// Writes all of data to a handle, going on after a short write.
+bool write_handle(HANDLE h, std::string_view data) {
+  while (!data.empty()) {
+    DWORD chunk =
+        data.size() > 0x40000000 ? 0x40000000 : static_cast<DWORD>(data.size());
+    DWORD n = 0;
+    if (!::WriteFile(h, data.data(), chunk, &n, nullptr))
+      return fail_with_last_error();
+    if (n == 0) {
+      errno = EIO;
+      return false;
+    }
+    data.remove_prefix(n);
+  }
+  return true;
+}
+
+bool is_separator(char c) { return c == '/' || c == '\\'; }
+
+} // namespace
+
+// ---- the process -----------------------------------------------------------
+
+std::vector<std::string> program_arguments(int argc, char **argv) {
+  int n = 0;
+  std::unique_ptr<LPWSTR, HLOCAL (*)(HLOCAL)> words(
+      ::CommandLineToArgvW(::GetCommandLineW(), &n),
+      [](HLOCAL p) { return ::LocalFree(p); });
+  std::vector<std::string> out;
+  if (!words) { // no wide command line: the C runtime's words as they are
+    for (int i = 0; i < argc; ++i)
+      out.emplace_back(argv[i]);
+    return out;
+  }
+  for (int i = 0; i < n; ++i)
+    out.push_back(narrow(words.get()[i]));
+  return out;
+}
+
+void binary_standard_streams() {
+  for (int fd : {0, 1, 2})
+    ::_setmode(fd, _O_BINARY);
+}
+
+void ignore_file_size_signal() {} // Windows has no such signal
+
+std::tm local_time(std::time_t t) {
+  std::tm out{};
+  ::localtime_s(&out, &t);
+  return out;
+}
+
+void detail::remove_now(const char *path) { ::DeleteFileW(wide(path).c_str()); }
+
+// ---- byte streams ----------------------------------------------------------
+
+bool write_all(int fd, std::string_view data) {
+  HANDLE h = handle_of(fd);
+  if (h == INVALID_HANDLE_VALUE) {
+    errno = EBADF;
+    return false;
+  }
+  return write_handle(h, data);
+}
+
+long read_some(int fd, char *buf, std::size_t size, int timeout_ms) {
+  HANDLE h = handle_of(fd);
+  if (h == INVALID_HANDLE_VALUE)
+    return 0;
+  if (timeout_ms >= 0 && ::GetFileType(h) == FILE_TYPE_PIPE) {
+    // A pipe cannot be waited on: look into it until bytes come, it ends,
+    // or the time is up.
+    ULONGLONG until = ::GetTickCount64() + static_cast<ULONGLONG>(timeout_ms);
+    for (;;) {
+      DWORD avail = 0;
+      if (!::PeekNamedPipe(h, nullptr, 0, nullptr, &avail, nullptr))
+        return 0;
+      if (avail > 0)
+        break;
+      if (::GetTickCount64() >= until)
+        return read_timeout;
+      ::Sleep(5);
+    }
+  }
+  DWORD n = 0;
+  DWORD want = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size);
+  if (!::ReadFile(h, buf, want, &n, nullptr))
+    return 0;
+  return static_cast<long>(n);
+}
+
+// ---- names -----------------------------------------------------------------
+
+std::size_t root_length(std::string_view path) {
+  if (path.size() >= 2 && is_separator(path[0]) && is_separator(path[1])) {
+    // \\server\share\: the server, the share and the separator after it.
+    std::size_t server = path.find_first_of("/\\", 2);
+    if (server == std::string_view::npos)
+      return path.size();
+    std::size_t share = path.find_first_of("/\\", server + 1);
+    return share == std::string_view::npos ? path.size() : share + 1;
+  }
+  if (path.size() >= 2 && path[1] == ':' &&
+      ((path[0] >= 'A' && path[0] <= 'Z') ||
+       (path[0] >= 'a' && path[0] <= 'z')))
+    return path.size() >= 3 && is_separator(path[2]) ? 3 : 2;
+  return !path.empty() && is_separator(path[0]) ? 1 : 0;
+}
+
+std::size_t leaf_start(std::string_view path) {
+  std::size_t root = root_length(path);
+  std::size_t cut = path.find_last_of("/\\");
+  return cut == std::string_view::npos || cut + 1 < root ? root : cut + 1;
+}
+
+// ---- files and directories -------------------------------------------------
+
+file_kind kind_of(const std::string &path, unsigned *mode) {
+  DWORD a = ::GetFileAttributesW(wide(path).c_str());
+  if (a == INVALID_FILE_ATTRIBUTES) {
+    fail_with_last_error();
+    return file_kind::none;
+  }
+  if (mode) // no mode bits here: a read-only file is the one there is
+    *mode = a & FILE_ATTRIBUTE_READONLY ? 0444 : 0666;
+  if (a & FILE_ATTRIBUTE_DIRECTORY)
+    return file_kind::directory;
+  return a & FILE_ATTRIBUTE_DEVICE ? file_kind::other : file_kind::regular;
+}
+
+bool name_exists(const std::string &path) {
+  return ::GetFileAttributesW(wide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+unsigned masked_mode(unsigned mode) { return mode; }
+
+// A link on Windows is replaced like a file: the configuration is seldom one.
+std::optional<std::string> final_target(const std::string &path) {
+  return path;
+}
+
+bool list_dir(const std::string &dir,
+              const std::function<bool(std::string_view)> &each) {
+  std::string pattern = dir;
+  if (!pattern.empty() && !is_separator(pattern.back()) &&
+      pattern.back() != ':')
+    pattern += '\\';
+  pattern += '*';
+  WIN32_FIND_DATAW found;
+  HANDLE h = ::FindFirstFileExW(wide(pattern).c_str(), FindExInfoBasic, &found,
+                                FindExSearchNameMatch, nullptr, 0);
+  if (h == INVALID_HANDLE_VALUE)
+    return ::GetLastError() == ERROR_FILE_NOT_FOUND || fail_with_last_error();
+  std::unique_ptr<void, BOOL (*)(HANDLE)> closer(h, ::FindClose);
+  do
+    if (!each(narrow(found.cFileName)))
+      return true;
+  while (::FindNextFileW(h, &found));
+  return ::GetLastError() == ERROR_NO_MORE_FILES || fail_with_last_error();
+}
+
+std::optional<std::string> find_name(const std::string &name) {
+  if (name.empty() || leaf_start(name) == name.size() ||
+      name.find_first_of("*?") != std::string::npos)
+    return name;
+  WIN32_FIND_DATAW found;
+  HANDLE h = ::FindFirstFileExW(wide(name).c_str(), FindExInfoBasic, &found,
+                                FindExSearchNameMatch, nullptr, 0);
+  if (h == INVALID_HANDLE_VALUE) {
+    DWORD error = ::GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
+        error == ERROR_INVALID_NAME)
+      return name; // fails to open just the same
+    fail_with_last_error();
+    return std::nullopt;
+  }
+  ::FindClose(h);
+  return name.substr(0, leaf_start(name)) + narrow(found.cFileName);
+}
+
+// ---- appending -------------------------------------------------------------
+
+int open_append(const std::string &path) {
+  // FILE_APPEND_DATA without FILE_WRITE_DATA: every write goes to the end of
+  // the file in one step, whoever else is appending.
+  HANDLE h =
+      ::CreateFileW(wide(path).c_str(), GENERIC_READ | FILE_APPEND_DATA,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    bool folder = ::GetLastError() == ERROR_ACCESS_DENIED &&
+                  kind_of(path) == file_kind::directory;
+    fail_with_last_error();
+    if (folder)
+      errno = EISDIR;
+    return -1;
+  }
+  int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(h), _O_APPEND);
+  if (fd < 0) {
+    ::CloseHandle(h);
+    errno = EMFILE;
+  }
+  return fd;
+}
+
+namespace {
+
+std::string reason() { return std::strerror(errno); }
+
+// The lock every copy of the program takes around its append: one byte far
+// past any real file, so that readers of the file are never held up.
+OVERLAPPED lock_byte() {
+  OVERLAPPED o{};
+  o.Offset = 0xfffffffe;
+  o.OffsetHigh = 0x7fffffff;
+  return o;
+}
+
+// Cuts the file back to `size` through a handle that may write anywhere.
+bool cut_back(HANDLE h, LONGLONG size) {
+  HANDLE w =
+      ::ReOpenFile(h, GENERIC_WRITE,
+                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, 0);
+  if (w == INVALID_HANDLE_VALUE)
+    return fail_with_last_error();
+  FILE_END_OF_FILE_INFO end{};
+  end.EndOfFile.QuadPart = size;
+  bool ok =
+      ::SetFileInformationByHandle(w, FileEndOfFileInfo, &end, sizeof end);
+  if (!ok)
+    fail_with_last_error();
+  ::CloseHandle(w);
+  return ok;
+}
+
+} // namespace
+
+std::string append_whole(int fd, std::string_view data) {
+  HANDLE h = handle_of(fd);
+  OVERLAPPED at = lock_byte();
+  if (!::LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at))
+    return fail_with_last_error(), reason();
+  LARGE_INTEGER old;
+  std::string failure;
+  DWORD n = 0;
+  if (data.size() > 0x40000000) {
+    failure = std::strerror(EFBIG);
+  } else if (!::GetFileSizeEx(h, &old)) {
+    failure = (fail_with_last_error(), reason());
+  } else if (!::WriteFile(h, data.data(), static_cast<DWORD>(data.size()), &n,
+                          nullptr) ||
+             n != data.size()) {
+    failure = n == 0 ? (fail_with_last_error(), reason())
+                     : "wrote " + std::to_string(n) + " of " +
+                           std::to_string(data.size()) + " bytes";
+    LARGE_INTEGER now;
+    if (n > 0 && ::GetFileSizeEx(h, &now) && now.QuadPart == old.QuadPart + n &&
+        !cut_back(h, old.QuadPart))
+      failure += "; cutting it back failed: " + reason();
+  }
+  at = lock_byte();
+  ::UnlockFileEx(h, 0, 1, 0, &at);
+  return failure;
+}
+
+bool close_file(int fd) { return ::_close(fd) == 0; }
+
+// ---- reading a text file ---------------------------------------------------
+
+text_reader::~text_reader() {
+  if (file_ != -1)
+    ::CloseHandle(reinterpret_cast<HANDLE>(file_));
+}
+
+bool text_reader::open(const std::string &path) {
+  // Backup semantics open a directory too, so that it is refused as not a
+  // regular file rather than as a file that cannot be read.
+  HANDLE h = ::CreateFileW(
+      wide(path).c_str(), GENERIC_READ,
+      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE)
+    return fail_with_last_error();
+  file_ = reinterpret_cast<std::intptr_t>(h);
+  BY_HANDLE_FILE_INFORMATION info;
+  if (::GetFileType(h) != FILE_TYPE_DISK) {
+    regular_ = false;
+    return true;
+  }
+  if (!::GetFileInformationByHandle(h, &info))
+    return fail_with_last_error();
+  regular_ = !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+  return true;
+}
+
+bool text_reader::fill() {
+  DWORD n = 0;
+  if (!::ReadFile(reinterpret_cast<HANDLE>(file_), buf_, sizeof buf_, &n,
+                  nullptr)) {
+    failed_ = true;
+    return fail_with_last_error();
+  }
+  pos_ = 0;
+  len_ = n;
+  return n > 0;
+}
+
+// ---- files nobody sees until they are complete -----------------------------
+
+namespace {
+
+// A DACL that lets the current user alone in, as a file mode of 0600 does.
+class owner_only {
+public:
+  owner_only() {
+    HANDLE token;
+    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token))
+      return;
+    DWORD size = 0;
+    ::GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+    user_.resize(size);
+    bool got = size > 0 && ::GetTokenInformation(token, TokenUser, user_.data(),
+                                                 size, &size);
+    ::CloseHandle(token);
+    if (!got)
+      return;
+    PSID sid = reinterpret_cast<TOKEN_USER *>(user_.data())->User.Sid;
+    acl_.resize(sizeof(ACL) + sizeof(ACCESS_ALLOWED_ACE) + ::GetLengthSid(sid));
+    ACL *acl = reinterpret_cast<ACL *>(acl_.data());
+    ok_ = ::InitializeAcl(acl, static_cast<DWORD>(acl_.size()), ACL_REVISION) &&
+          ::AddAccessAllowedAce(acl, ACL_REVISION, FILE_ALL_ACCESS, sid) &&
+          ::InitializeSecurityDescriptor(&sd_, SECURITY_DESCRIPTOR_REVISION) &&
+          ::SetSecurityDescriptorDacl(&sd_, TRUE, acl, FALSE) &&
+          ::SetSecurityDescriptorControl(&sd_, SE_DACL_PROTECTED,
+                                         SE_DACL_PROTECTED);
+    sa_ = {sizeof sa_, &sd_, FALSE};
+  }
+  // The attributes to create with; nothing when the DACL could not be made.
+  SECURITY_ATTRIBUTES *attributes() { return ok_ ? &sa_ : nullptr; }
+
+private:
+  std::vector<unsigned char> user_, acl_;
+  SECURITY_DESCRIPTOR sd_{};
+  SECURITY_ATTRIBUTES sa_{};
+  bool ok_ = false;
+};
+
+// A fresh temporary name in `dir`: "tollivan-" and six random letters.
+std::string temp_name(const std::string &dir) {
+  static std::mt19937 pick{std::random_device{}()};
+  static constexpr char letters[] =
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::uniform_int_distribution<std::size_t> any(0, sizeof letters - 2);
+  std::string name = dir + "tollivan-";
+  for (int i = 0; i < 6; ++i)
+    name += letters[any(pick)];
+  return name;
+}
+
+HANDLE handle(std::intptr_t file) { return reinterpret_cast<HANDLE>(file); }
+
+// The absolute form of a path, which ReplaceFileW needs under wine.
+std::wstring full_path(const std::string &path) {
+  std::wstring w = wide(path);
+  DWORD n = ::GetFullPathNameW(w.c_str(), 0, nullptr, nullptr);
+  if (n == 0)
+    return w;
+  std::wstring out(n, L'\0');
+  n = ::GetFullPathNameW(w.c_str(), n, out.data(), nullptr);
+  out.resize(n);
+  return out;
+}
+
+} // namespace
+
+unseen_file::~unseen_file() { discard(); }
+
+bool unseen_file::create(const std::string &dir, unsigned mode) {
+  discard();
+  dir_ = dir;
+  if (!dir_.empty() && !is_separator(dir_.back()) && dir_.back() != ':')
+    dir_ += '\\';
+  owner_only owner;
+  SECURITY_ATTRIBUTES *sa = nullptr;
+  if ((mode & 077) == 0) {
+    sa = owner.attributes();
+    if (!sa) { // better no file than one that shows the passwords
+      errno = EACCES;
+      return false;
+    }
+  }
+  for (int tries = 0; tries < 100; ++tries) {
+    std::string name = temp_name(dir_);
+    HANDLE h = ::CreateFileW(wide(name).c_str(), GENERIC_WRITE,
+                             FILE_SHARE_READ | FILE_SHARE_DELETE, sa,
+                             CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h != INVALID_HANDLE_VALUE) {
+      file_ = reinterpret_cast<std::intptr_t>(h);
+      temp_ = name;
+      pending_file_add(temp_.c_str());
+      return true;
+    }
+    if (::GetLastError() != ERROR_FILE_EXISTS)
+      return fail_with_last_error();
+  }
+  errno = EEXIST;
+  return false;
+}
+
+bool unseen_file::write(std::string_view data) {
+  return write_handle(handle(file_), data);
+}
+
+bool unseen_file::sync_and_close() {
+  bool ok = ::FlushFileBuffers(handle(file_)) || fail_with_last_error();
+  int error = errno;
+  if (!::CloseHandle(handle(file_)) && ok)
+    ok = fail_with_last_error(), error = errno;
+  file_ = -1;
+  errno = error;
+  return ok;
+}
+
+bool unseen_file::publish(const std::string &name) {
+  if (file_ != -1 && !sync_and_close())
+    return false;
+  // Without MOVEFILE_REPLACE_EXISTING the move fails on a name that is
+  // taken: the message another program has just stored stays.
+  if (!::MoveFileExW(wide(temp_).c_str(), wide(dir_ + name).c_str(),
+                     MOVEFILE_WRITE_THROUGH))
+    return fail_with_last_error();
+  pending_file_drop(temp_.c_str());
+  temp_.clear();
+  return true;
+}
+
+bool unseen_file::replace(const std::string &target) {
+  if (file_ != -1 && !sync_and_close())
+    return false;
+  std::wstring from = full_path(temp_), to = full_path(target);
+  // ReplaceFileW keeps the permissions and the name of the file it
+  // replaces; a target that is not there yet is simply moved to.
+  bool ok =
+      name_exists(target)
+          ? ::ReplaceFileW(to.c_str(), from.c_str(), nullptr,
+                           REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
+          : ::MoveFileExW(from.c_str(), to.c_str(),
+                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+  if (!ok)
+    return fail_with_last_error();
+  pending_file_drop(temp_.c_str());
+  temp_.clear();
+  return true;
+}
+
+void unseen_file::discard() {
+  int error = errno;
+  if (file_ != -1)
+    ::CloseHandle(handle(file_));
+  file_ = -1;
+  if (!temp_.empty()) {
+    ::DeleteFileW(wide(temp_).c_str());
+    pending_file_drop(temp_.c_str());
+    temp_.clear();
+  }
+  errno = error;
+}
+
+} // namespace tollivan
