@@ -1,6 +1,8 @@
 """Drives the real tollivan binary with piped keys, in a scratch folder.
 
-Each test script is run by CTest as `python3 script.py PATH/TO/tollivan`:
+Each test script is run by CTest as `python3 script.py PATH/TO/tollivan`,
+or for a Windows build as `python3 script.py --runner wine PATH/TO/tollivan.exe`
+(the same tests; the binary is started through the runner):
 
     import harness
 
@@ -19,8 +21,35 @@ import sys
 import tempfile
 import unittest
 
-BINARY = None
 NOBODY = 65534
+
+
+def _command_line():
+    """The runner and the binary the command line names, read when the
+    harness is imported, so that tests can be marked for a platform."""
+    args = sys.argv[1:]
+    runner = []
+    if len(args) >= 2 and args[0] == "--runner":
+        runner = args[1].split()
+        args = args[2:]
+    binary = os.path.abspath(args[0]) if args else None
+    return runner, binary, args[1:]
+
+
+# What follows the binary on the command line goes to unittest.
+RUNNER, BINARY, _UNITTEST_ARGS = _command_line()
+# The binary under test is a Windows program.
+WINDOWS = bool(BINARY) and BINARY.lower().endswith(".exe")
+
+
+def command(*args):
+    """The command line that starts the binary with these arguments."""
+    return RUNNER + [BINARY] + list(args)
+
+
+def posix_only(reason):
+    """Marks a test of behaviour that only a POSIX system has."""
+    return unittest.skipIf(WINDOWS, "POSIX only: " + reason)
 
 
 class Case(unittest.TestCase):
@@ -58,7 +87,7 @@ class Case(unittest.TestCase):
         """Runs the binary with keys on stdin; gives (status, stdout bytes)."""
         if isinstance(keys, str):
             keys = keys.encode("latin-1")
-        p = subprocess.run([BINARY] + list(args), input=keys, cwd=self.dir,
+        p = subprocess.run(command(*args), input=keys, cwd=self.dir,
                            stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                            timeout=timeout)
         return p.returncode, p.stdout
@@ -94,6 +123,5 @@ class AsOtherUser(Case):
 
 
 def main():
-    global BINARY
-    BINARY = os.path.abspath(sys.argv.pop(1))
+    sys.argv[1:] = _UNITTEST_ARGS
     unittest.main(verbosity=2)

@@ -73,6 +73,7 @@ class AreaBlock(harness.Case):
         self.assertEqual(out.count(b"Writing input to A.CTL... Done!"), 2)
         self.assertEqual(self.files(), ["A.CTL", "tollivan.cfg"])
 
+    @harness.posix_only("a full device at /dev/full")
     def test_a_file_that_cannot_be_written_is_reported_and_the_menu_follows(
             self):
         self.write("tollivan.cfg", CONFIG)
@@ -85,6 +86,8 @@ class AreaBlock(harness.Case):
                         out.index(b"Would you like to create another entry?"))
         self.assertNotIn(b"Done!", out)
 
+    def test_a_file_in_a_missing_folder_is_reported(self):
+        self.write("tollivan.cfg", CONFIG)
         status, out = self.tollivan(["no/such/dir.ctl"], TESTECHO_KEYS + "1")
         self.assertEqual(status, 5)
         self.assertIn(b"Writing input to NO/SUCH/DIR.CTL... "

@@ -35,7 +35,7 @@ class Start(harness.Case):
     def test_an_unknown_option_ends_with_64_before_anything_else(self):
         for args in (["--foo"], ["-x", "A.CTL"], ["A.CTL", "--foo"]):
             with self.subTest(args=args):
-                p = subprocess.run([harness.BINARY] + args, cwd=self.dir,
+                p = subprocess.run(harness.command(*args), cwd=self.dir,
                                    input=b"x", stdout=subprocess.PIPE,
                                    stderr=subprocess.PIPE)
                 bad = [a for a in args if a.startswith("-")][0]

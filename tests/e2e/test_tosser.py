@@ -43,12 +43,19 @@ class TosserLines(harness.Case):
                                         "SQUISH.CFG", "tollivan.cfg"])
 
     def test_the_second_argument_names_the_file_that_changes(self):
+        if harness.WINDOWS:
+            # A backslash separates folders: the file lies in fido/.
+            backslashes = [(["fido\\SQUISH.CFG"], "fido/SQUISH.CFG", ECHOAREA)]
+        else:
+            # A backslash is part of the name: the file lies here.
+            backslashes = [
+                (["C:\\FIDO\\SQUISH.CFG"], "C:\\FIDO\\SQUISH.CFG", ECHOAREA),
+                (["\\SQUISH.CFG"], "\\SQUISH.CFG", ECHOAREA)]
         cases = [
             # (second argument and more, file expected with its content)
             (["squish.cfg"], "squish.cfg", ECHOAREA),
             (["Areas.Bbs"], "Areas.Bbs", AREAS),
-            (["C:\\FIDO\\SQUISH.CFG"], "C:\\FIDO\\SQUISH.CFG", ECHOAREA),
-            (["\\SQUISH.CFG"], "\\SQUISH.CFG", ECHOAREA),
+        ] + backslashes + [
             (["fido/squish.cfg"], "fido/squish.cfg", ECHOAREA),
             (["fido/AREAS.BBS"], "fido/AREAS.BBS", AREAS),
             (["SQUISH.CFG", "AREAS.BBS"], "SQUISH.CFG", ECHOAREA),

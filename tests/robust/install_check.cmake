@@ -1,12 +1,13 @@
-# Installs BUILD into PREFIX and checks what lands there.
+# Installs BUILD into PREFIX and checks what lands there: bin/PROGRAM, run
+# through RUNNER when that is set (wine, for a Windows build).
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX}
   RESULT_VARIABLE result OUTPUT_QUIET)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${result}")
 endif()
-if(NOT EXISTS ${PREFIX}/bin/tollivan)
-  message(FATAL_ERROR "no ${PREFIX}/bin/tollivan")
+if(NOT EXISTS ${PREFIX}/bin/${PROGRAM})
+  message(FATAL_ERROR "no ${PREFIX}/bin/${PROGRAM}")
 endif()
 set(page ${PREFIX}/share/man/man1/tollivan.1)
 if(NOT EXISTS ${page})
@@ -19,7 +20,7 @@ foreach(section NAME SYNOPSIS DESCRIPTION FILES "EXIT STATUS" EXAMPLES)
     message(FATAL_ERROR "the manual page has no ${section} section")
   endif()
 endforeach()
-execute_process(COMMAND ${PREFIX}/bin/tollivan --version
+execute_process(COMMAND ${RUNNER} ${PREFIX}/bin/${PROGRAM} --version
   OUTPUT_VARIABLE version RESULT_VARIABLE result)
 if(NOT result EQUAL 0 OR NOT version STREQUAL "tollivan .010\n")
   message(FATAL_ERROR "installed binary: ${result} '${version}'")

@@ -169,6 +169,7 @@ class Configurations(harness.Case):
                 self.assertEqual(self.read("tollivan.cfg"), config)
 
 
+@harness.posix_only("runs as another user, with mode bits and /dev/full")
 class Faults(harness.AsOtherUser):
     """A file that cannot be written is reported instead of " Done!", and
     the other files of the pass are written all the same."""
@@ -251,6 +252,8 @@ class Faults(harness.AsOtherUser):
 
 
 class Concurrency(harness.Case):
+    @harness.posix_only("wine's own append is not atomic; on Windows the "
+                        "guarantee rests on FILE_APPEND_DATA")
     def test_two_copies_appending_at_once_never_interleave(self):
         self.write("tollivan.cfg", CONFIG)
         n = 150
@@ -261,7 +264,7 @@ class Concurrency(harness.Case):
             return (" " + "2".join([area] * n) + "1").encode()
 
         copies = [subprocess.Popen(
-            [harness.BINARY, "A.CTL", "SQUISH.CFG"], cwd=self.dir,
+            harness.command("A.CTL", "SQUISH.CFG"), cwd=self.dir,
             stdin=subprocess.PIPE, stdout=subprocess.DEVNULL)
             for _ in range(2)]
         for p, tag in zip(copies, ("FIRST.ECHO", "SECOND.ECHO")):
