@@ -5,20 +5,23 @@ PREFIX  ?= /usr/local
 FUZZ    ?= build-fuzz
 FUZZ_SECONDS ?= 60
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
+# Warnings fail our own builds (make test, asan and fuzz, CI), never a user's.
+WERROR  ?= OFF
 
 .PHONY: all build asan test demo install clean fuzz bench
 
 all: build
 
 build:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLLIVAN_WERROR=$(WERROR)
 	cmake --build $(BUILD) -j $(JOBS)
 
 # The same tests, built with AddressSanitizer and UndefinedBehaviorSanitizer.
 asan:
-	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DTOLLIVAN_SANITIZE=ON
+	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DTOLLIVAN_SANITIZE=ON -DTOLLIVAN_WERROR=$(WERROR)
 	cmake --build $(ASAN) -j $(JOBS)
 
+test asan fuzz: WERROR = ON
 test: build asan
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS)
@@ -32,7 +35,7 @@ demo: build
 
 # Every libFuzzer target of fuzz/ for FUZZ_SECONDS each, all at once (clang).
 fuzz:
-	cmake -S . -B $(FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DTOLLIVAN_FUZZ=ON -DTOLLIVAN_TESTS=OFF
+	cmake -S . -B $(FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DTOLLIVAN_FUZZ=ON -DTOLLIVAN_TESTS=OFF -DTOLLIVAN_WERROR=$(WERROR)
 	cmake --build $(FUZZ) -j $(JOBS)
 	fuzz/run $(FUZZ) $(FUZZ_SECONDS)
 
