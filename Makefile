@@ -1,4 +1,5 @@
-# Build, test and try Tollivan. `make`, `make test`, `make demo`.
+# Build, test, try and install Tollivan. `make`, `make test`, `make demo`,
+# `make install`, `make uninstall`.
 BUILD   ?= build
 ASAN    ?= build-asan
 PREFIX  ?= /usr/local
@@ -8,7 +9,7 @@ JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 # Warnings fail our own builds (make test, asan and fuzz, CI), never a user's.
 WERROR  ?= OFF
 
-.PHONY: all build asan test demo install clean fuzz bench
+.PHONY: all build asan test demo install uninstall clean fuzz bench
 
 all: build
 
@@ -43,8 +44,13 @@ fuzz:
 bench: build
 	python3 bench/bench.py $(BUILD)/tollivan
 
+# The stripped binary, the manual page, README.md and LICENSE under
+# $(DESTDIR)$(PREFIX); `make uninstall` removes exactly those again.
 install: build
-	cmake --install $(BUILD) --prefix $(PREFIX)
+	DESTDIR='$(DESTDIR)' cmake -DBUILD=$(BUILD) -DPREFIX=$(PREFIX) -P cmake/install.cmake
+
+uninstall:
+	cmake -DBUILD=$(BUILD) -P cmake/uninstall.cmake
 
 clean:
 	rm -rf $(BUILD) $(ASAN) $(FUZZ) demo
