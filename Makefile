@@ -1,15 +1,16 @@
-# Build, test, try and install Tollivan. `make`, `make test`, `make demo`,
-# `make install`, `make uninstall`.
+# Build, test, try, install and package Tollivan. `make`, `make test`,
+# `make demo`, `make install`, `make uninstall`, `make package`.
 BUILD   ?= build
 ASAN    ?= build-asan
 PREFIX  ?= /usr/local
 FUZZ    ?= build-fuzz
+PACKAGE ?= build-package
 FUZZ_SECONDS ?= 60
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 # Warnings fail our own builds (make test, asan and fuzz, CI), never a user's.
 WERROR  ?= OFF
 
-.PHONY: all build asan test demo install uninstall clean fuzz bench
+.PHONY: all build asan test demo install uninstall package clean fuzz bench
 
 all: build
 
@@ -52,5 +53,14 @@ install: build
 uninstall:
 	cmake -DBUILD=$(BUILD) -P cmake/uninstall.cmake
 
+# tollivan_VERSION_ARCH.deb and tollivan-VERSION.tar.gz in $(PACKAGE): a
+# Release build with Debian's hardening flags, installed under /usr.
+HARDEN = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
+package:
+	CXXFLAGS="$$($(HARDEN) CPPFLAGS) $$($(HARDEN) CXXFLAGS)" LDFLAGS="$$($(HARDEN) LDFLAGS)" \
+	  cmake -S . -B $(PACKAGE) -DCMAKE_BUILD_TYPE=Release -DTOLLIVAN_TESTS=OFF -DTOLLIVAN_WERROR=$(WERROR)
+	cmake --build $(PACKAGE) -j $(JOBS)
+	cd $(PACKAGE) && cpack && cpack --config CPackSourceConfig.cmake
+
 clean:
-	rm -rf $(BUILD) $(ASAN) $(FUZZ) demo
+	rm -rf $(BUILD) $(ASAN) $(FUZZ) $(PACKAGE) demo
