@@ -7,6 +7,7 @@
 #include "model/model.h"
 #include "uplink/uplink.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -27,6 +28,16 @@ bool names_file(std::string_view tail, std::string_view name) {
   bool sep_name = name[0] == '\\';
   return sep_tail == sep_name &&
          iequals(tail.substr(sep_tail), name.substr(sep_name));
+}
+
+// The status of --help and --version: 0 once standard output has taken all
+// of the text, 1 with the reason on standard error when it has not.
+int output_status() {
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+    return 0;
+  std::fprintf(stderr, "Tollivan cannot write to standard output: %s\n",
+               std::strerror(errno));
+  return 1;
 }
 
 } // namespace
@@ -164,11 +175,11 @@ void closing_menu(int argc, const std::string &argv1,
 int main(int argc, char **argv) {
   if (argc >= 2 && std::strcmp(argv[1], "--help") == 0) {
     std::fputs(syntax_text(), stdout);
-    return 0;
+    return output_status();
   }
   if (argc >= 2 && std::strcmp(argv[1], "--version") == 0) {
     std::printf("tollivan %s\n", ver);
-    return 0;
+    return output_status();
   }
   console_start();
   console_select_mode(console_mode());
