@@ -14,8 +14,9 @@ AREAS.BBS, and stores the AreaFix request for the uplink as a netmail
 message, so that the new echo gets linked.]])
 set(CPACK_STRIP_FILES ON)
 
+# The package installs under /usr, the DEB generator's own prefix; set for
+# all generators, a prefix would also move the source tarball's files under it.
 set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
