@@ -4,6 +4,7 @@
 // the last render. A frame goes out in one write().
 #include "console/backend.h"
 #include "console/start.h"
+#include "platform/platform.h"
 
 #include <csignal>
 #include <cstdio>
@@ -43,10 +44,12 @@ void restore_terminal() {
     write_all(1, "\x1b[0m\x1b[?25h", 10);
 }
 
+// Ends the run: the terminal as we found it, no temporary file left behind.
 void on_terminating_signal(int) {
   restore_terminal();
   if (tty_output)
     write_all(1, last_row_seq, static_cast<std::size_t>(last_row_len));
+  pending_files_remove();
   ::_exit(130);
 }
 
