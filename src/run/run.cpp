@@ -37,7 +37,7 @@ bool names_file(std::string_view tail, std::string_view name) {
 int output_status() {
   if (std::fflush(stdout) == 0 && !std::ferror(stdout))
     return 0;
-  std::fprintf(stderr, "Tollivan cannot write to standard output: %s\n",
+  std::fprintf(stderr, "tollivan: cannot write to standard output: %s\n",
                std::strerror(errno));
   return 1;
 }

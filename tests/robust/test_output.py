@@ -1,5 +1,5 @@
-"""--help and --version when standard output cannot take their text: status
-1 and the reason on standard error, instead of 0."""
+"""--help and --version (-h, -V) when standard output cannot take their text:
+status 1 and the reason on standard error, instead of 0."""
 import os
 import subprocess
 import sys
@@ -20,7 +20,7 @@ def closed():
 
 class UnwritableOutput(harness.Case):
     def test_help_and_version_end_with_1_and_say_why(self):
-        for option in ("--help", "--version"):
+        for option in ("--help", "--version", "-h", "-V"):
             for output, reason in ((full_device, b"No space left on device"),
                                    (closed, b"Bad file descriptor")):
                 with self.subTest(option=option, output=output.__name__):
@@ -31,7 +31,7 @@ class UnwritableOutput(harness.Case):
                                        env=dict(os.environ, LC_ALL="C"))
                     self.assertEqual(p.returncode, 1)
                     self.assertEqual(
-                        p.stderr, b"Tollivan cannot write to standard "
+                        p.stderr, b"tollivan: cannot write to standard "
                         b"output: " + reason + b"\n")
 
 
