@@ -144,8 +144,9 @@ void read_config_file() {
   open_config(file);
   lines = 0;
   k = 0;
+  file.watch_for(';');
   for (std::string line; file.next(line, line_keep);) {
-    if (line.find(';') != std::string::npos)
+    if (file.saw_watched())
       continue; // a comment line
     buf.clear();
     for (char c : line)

@@ -82,6 +82,7 @@ std::optional<std::string> entry_like(const std::string &dir,
 
 bool text_reader::next(std::string &line, std::size_t keep) {
   line.clear();
+  seen_ = false;
   bool any = false;
   while (!ended_) {
     if (pos_ == len_ && !fill()) {
@@ -90,6 +91,8 @@ bool text_reader::next(std::string &line, std::size_t keep) {
     }
     any = true;
     char c = buf_[pos_++];
+    if (c == watched_ && c != '\0')
+      seen_ = true;
     if (c == '\x1a') {
       ended_ = true;
     } else if (c == '\n') {

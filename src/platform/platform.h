@@ -139,6 +139,10 @@ public:
   // text, as it ends a DOS text file; a last line without a line feed
   // counts.
   bool next(std::string &line, std::size_t keep);
+  // Whether the line next() gave last held the byte `c` anywhere, in its
+  // kept part or in the part read past. Set it before reading.
+  void watch_for(char c) { watched_ = c; }
+  bool saw_watched() const { return seen_; }
   // True once the text has ended: after next() gave a last line that had
   // no line feed, or gave false.
   bool ended() const { return ended_; }
@@ -153,6 +157,8 @@ private:
   bool regular_ = false;
   bool failed_ = false;
   bool ended_ = false;
+  char watched_ = '\0';
+  bool seen_ = false;
   char buf_[65536];
   std::size_t pos_ = 0, len_ = 0;
 };
