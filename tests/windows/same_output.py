@@ -1,0 +1,95 @@
+"""The Windows build against the Linux build: the README's scripted example,
+run in a folder holding sample/tollivan.cfg by both, writes the same files
+and the same standard output, byte for byte, and ends with the same status;
+a stored request differs at most in its time stamp.
+
+    python3 tests/windows/same_output.py build/tollivan build-windows/tollivan.exe
+
+The Windows program is started as `wine tollivan.exe` (WINE overrides).
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SAMPLE = os.path.join(HERE, "..", "..", "sample", "tollivan.cfg")
+
+# The README's example, then the same with menu choice 3 (store the request),
+# then one that ends in the middle of a question (status 3).
+EXAMPLE = b"x1\rTESTECHO\r\r\r\rTest area\r\r\r\r\r\ry1"
+RUNS = [
+    ("the README's example", ["AREAS.CTL", "SQUISH.CFG"], EXAMPLE),
+    ("with the uplink request", ["AREAS.CTL", "SQUISH.CFG"],
+     EXAMPLE[:-1] + b"3"),
+    ("into AREAS.BBS, then two areas", ["MAX.CTL", "AREAS.BBS"],
+     EXAMPLE[:-1] + b"2" + EXAMPLE[1:]),
+    ("input that ends", ["AREAS.CTL"], EXAMPLE[:12]),
+    ("the usage screen", [], b"xx"),
+    ("setup, replacing the configuration", ["setup"],
+     b" Normal\r4\rAB\r500\r1\r1\rmsgs/\rnetmail/\r1:234/56\r1:234/1\r"
+     b"AreaFix\rNEW\rH\r0\rY"),
+]
+
+# Where an FTS-0001 message holds its time: the date text, and the date and
+# time words of its writing and its arrival.
+STAMP = set(range(144, 164)) | set(range(176, 184))
+
+
+def run(command, args, keys):
+    folder = tempfile.mkdtemp(prefix="tollivan-same-")
+    shutil.copy(SAMPLE, os.path.join(folder, "tollivan.cfg"))
+    os.mkdir(os.path.join(folder, "netmail"))
+    os.mkdir(os.path.join(folder, "msgs"))
+    p = subprocess.run(command + args, input=keys, cwd=folder,
+                       stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                       timeout=120)
+    files = {}
+    for root, _, names in os.walk(folder):
+        for n in names:
+            full = os.path.join(root, n)
+            with open(full, "rb") as f:
+                files[os.path.relpath(full, folder)] = f.read()
+    shutil.rmtree(folder)
+    return p.returncode, p.stdout, files
+
+
+def same_message(a, b):
+    return len(a) == len(b) and all(
+        x == y or i in STAMP for i, (x, y) in enumerate(zip(a, b)))
+
+
+def main():
+    linux = [os.path.abspath(sys.argv[1])]
+    windows = os.environ.get("WINE", "wine").split() + [
+        os.path.abspath(sys.argv[2])]
+    failures = 0
+    for what, args, keys in RUNS:
+        l_status, l_out, l_files = run(linux, args, keys)
+        w_status, w_out, w_files = run(windows, args, keys)
+        problems = []
+        if l_status != w_status:
+            problems.append("status %d on Linux, %d under wine"
+                            % (l_status, w_status))
+        if l_out != w_out:
+            problems.append("standard output differs")
+        if sorted(l_files) != sorted(w_files):
+            problems.append("files %s on Linux, %s under wine"
+                            % (sorted(l_files), sorted(w_files)))
+        for name in sorted(set(l_files) & set(w_files)):
+            a, b = l_files[name], w_files[name]
+            if name.lower().endswith(".msg"):
+                if not same_message(a, b):
+                    problems.append(name + " differs beyond its time stamp")
+            elif a != b:
+                problems.append(name + " differs")
+        print("%s: %s (status %d; %s)" % (
+            what, "; ".join(problems) or "the same",
+            l_status, ", ".join(sorted(l_files))))
+        failures += bool(problems)
+    sys.exit(1 if failures else 0)
+
+
+if __name__ == "__main__":
+    main()
