@@ -70,7 +70,8 @@ std::string append_whole(int fd, const std::string &data) {
 
 } // namespace
 
-void append_to_file(const std::string &name, std::string_view text, int &fd) {
+bool append_to_file(const std::string &name, std::string_view text, bool crlf,
+                    int &fd) {
   std::string failure;
   std::optional<std::string> file = find_existing(name);
   if (!file) {
@@ -80,19 +81,20 @@ void append_to_file(const std::string &name, std::string_view text, int &fd) {
              0) {
     failure = reason();
   } else {
-    failure = append_whole(fd, dos_lines(text));
+    failure = append_whole(fd, crlf ? dos_lines(text) : std::string(text));
     if (::close(fd) != 0 && failure.empty())
       failure = reason();
   }
   fd = -1;
   if (failure.empty()) {
     console_write(" Done!\n");
-    return;
+    return true;
   }
   write_failed = true;
   console_write(" Failed: ");
   console_write(failure);
   console_write("\n");
+  return false;
 }
 
 } // namespace tollivan

@@ -17,6 +17,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
+#include <vector>
 
 namespace tollivan {
 
@@ -82,6 +84,21 @@ struct newarea {
   text<4> bast;            // digit set: 1 EchoMail, 2 Local
 };
 
+// The kinds of file a run extends besides its configuration.
+enum class file_kind { area_control, squish_cfg, areas_bbs };
+
+// A file the run extends, as far as the run knows it: what the file held
+// when it was read, once, before the first area was confirmed, and what the
+// run has appended to it since.
+struct known_file {
+  std::string name; // as given on the command line
+  file_kind kind = file_kind::area_control;
+  bool crlf = true;     // its line end: CR LF, or a bare LF
+  bool msgarea = false; // an area control file of MsgArea blocks
+  std::unordered_set<std::string> tags;  // echo tags defined, upper case
+  std::unordered_set<std::string> names; // area names of its blocks, upper
+};
+
 extern std::array<fidonet, 13> fido;
 extern int total_aka; // highest AKA index in use, 0 to 12
 extern newarea base;
@@ -99,6 +116,7 @@ extern int handle;        // area control file, open while its block goes out
 extern int handle1;       // tosser file, open while its line goes out
 extern const char *file1; // last path separator in the second argument
 extern bool write_failed; // something the sysop confirmed was not written
+extern std::vector<known_file> known; // in the order the run first names them
 
 inline constexpr const char *str1 = "areas.bbs";
 inline constexpr const char *str2 = "squish.cfg";
