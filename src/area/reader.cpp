@@ -22,8 +22,8 @@ namespace tollivan {
 namespace {
 
 constexpr std::size_t piece_size = 1 << 16;
-// What is kept of a line that runs on from one piece into the next: far
-// more than any keyword, tag or area name the writers compare.
+// What is looked at of a line, wherever it falls in the pieces: far more
+// than any keyword, tag or area name the writers compare.
 constexpr std::size_t kept_line = 1024;
 
 // Hands the bytes of the regular file `name` (found as the writers find it)
@@ -96,7 +96,7 @@ public:
         return;
       }
       if (carry_.empty()) {
-        line(piece.substr(0, nl), false);
+        line(piece.substr(0, std::min(nl, kept_line)), nl > kept_line);
       } else {
         keep(piece.substr(0, nl));
         line(carry_, cut_);
