@@ -121,7 +121,7 @@ class LineEnds(harness.Case):
                                           TESTECHO_KEYS)
                 self.assertEqual(status, 1)
                 status, _ = self.tollivan(["A.CTL", "AREAS.BBS"],
-                                          TESTECHO_KEYS.replace("y1", "yy1"))
+                                          TESTECHO_KEYS)
                 self.assertEqual(status, 1)
                 for name, line in (("A.CTL", TESTECHO_BLOCK * 2),
                                    ("SQUISH.CFG", ECHOAREA),
