@@ -249,8 +249,8 @@ void write_msg(const std::string &fname, int) {
   console_write("...");
   std::string block = ctl.msgarea ? msgarea_block(ctl) : area_block();
   if (append_to_file(fname, block, ctl.crlf, handle)) {
-    ctl.tags.insert(upper(base.msgname));
-    ctl.names.insert(upper(block_name(ctl)));
+    ctl.tags.added.insert(upper(base.msgname));
+    ctl.names.added.insert(upper(block_name(ctl)));
   }
 }
 

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <functional>
 #include <string_view>
@@ -55,16 +56,17 @@ bool read_pieces(const std::string &name,
   return ok;
 }
 
-constexpr std::string_view blanks = " \t";
+bool blank(char c) { return c == ' ' || c == '\t'; }
 
 // The first word of `s` after any blanks, and what follows it.
 std::pair<std::string_view, std::string_view> next_word(std::string_view s) {
-  std::size_t b = s.find_first_not_of(blanks);
-  if (b == std::string_view::npos)
-    return {};
-  s.remove_prefix(b);
-  std::size_t e = std::min(s.find_first_of(blanks), s.size());
-  return {s.substr(0, e), s.substr(e)};
+  std::size_t b = 0;
+  while (b < s.size() && blank(s[b]))
+    ++b;
+  std::size_t e = b;
+  while (e < s.size() && !blank(s[e]))
+    ++e;
+  return {s.substr(b, e - b), s.substr(e)};
 }
 
 bool one_of(std::string_view word,
@@ -111,6 +113,10 @@ public:
     if (!carry_.empty())
       line(carry_, cut_);
     f_.msgarea = msgarea_ && !area_;
+    for (auto *held : {&f_.tags.held, &f_.names.held}) {
+      std::sort(held->begin(), held->end());
+      held->erase(std::unique(held->begin(), held->end()), held->end());
+    }
   }
 
 private:
@@ -131,39 +137,42 @@ private:
       return;
     if (cut && rest.empty())
       return;
-    auto [second, after] = next_word(rest);
-    std::string_view name = cut && after.empty() ? "" : second;
+    // The word after the keyword, unless it may run on past what was kept.
+    auto name = [&, rest = rest] {
+      auto [second, after] = next_word(rest);
+      return cut && after.empty() ? std::string_view() : second;
+    };
     switch (f_.kind) {
     case file_kind::area_control:
       if (iequals(first, "Area")) {
         area_ = true;
-        add(f_.names, name);
+        add(f_.names, name());
       } else if (iequals(first, "MsgArea")) {
         msgarea_ = true;
-        add(f_.names, name);
+        add(f_.names, name());
       } else if (one_of(first, {"FileArea", "MsgDivisionBegin",
                                 "FileDivisionBegin"})) {
         msgarea_ = true;
       } else if (one_of(first, {"MsgName", "Tag"})) {
-        add(f_.tags, name);
+        add(f_.tags, name());
       }
       break;
     case file_kind::squish_cfg:
       if (one_of(first,
                  {"EchoArea", "NetArea", "LocalArea", "BadArea", "DupeArea"}))
-        add(f_.tags, name);
+        add(f_.tags, name());
       break;
     case file_kind::areas_bbs:
       // The first line holds the origin when it has a "!".
       if (lines_ > 1 || l.find('!') == std::string_view::npos)
-        add(f_.tags, name);
+        add(f_.tags, name());
       break;
     }
   }
 
-  static void add(std::unordered_set<std::string> &set, std::string_view w) {
+  static void add(defined_words &words, std::string_view w) {
     if (!w.empty())
-      set.insert(upper(w));
+      words.held.push_back(defined_words::entry_of(upper(w)));
   }
 
   known_file &f_;
@@ -186,8 +195,8 @@ void read_known(known_file &f) {
   }
   f.crlf = true;
   f.msgarea = false;
-  f.tags.clear();
-  f.names.clear();
+  f.tags = {};
+  f.names = {};
 }
 
 } // namespace

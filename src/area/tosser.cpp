@@ -75,7 +75,7 @@ void append_line(const std::string &fname, file_kind kind,
   console_write(upper(fname));
   console_write("...");
   if (append_to_file(fname, line, f.crlf, handle1))
-    f.tags.insert(upper(base.msgname));
+    f.tags.added.insert(upper(base.msgname));
 }
 
 } // namespace

@@ -12,12 +12,14 @@
 
 #include "model/text.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
-#include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace tollivan {
@@ -87,6 +89,24 @@ struct newarea {
 // The kinds of file a run extends besides its configuration.
 enum class file_kind { area_control, squish_cfg, areas_bbs };
 
+// Words a file defines, in upper case: those it held when it was read, each
+// with its hash, sorted (so that a file of many areas is sorted quickly,
+// mostly by the hash), and those the run has added since.
+struct defined_words {
+  using entry = std::pair<std::size_t, std::string>;
+  std::vector<entry> held;
+  std::set<std::string> added;
+
+  static entry entry_of(std::string w) {
+    std::size_t h = std::hash<std::string>{}(w);
+    return {h, std::move(w)};
+  }
+  bool contains(const std::string &w) const {
+    return std::binary_search(held.begin(), held.end(), entry_of(w)) ||
+           added.contains(w);
+  }
+};
+
 // A file the run extends, as far as the run knows it: what the file held
 // when it was read, once, before the first area was confirmed, and what the
 // run has appended to it since.
@@ -95,8 +115,8 @@ struct known_file {
   file_kind kind = file_kind::area_control;
   bool crlf = true;     // its line end: CR LF, or a bare LF
   bool msgarea = false; // an area control file of MsgArea blocks
-  std::unordered_set<std::string> tags;  // echo tags defined, upper case
-  std::unordered_set<std::string> names; // area names of its blocks, upper
+  defined_words tags;   // echo tags
+  defined_words names;  // area names of its blocks
 };
 
 extern std::array<fidonet, 13> fido;

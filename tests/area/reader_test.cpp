@@ -18,8 +18,12 @@ namespace {
 
 constexpr std::size_t piece = 1 << 16; // what the reader reads at a time
 
-std::set<std::string> sorted(const std::unordered_set<std::string> &s) {
-  return {s.begin(), s.end()};
+// What the file held, sorted.
+std::set<std::string> sorted(const defined_words &w) {
+  std::set<std::string> out;
+  for (auto &[hash, word] : w.held)
+    out.insert(word);
+  return out;
 }
 
 class Reader : public ::testing::Test, protected scratch_dir {
@@ -122,7 +126,7 @@ TEST_F(Reader, WhatCannotBeReadGivesTheDefaults) {
     known_file &f = known_as(name, file_kind::area_control);
     EXPECT_TRUE(f.crlf) << name;
     EXPECT_FALSE(f.msgarea) << name;
-    EXPECT_TRUE(f.tags.empty() && f.names.empty()) << name;
+    EXPECT_TRUE(f.tags.held.empty() && f.names.held.empty()) << name;
   }
 }
 
