@@ -23,9 +23,10 @@ std::string defined_in();
 // Appends the area's block to the area control file `fname`, in the
 // file's own line end and dialect.
 void write_msg(const std::string &fname, int arg);
-// Appends the area's EchoArea line to the tosser configuration file.
+// Appends the area's EchoArea line to the tosser configuration file, in the
+// file's own line end.
 void write_area(const std::string &fname2);
-// Appends the area's line to the area list file.
+// Appends the area's line to the area list file, in the file's own line end.
 void write_sqsh(const std::string &fname3);
 
 } // namespace tollivan
