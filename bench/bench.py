@@ -18,7 +18,9 @@ Runs the real binary over a pseudo-terminal of 80 x 25 and prints a table:
   file);
 - the time per area of the appends that follow, when one piped run defines
   10,000 areas into that file, as a ratio to the same run into a new file
-  (each less the run of one area, so the reading is not counted).
+  (each less the run of one area, so the reading is not counted);
+- the peak resident memory of one piped area with a sparse tollivan.cfg of
+  2 GB, as a ratio to the same run with one of 1 KB.
 
 A small VT100 model counts the cell changes from what the program sent, so
 the figures measure the renderer against what actually appeared. Scratch
@@ -322,12 +324,35 @@ def append_figures(binary, areas=10000, rounds=5):
     return scan, defined, per_area[template], per_area[None]
 
 
+def peak_memory(binary, size):
+    """Peak resident KiB of one piped area whose tollivan.cfg is `size`
+    bytes: the sample configuration, then a hole of NUL bytes."""
+    cwd = scratch("memory-%d" % size)
+    config = os.path.join(cwd, "tollivan.cfg")
+    with open(config, "ab") as f:
+        f.truncate(size)
+    keys = " " + "\r".join(AREA_ANSWERS) + "\rY1"
+    with subprocess.Popen([binary, "BENCH.CTL"], cwd=cwd,
+                          stdin=subprocess.PIPE,
+                          stdout=subprocess.DEVNULL) as p:
+        p.stdin.write(keys.encode())
+        p.stdin.close()
+        _, status, usage = os.wait4(p.pid, 0)
+        p.returncode = os.waitstatus_to_exitcode(status)
+    if p.returncode != 1:
+        raise RuntimeError("the memory run ended with %d" % p.returncode)
+    shutil.rmtree(cwd)
+    return usage.ru_maxrss
+
+
 def main():
     binary = os.path.abspath(sys.argv[1])
     os.makedirs(OUT, exist_ok=True)
     per_char, form, whole = terminal_figures(binary)
     ours, trivial = start_figures(binary)
     scan, defined, big, empty = append_figures(binary)
+    small_config, huge_config = peak_memory(binary, 1 << 10), peak_memory(
+        binary, 2 << 30)
 
     avg = sum(per_char) / len(per_char)
     rows = [
@@ -347,6 +372,10 @@ def main():
         ("time per area after it, 100 MB area file / new file",
          "%.3f ms / %.3f ms = %.2f" % (big * 1e3, empty * 1e3, big / empty),
          "<= 1.1", big / empty <= 1.1),
+        ("peak memory, 2 GB tollivan.cfg / 1 KB",
+         "%d KiB / %d KiB = %.2f" % (huge_config, small_config,
+                                     huge_config / small_config),
+         "<= 1.1", huge_config / small_config <= 1.1),
     ]
     marks = [r[2] + ("" if r[3] else " MISSED") for r in rows]
     width = max(len(r[0]) for r in rows)
