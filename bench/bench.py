@@ -270,14 +270,15 @@ def area_file(path, size):
              "        Type            SQUISH\r\n"
              "        EchoMail        /var/msgs/OLD.ECHO.%07d\r\n"
              "End Area\r\n")
-    blocks = []
-    total = 0
-    while total < size:
-        blocks.append((block % ((len(blocks),) * 3)).encode())
-        total += len(blocks[-1])
+    count = 0
     with open(path, "wb") as f:
-        f.write(b"".join(blocks))
-    return len(blocks)
+        # Written a thousand blocks at a time: the bench itself stays small,
+        # as the memory figure counts what a started program inherits.
+        while f.tell() < size:
+            f.write(b"".join((block % ((count + i,) * 3)).encode()
+                             for i in range(1000)))
+            count += 1000
+    return count
 
 
 def run_time(binary, template, areas):

@@ -1,8 +1,9 @@
 // Reading the files a run extends, once, before the first area is
 // confirmed: the line end each file uses, the dialect of the area control
 // file and the echo tags and area names already defined. The file goes by
-// in pieces and only the first words of each line are looked at, so a file
-// of any size is read at disk speed in a few kilobytes.
+// in pieces of 64 KB and only the first words of each line are looked at,
+// so a file of any size is read at disk speed; what is kept grows with the
+// areas it defines, not with its size.
 #include "area/area.h"
 #include "area/known.h"
 
@@ -15,7 +16,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <functional>
+#include <initializer_list>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tollivan {
