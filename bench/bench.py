@@ -13,8 +13,12 @@ Runs the real binary over a pseudo-terminal of 80 x 25 and prints a table:
   the intro to the closing menu;
 - the time from start to the first screen, as a ratio to a trivial C++
   program started the same way;
-- the time per area when one piped run defines 1,000 areas into an area
-  control file of 100 MB, as a ratio to the same run into an empty file;
+- the time a run takes to read an area control file of 100 MB once, before
+  its first area (a run of one area into that file, less one into a new
+  file);
+- the time per area of the appends that follow, when one piped run defines
+  10,000 areas into that file, as a ratio to the same run into a new file
+  (each less the run of one area, so the reading is not counted);
 - the peak resident memory of one piped area with a sparse tollivan.cfg of
   2 GB, as a ratio to the same run with one of 1 KB.
 
@@ -254,19 +258,40 @@ def start_figures(binary, runs=41):
     return statistics.median(ours), statistics.median(theirs)
 
 
-def append_time(binary, size, areas=1000):
-    """Seconds per area of one piped run of `areas` areas into a file of
-    `size` bytes."""
-    cwd = scratch("append-%d" % size)
-    ctl = os.path.join(cwd, "BENCH.CTL")
-    block = (b"\r\nArea OLD\r\n        MsgInfo         An old area\r\n"
-             b"End Area\r\n")
-    with open(ctl, "wb") as f:
-        chunk = block * (1 << 20 // len(block) + 1)
+def area_file(path, size):
+    """An area control file of about `size` bytes of Area blocks, each for
+    an area of its own, as a large BBS keeps them."""
+    block = ("\r\nArea OLD%07d\r\n"
+             "        MsgAccess       NORMAL/AB\r\n"
+             "        MsgInfo         An old area\r\n"
+             "        MsgName         OLD.ECHO.%07d\r\n"
+             "        Renum Max       500\r\n"
+             "        Public and Private \r\n"
+             "        Type            SQUISH\r\n"
+             "        EchoMail        /var/msgs/OLD.ECHO.%07d\r\n"
+             "End Area\r\n")
+    count = 0
+    with open(path, "wb") as f:
+        # Written a thousand blocks at a time: the bench itself stays small,
+        # as the memory figure counts what a started program inherits.
         while f.tell() < size:
-            f.write(chunk[:size - f.tell()])
-        f.flush()
-        os.fsync(f.fileno())  # no write-back of the fixture during the run
+            f.write(b"".join((block % ((count + i,) * 3)).encode()
+                             for i in range(1000)))
+            count += 1000
+    return count
+
+
+def run_time(binary, template, areas):
+    """Seconds of one piped run that defines `areas` areas into a copy of
+    the area file `template` (None: a new file)."""
+    cwd = scratch("append")
+    ctl = os.path.join(cwd, "BENCH.CTL")
+    size = 0
+    if template:
+        shutil.copyfile(template, ctl)
+        size = os.path.getsize(ctl)
+        with open(ctl, "rb+") as f:
+            os.fsync(f.fileno())  # no write-back of the fixture during the run
     area = "\r".join(AREA_ANSWERS) + "\rY"
     keys = " " + "2".join([area] * areas) + "1"
     start = time.perf_counter()
@@ -275,11 +300,29 @@ def append_time(binary, size, areas=1000):
     elapsed = time.perf_counter() - start
     if p.returncode != 1:
         raise RuntimeError("the append run ended with %d" % p.returncode)
-    grown = os.path.getsize(ctl) - size
-    if grown <= 0 or os.path.getsize(ctl) < size:
+    if os.path.getsize(ctl) <= size:
         raise RuntimeError("the area file did not grow")
     shutil.rmtree(cwd)
-    return elapsed / areas
+    return elapsed
+
+
+def append_figures(binary, areas=10000, rounds=5):
+    """The one-time scan of a 100 MB area file (seconds, and its areas),
+    and the seconds per area of the appends that follow, for that file and
+    for a new one: the best of alternating runs of 1 and of `areas` areas."""
+    template = os.path.join(OUT, "area-100mb.ctl")
+    defined = area_file(template, 100 << 20)
+    best = {}
+    for _ in range(rounds):
+        for source in (None, template):
+            for n in (1, areas):
+                t = run_time(binary, source, n)
+                best[source, n] = min(t, best.get((source, n), t))
+    os.remove(template)
+    scan = best[template, 1] - best[None, 1]
+    per_area = {source: (best[source, areas] - best[source, 1]) / (areas - 1)
+                for source in (None, template)}
+    return scan, defined, per_area[template], per_area[None]
 
 
 def peak_memory(binary, size):
@@ -308,12 +351,7 @@ def main():
     os.makedirs(OUT, exist_ok=True)
     per_char, form, whole = terminal_figures(binary)
     ours, trivial = start_figures(binary)
-    # Alternating runs, the best of each: the ratio compares like with like.
-    empty, big = [], []
-    for _ in range(5):
-        empty.append(append_time(binary, 0))
-        big.append(append_time(binary, 100 << 20))
-    empty, big = min(empty), min(big)
+    scan, defined, big, empty = append_figures(binary)
     small_config, huge_config = peak_memory(binary, 1 << 10), peak_memory(
         binary, 2 << 30)
 
@@ -330,7 +368,9 @@ def main():
         ("start to first screen / trivial C++ program",
          "%.2f ms / %.2f ms = %.2f" % (ours * 1e3, trivial * 1e3,
                                        ours / trivial), "", True),
-        ("time per area, 100 MB area file / empty file",
+        ("reading a 100 MB area file of %d areas, once a run" % defined,
+         "%.0f ms" % (scan * 1e3), "<= 500 ms", scan <= 0.5),
+        ("time per area after it, 100 MB area file / new file",
          "%.3f ms / %.3f ms = %.2f" % (big * 1e3, empty * 1e3, big / empty),
          "<= 1.1", big / empty <= 1.1),
         ("peak memory, 2 GB tollivan.cfg / 1 KB",
@@ -338,15 +378,18 @@ def main():
                                      huge_config / small_config),
          "<= 1.1", huge_config / small_config <= 1.1),
     ]
+    marks = [r[2] + ("" if r[3] else " MISSED") for r in rows]
     width = max(len(r[0]) for r in rows)
     vwidth = max(len(r[1]) for r in rows)
-    print("| %s | %s | target |" % ("measure".ljust(width),
-                                     "measured".ljust(vwidth)))
-    print("|%s|%s|--------|" % ("-" * (width + 2), "-" * (vwidth + 2)))
-    for name, value, target, ok in rows:
-        mark = target + ("" if ok else " MISSED")
+    twidth = max(len("target"), *(len(m) for m in marks))
+    print("| %s | %s | %s |" % ("measure".ljust(width),
+                                 "measured".ljust(vwidth),
+                                 "target".ljust(twidth)))
+    print("|%s|%s|%s|" % ("-" * (width + 2), "-" * (vwidth + 2),
+                          "-" * (twidth + 2)))
+    for (name, value, _, _), mark in zip(rows, marks):
         print("| %s | %s | %s |" % (name.ljust(width), value.ljust(vwidth),
-                                    mark.ljust(6)))
+                                    mark.ljust(twidth)))
     return 0
 
 

@@ -27,25 +27,27 @@ std::string dos_lines(std::string_view s) {
 
 } // namespace
 
-void append_to_file(const std::string &name, std::string_view text, int &fd) {
+bool append_to_file(const std::string &name, std::string_view text, bool crlf,
+                    int &fd) {
   std::string failure;
   std::optional<std::string> file = find_existing(name);
   if (!file || (fd = open_append(*file)) < 0) {
     failure = std::strerror(errno);
   } else {
-    failure = append_whole(fd, dos_lines(text));
+    failure = append_whole(fd, crlf ? dos_lines(text) : std::string(text));
     if (!close_file(fd) && failure.empty())
       failure = std::strerror(errno);
   }
   fd = -1;
   if (failure.empty()) {
     console_write(" Done!\n");
-    return;
+    return true;
   }
   write_failed = true;
   console_write(" Failed: ");
   console_write(failure);
   console_write("\n");
+  return false;
 }
 
 } // namespace tollivan

@@ -2,17 +2,31 @@
 // append it to the area control file and announce it to the tosser.
 #pragma once
 
+#include "model/model.h"
+
 #include <string>
 
 namespace tollivan {
 
 // The area form; returns when the sysop has confirmed the area.
 void get_info(int arg);
-// Appends the area's block to the area control file `fname`.
+// Reads what the file already holds, once a run: the line end it uses, for
+// an area control file whether it holds Area or MsgArea blocks, and the
+// areas it defines. Each file the run extends is read so before the first
+// area is confirmed; what the run appends to it is remembered.
+void know_file(const std::string &name, file_kind kind);
+// The files, in upper case and joined by " and ", that define the area's
+// echo tag already, or were extended with it earlier in the run; empty when
+// there are none.
+std::string defined_in();
+
+// Appends the area's block to the area control file `fname`, in the
+// file's own line end and dialect.
 void write_msg(const std::string &fname, int arg);
-// Appends the area's EchoArea line to the tosser configuration file.
+// Appends the area's EchoArea line to the tosser configuration file, in the
+// file's own line end.
 void write_area(const std::string &fname2);
-// Appends the area's line to the area list file.
+// Appends the area's line to the area list file, in the file's own line end.
 void write_sqsh(const std::string &fname3);
 
 } // namespace tollivan

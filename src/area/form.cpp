@@ -13,6 +13,7 @@
 #include "model/model.h"
 
 #include <initializer_list>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -310,12 +311,25 @@ void fill_form() {
   upper_in_place(base.msgname);
 }
 
+// Right before the confirmation: where the area's echo tag is defined
+// already. The sysop decides whether to define it once more.
+void note_defined_twice() {
+  std::string where = defined_in();
+  if (where.empty())
+    return;
+  console_write("\n Note: ");
+  console_write(base.msgname);
+  console_write(" is already defined in ");
+  console_write(where);
+}
+
 } // namespace
 
 void get_info(int) {
-  do
+  do {
     fill_form();
-  while (!console_confirm());
+    note_defined_twice();
+  } while (!console_confirm());
 }
 
 } // namespace tollivan

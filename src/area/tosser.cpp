@@ -2,6 +2,7 @@
 // AREAS.BBS, one per area, each set off by an empty line.
 #include "area/append.h"
 #include "area/area.h"
+#include "area/known.h"
 
 #include "console/console.h"
 #include "model/model.h"
@@ -10,9 +11,9 @@
 
 namespace tollivan {
 
-namespace {
-
 bool squish_base() { return iequals(base.tip, sqsh); }
+
+namespace {
 
 // The base's file name: the closed path and the whole echo tag.
 std::string base_file() { return base.path.str() + base.msgname.str(); }
@@ -66,23 +67,27 @@ std::string areas_line() {
   return l;
 }
 
-void append_line(const std::string &fname, const std::string &line) {
+// Appends the line in the file's own line end.
+void append_line(const std::string &fname, file_kind kind,
+                 const std::string &line) {
+  known_file &f = known_as(fname, kind);
   console_write("Writing input to ");
   console_write(upper(fname));
   console_write("...");
-  append_to_file(fname, line, handle1);
+  if (append_to_file(fname, line, f.crlf, handle1))
+    f.tags.added.insert(upper(base.msgname));
 }
 
 } // namespace
 
 void write_area(const std::string &fname2) {
   close_path(base.path);
-  append_line(fname2, echoarea_line());
+  append_line(fname2, file_kind::squish_cfg, echoarea_line());
 }
 
 void write_sqsh(const std::string &fname3) {
   close_path(base.path);
-  append_line(fname3, areas_line());
+  append_line(fname3, file_kind::areas_bbs, areas_line());
 }
 
 } // namespace tollivan

@@ -67,14 +67,14 @@ std::string replace_file(const std::string &name, const std::string &text) {
     return std::strerror(errno);
   unsigned mode = 0600;
   switch (kind_of(*target, &mode)) {
-  case file_kind::none:
+  case path_kind::none:
     mode = 0600;
     break;
-  case file_kind::directory:
+  case path_kind::directory:
     return std::strerror(EISDIR);
-  case file_kind::other:
+  case path_kind::other:
     return "not a regular file";
-  case file_kind::regular:
+  case path_kind::regular:
     mode |= 0600;
     break;
   }

@@ -23,6 +23,7 @@ int handle = -1;
 int handle1 = -1;
 const char *file1 = nullptr;
 bool write_failed = false;
+std::vector<known_file> known;
 
 void reset_state() {
   fido = {};
@@ -36,6 +37,7 @@ void reset_state() {
   handle = handle1 = -1;
   file1 = nullptr;
   write_failed = false;
+  known.clear();
 }
 
 int leading_number(std::string_view s) {
@@ -66,7 +68,11 @@ std::string upper(std::string_view s) {
 }
 
 bool iequals(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && upper(a) == upper(b);
+  auto up = [](char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  };
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [&](char p, char q) { return up(p) == up(q); });
 }
 
 bool has_letter(std::string_view field, char letter) {

@@ -12,11 +12,15 @@
 
 #include "model/text.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace tollivan {
 
@@ -82,6 +86,39 @@ struct newarea {
   text<4> bast;            // digit set: 1 EchoMail, 2 Local
 };
 
+// The kinds of file a run extends besides its configuration.
+enum class file_kind { area_control, squish_cfg, areas_bbs };
+
+// Words a file defines, in upper case: those it held when it was read, each
+// with its hash, sorted (so that a file of many areas is sorted quickly,
+// mostly by the hash), and those the run has added since.
+struct defined_words {
+  using entry = std::pair<std::size_t, std::string>;
+  std::vector<entry> held;
+  std::set<std::string> added;
+
+  static entry entry_of(std::string w) {
+    std::size_t h = std::hash<std::string>{}(w);
+    return {h, std::move(w)};
+  }
+  bool contains(const std::string &w) const {
+    return std::binary_search(held.begin(), held.end(), entry_of(w)) ||
+           added.contains(w);
+  }
+};
+
+// A file the run extends, as far as the run knows it: what the file held
+// when it was read, once, before the first area was confirmed, and what the
+// run has appended to it since.
+struct known_file {
+  std::string name; // as given on the command line
+  file_kind kind = file_kind::area_control;
+  bool crlf = true;     // its line end: CR LF, or a bare LF
+  bool msgarea = false; // an area control file of MsgArea blocks
+  defined_words tags;   // echo tags
+  defined_words names;  // area names of its blocks
+};
+
 extern std::array<fidonet, 13> fido;
 extern int total_aka; // highest AKA index in use, 0 to 12
 extern newarea base;
@@ -99,6 +136,7 @@ extern int handle;        // area control file, open while its block goes out
 extern int handle1;       // tosser file, open while its line goes out
 extern const char *file1; // last path separator in the second argument
 extern bool write_failed; // something the sysop confirmed was not written
+extern std::vector<known_file> known; // in the order the run first names them
 
 inline constexpr const char *str1 = "areas.bbs";
 inline constexpr const char *str2 = "squish.cfg";

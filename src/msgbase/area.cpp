@@ -60,7 +60,7 @@ std::optional<std::string> find_dir(std::string_view name) {
     }
     found += part + "/";
   }
-  if (kind_of(found.empty() ? "." : found) != file_kind::directory) {
+  if (kind_of(found.empty() ? "." : found) != path_kind::directory) {
     errno = ENOTDIR;
     return std::nullopt;
   }

@@ -80,6 +80,14 @@ std::optional<std::string> entry_like(const std::string &dir,
 
 // ---- reading a text file --------------------------------------------------
 
+bool text_reader::next_piece(std::string_view &piece) {
+  if (pos_ == len_ && !fill())
+    return false;
+  piece = std::string_view(buf_ + pos_, len_ - pos_);
+  pos_ = len_;
+  return true;
+}
+
 bool text_reader::next(std::string &line, std::size_t keep) {
   line.clear();
   seen_ = false;

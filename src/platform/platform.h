@@ -61,12 +61,12 @@ std::size_t leaf_start(std::string_view path);
 
 // ---- files and directories -------------------------------------------------
 
-enum class file_kind { none, regular, directory, other };
+enum class path_kind { none, regular, directory, other };
 
 // What the path names, following symbolic links; none, with errno, when
 // nothing can be found there. `mode`, when given, receives its permission
 // bits.
-file_kind kind_of(const std::string &path, unsigned *mode = nullptr);
+path_kind kind_of(const std::string &path, unsigned *mode = nullptr);
 
 // True when a directory entry of that name exists, even a symbolic link to
 // nothing.
@@ -117,7 +117,7 @@ bool close_file(int fd);
 
 // ---- reading a text file ---------------------------------------------------
 
-// Reads a regular file line by line in bounded memory.
+// Reads a regular file line by line, or piece by piece, in bounded memory.
 //
 //   text_reader r;
 //   if (r.open(name) && r.regular())
@@ -143,6 +143,10 @@ public:
   // kept part or in the part read past. Set it before reading.
   void watch_for(char c) { watched_ = c; }
   bool saw_watched() const { return seen_; }
+  // The next piece of the file's bytes as they are, Ctrl-Z included, for a
+  // reader that splits lines itself; false at the end. Not to be mixed with
+  // next().
+  bool next_piece(std::string_view &piece);
   // True once the text has ended: after next() gave a last line that had
   // no line feed, or gave false.
   bool ended() const { return ended_; }

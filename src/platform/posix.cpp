@@ -84,15 +84,15 @@ std::size_t leaf_start(std::string_view path) {
 
 // ---- files and directories -------------------------------------------------
 
-file_kind kind_of(const std::string &path, unsigned *mode) {
+path_kind kind_of(const std::string &path, unsigned *mode) {
   struct stat st;
   if (::stat(path.c_str(), &st) != 0)
-    return file_kind::none;
+    return path_kind::none;
   if (mode)
     *mode = st.st_mode & 07777;
   if (S_ISREG(st.st_mode))
-    return file_kind::regular;
-  return S_ISDIR(st.st_mode) ? file_kind::directory : file_kind::other;
+    return path_kind::regular;
+  return S_ISDIR(st.st_mode) ? path_kind::directory : path_kind::other;
 }
 
 bool name_exists(const std::string &path) {
@@ -146,7 +146,7 @@ bool list_dir(const std::string &dir,
 }
 
 std::optional<std::string> find_name(const std::string &name) {
-  if (name.empty() || kind_of(name) != file_kind::none || errno != ENOENT)
+  if (name.empty() || kind_of(name) != path_kind::none || errno != ENOENT)
     return name;
   std::size_t cut = leaf_start(name);
   if (cut == name.size())

@@ -212,17 +212,17 @@ std::size_t leaf_start(std::string_view path) {
 
 // ---- files and directories -------------------------------------------------
 
-file_kind kind_of(const std::string &path, unsigned *mode) {
+path_kind kind_of(const std::string &path, unsigned *mode) {
   DWORD a = ::GetFileAttributesW(wide(path).c_str());
   if (a == INVALID_FILE_ATTRIBUTES) {
     fail_with_last_error();
-    return file_kind::none;
+    return path_kind::none;
   }
   if (mode) // no mode bits here: a read-only file is the one there is
     *mode = a & FILE_ATTRIBUTE_READONLY ? 0444 : 0666;
   if (a & FILE_ATTRIBUTE_DIRECTORY)
-    return file_kind::directory;
-  return a & FILE_ATTRIBUTE_DEVICE ? file_kind::other : file_kind::regular;
+    return path_kind::directory;
+  return a & FILE_ATTRIBUTE_DEVICE ? path_kind::other : path_kind::regular;
 }
 
 bool name_exists(const std::string &path) {
@@ -286,7 +286,7 @@ int open_append(const std::string &path) {
                     nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
     bool folder = ::GetLastError() == ERROR_ACCESS_DENIED &&
-                  kind_of(path) == file_kind::directory;
+                  kind_of(path) == path_kind::directory;
     fail_with_last_error();
     if (folder)
       errno = EISDIR;

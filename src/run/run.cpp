@@ -103,8 +103,6 @@ void set_files(int arg, const std::string &argv1, const std::string *argv2) {
   ++test;
   console_cursor(cursor_shape::normal);
   console_clear();
-  get_info(arg);
-  write_msg(argv1, arg);
 
   file1 = nullptr;
   if (argv2) {
@@ -114,13 +112,22 @@ void set_files(int arg, const std::string &argv1, const std::string *argv2) {
   }
   // A bare name matches only the first test of a pair, a name with a path
   // only the second, so each tosser file gets at most one line a pass.
-  if (argv2 && iequals(*argv2, str2))
+  bool squish =
+      (argv2 && iequals(*argv2, str2)) || (file1 && names_file(file1, str22));
+  bool areas =
+      (argv2 && iequals(*argv2, str1)) || (file1 && names_file(file1, str11));
+  // Read once a run, before the first area is confirmed.
+  know_file(argv1, file_kind::area_control);
+  if (squish)
+    know_file(*argv2, file_kind::squish_cfg);
+  if (areas)
+    know_file(*argv2, file_kind::areas_bbs);
+
+  get_info(arg);
+  write_msg(argv1, arg);
+  if (squish)
     write_area(*argv2);
-  if (file1 && names_file(file1, str22))
-    write_area(*argv2);
-  if (argv2 && iequals(*argv2, str1))
-    write_sqsh(*argv2);
-  if (file1 && names_file(file1, str11))
+  if (areas)
     write_sqsh(*argv2);
 }
 

@@ -439,5 +439,41 @@ TEST_F(AreaForm, NAsksAgainWithTheValuesJustTypedAsDefaults) {
   EXPECT_EQ(base.attrib, "2");
 }
 
+// What the run knows of a file, as read or appended before the form: the
+// echo tag, or the name of a block.
+void knows(const std::string &file, file_kind kind, const std::string &tag,
+           bool block_name = false) {
+  known_file &f = known.emplace_back();
+  f.name = file;
+  f.kind = kind;
+  (block_name ? f.names : f.tags).added.insert(tag);
+}
+
+TEST_F(AreaForm, ATagDefinedAlreadyIsNotedRightAboveTheQuestion) {
+  fresh();
+  knows("areas.ctl", file_kind::area_control, "TESTECHO", true);
+  knows("other.ctl", file_kind::area_control, "OTHER");
+  knows("fido/squish.cfg", file_kind::squish_cfg, "TESTECHO");
+  scripted_console *con;
+  ASSERT_EQ(form(answers{}.all(), con), -1);
+  EXPECT_EQ(con->row(17), " Path                 : C:\\MSGS");
+  EXPECT_EQ(con->row(18), "");
+  EXPECT_EQ(con->row(19), " Note: TESTECHO is already defined in AREAS.CTL and "
+                          "FIDO/SQUISH.CFG");
+  EXPECT_EQ(con->row(20), "Are the above values correct? y");
+
+  // N asks the form again; a tag defined nowhere gets no note.
+  fresh();
+  knows("areas.ctl", file_kind::area_control, "TESTECHO");
+  answers first, second;
+  first.confirm = "n";
+  second.tag = "elsewhere\r";
+  ASSERT_EQ(form(first.all() + second.all(), con), -1);
+  EXPECT_EQ(con->row(8), " Echo Tag             : elsewhere");
+  EXPECT_EQ(con->row(18), "");
+  EXPECT_EQ(con->row(19), "Are the above values correct? y");
+  EXPECT_EQ(con->row(20), "");
+}
+
 } // namespace
 } // namespace tollivan

@@ -93,6 +93,7 @@ class Case(unittest.TestCase):
         return p.returncode, p.stdout
 
 
+@posix_only("file permissions as mode bits, for another user")
 class AsOtherUser(Case):
     """Runs the binary so that file permissions hold: as root, it runs as
     nobody, from a copy that nobody can reach wherever the build folder

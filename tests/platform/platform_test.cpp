@@ -164,10 +164,10 @@ TEST_F(Files, TheCaseBlindLookup) {
 TEST_F(Files, WhatANameStandsFor) {
   std::filesystem::create_directory("dir");
   write("file", "x");
-  EXPECT_EQ(kind_of("dir"), file_kind::directory);
-  EXPECT_EQ(kind_of("file"), file_kind::regular);
+  EXPECT_EQ(kind_of("dir"), path_kind::directory);
+  EXPECT_EQ(kind_of("file"), path_kind::regular);
   errno = 0;
-  EXPECT_EQ(kind_of("none"), file_kind::none);
+  EXPECT_EQ(kind_of("none"), path_kind::none);
   EXPECT_EQ(errno, ENOENT);
   EXPECT_TRUE(name_exists("file"));
   EXPECT_FALSE(name_exists("none"));

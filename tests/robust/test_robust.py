@@ -169,7 +169,6 @@ class Configurations(harness.Case):
                 self.assertEqual(self.read("tollivan.cfg"), config)
 
 
-@harness.posix_only("runs as another user, with mode bits and /dev/full")
 class Faults(harness.AsOtherUser):
     """A file that cannot be written is reported instead of " Done!", and
     the other files of the pass are written all the same."""

@@ -1,0 +1,221 @@
+// Reading the files a run extends, once, before the first area is
+// confirmed: the line end each file uses, the dialect of the area control
+// file and the echo tags and area names already defined. The file goes by
+// in pieces of 64 KB and only the first words of each line are looked at,
+// so a file of any size is read at disk speed; what is kept grows with the
+// areas it defines, not with its size.
+#include "area/area.h"
+#include "area/known.h"
+
+#include "model/model.h"
+#include "platform/platform.h"
+
+#include <algorithm>
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace tollivan {
+
+namespace {
+
+// What is looked at of a line, wherever it falls in the pieces: far more
+// than any keyword, tag or area name the writers compare.
+constexpr std::size_t kept_line = 1024;
+
+// Hands the bytes of the regular file `name` (found as the writers find it)
+// to `take`, piece by piece. False when there is no such file or it cannot
+// be read; a device or a pipe is not read at all, as its bytes may never
+// end.
+bool read_pieces(const std::string &name,
+                 const std::function<void(std::string_view)> &take) {
+  std::optional<std::string> file = find_existing(name);
+  if (!file)
+    return false;
+  text_reader r;
+  if (!r.open(*file) || !r.regular())
+    return false;
+  for (std::string_view piece; r.next_piece(piece);)
+    take(piece);
+  return !r.failed();
+}
+
+bool blank(char c) { return c == ' ' || c == '\t'; }
+
+// The first word of `s` after any blanks, and what follows it.
+std::pair<std::string_view, std::string_view> next_word(std::string_view s) {
+  std::size_t b = 0;
+  while (b < s.size() && blank(s[b]))
+    ++b;
+  std::size_t e = b;
+  while (e < s.size() && !blank(s[e]))
+    ++e;
+  return {s.substr(b, e - b), s.substr(e)};
+}
+
+bool one_of(std::string_view word,
+            std::initializer_list<std::string_view> keywords) {
+  for (std::string_view k : keywords)
+    if (iequals(word, k))
+      return true;
+  return false;
+}
+
+// Splits a file into lines and notes what each line defines.
+class scanner {
+public:
+  explicit scanner(known_file &f) : f_(f) {}
+
+  void take(std::string_view piece) {
+    if (!line_end_seen_) {
+      std::size_t nl = piece.find('\n');
+      if (nl != std::string_view::npos) {
+        line_end_seen_ = true;
+        f_.crlf = (nl ? piece[nl - 1] : last_) == '\r';
+      }
+    }
+    last_ = piece.back();
+    for (;;) {
+      std::size_t nl = piece.find('\n');
+      if (nl == std::string_view::npos) {
+        keep(piece);
+        return;
+      }
+      if (carry_.empty()) {
+        line(piece.substr(0, std::min(nl, kept_line)), nl > kept_line);
+      } else {
+        keep(piece.substr(0, nl));
+        line(carry_, cut_);
+        carry_.clear();
+        cut_ = false;
+      }
+      piece.remove_prefix(nl + 1);
+    }
+  }
+
+  void finish() {
+    if (!carry_.empty())
+      line(carry_, cut_);
+    f_.msgarea = msgarea_ && !area_;
+    for (auto *held : {&f_.tags.held, &f_.names.held}) {
+      std::sort(held->begin(), held->end());
+      held->erase(std::unique(held->begin(), held->end()), held->end());
+    }
+  }
+
+private:
+  void keep(std::string_view s) {
+    std::size_t room = kept_line - carry_.size();
+    carry_.append(s.substr(0, room));
+    cut_ = cut_ || s.size() > room;
+  }
+
+  // One line without its LF; `cut` when only its start was kept, so that a
+  // word reaching the end of it may go on.
+  void line(std::string_view l, bool cut) {
+    ++lines_;
+    if (!l.empty() && l.back() == '\r')
+      l.remove_suffix(1);
+    auto [first, rest] = next_word(l);
+    if (first.empty() || first[0] == ';' || first[0] == '%')
+      return;
+    if (cut && rest.empty())
+      return;
+    // The word after the keyword, unless it may run on past what was kept.
+    auto name = [&, rest = rest] {
+      auto [second, after] = next_word(rest);
+      return cut && after.empty() ? std::string_view() : second;
+    };
+    switch (f_.kind) {
+    case file_kind::area_control:
+      if (iequals(first, "Area")) {
+        area_ = true;
+        add(f_.names, name());
+      } else if (iequals(first, "MsgArea")) {
+        msgarea_ = true;
+        add(f_.names, name());
+      } else if (one_of(first, {"FileArea", "MsgDivisionBegin",
+                                "FileDivisionBegin"})) {
+        msgarea_ = true;
+      } else if (one_of(first, {"MsgName", "Tag"})) {
+        add(f_.tags, name());
+      }
+      break;
+    case file_kind::squish_cfg:
+      if (one_of(first,
+                 {"EchoArea", "NetArea", "LocalArea", "BadArea", "DupeArea"}))
+        add(f_.tags, name());
+      break;
+    case file_kind::areas_bbs:
+      // The first line holds the origin when it has a "!".
+      if (lines_ > 1 || l.find('!') == std::string_view::npos)
+        add(f_.tags, name());
+      break;
+    }
+  }
+
+  static void add(defined_words &words, std::string_view w) {
+    if (!w.empty())
+      words.held.push_back(defined_words::entry_of(upper(w)));
+  }
+
+  known_file &f_;
+  std::string carry_; // a line's start, waiting for the rest of the line
+  bool cut_ = false;  // carry_ holds only the start of a longer line
+  bool line_end_seen_ = false;
+  char last_ = '\0'; // the last byte of the previous piece
+  long lines_ = 0;
+  bool area_ = false;    // a line begins with "Area"
+  bool msgarea_ = false; // a line begins with a Maximus 3 block keyword
+};
+
+// Fills in what the file holds; a file that does not exist or cannot be
+// read gives CR LF, Area blocks and no areas.
+void read_known(known_file &f) {
+  scanner s(f);
+  if (read_pieces(f.name, [&](std::string_view piece) { s.take(piece); })) {
+    s.finish();
+    return;
+  }
+  f.crlf = true;
+  f.msgarea = false;
+  f.tags = {};
+  f.names = {};
+}
+
+} // namespace
+
+known_file &known_as(const std::string &name, file_kind kind) {
+  for (known_file &f : known)
+    if (f.name == name && f.kind == kind)
+      return f;
+  known_file &f = known.emplace_back();
+  f.name = name;
+  f.kind = kind;
+  read_known(f);
+  return f;
+}
+
+void know_file(const std::string &name, file_kind kind) {
+  known_as(name, kind);
+}
+
+std::string defined_in() {
+  std::string tag = upper(base.msgname);
+  std::string where;
+  for (const known_file &f : known) {
+    bool defined =
+        f.tags.contains(tag) || f.names.contains(upper(block_name(f)));
+    if (!defined)
+      continue;
+    if (!where.empty())
+      where += " and ";
+    where += upper(f.name);
+  }
+  return where;
+}
+
+} // namespace tollivan

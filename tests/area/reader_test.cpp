@@ -1,0 +1,171 @@
+// What the reader tells of a file before the run extends it: its line end,
+// the dialect of an area control file and the areas each file defines, also
+// where lines and line ends fall across the pieces the file is read in.
+#include "area/area.h"
+#include "area/known.h"
+#include "console/script.h"
+#include "model/model.h"
+
+#include "scratch.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace tollivan {
+namespace {
+
+constexpr std::size_t piece = 1 << 16; // what the reader reads at a time
+
+// What the file held, sorted.
+std::set<std::string> sorted(const defined_words &w) {
+  std::set<std::string> out;
+  for (auto &[hash, word] : w.held)
+    out.insert(word);
+  return out;
+}
+
+class Reader : public ::testing::Test, protected scratch_dir {
+protected:
+  void SetUp() override { reset_state(); }
+  known_file &read_as(const std::string &content, file_kind kind) {
+    std::string name = "f" + std::to_string(n_++);
+    write(name, content);
+    return known_as(path(name), kind);
+  }
+  int n_ = 0;
+};
+
+TEST_F(Reader, TheFirstLineEndDecides) {
+  struct {
+    std::string content;
+    bool crlf;
+  } cases[] = {
+      {"", true},
+      {"no line end", true},
+      {"\r\n", true},
+      {"\n", false},
+      {"a\r\nb\nc\n", true},
+      {"a\nb\r\nc\r\n", false},
+      // The CR at the end of the first piece, its LF the next one's first.
+      {std::string(piece - 1, 'x') + "\r\nnext\n", true},
+      {std::string(piece, 'x') + "\nnext\r\n", false},
+      {std::string(3 * piece + 5, 'x') + "\r\n", true},
+  };
+  for (auto &c : cases)
+    EXPECT_EQ(read_as(c.content, file_kind::area_control).crlf, c.crlf)
+        << c.content.substr(0, 20) << " of " << c.content.size();
+}
+
+TEST_F(Reader, TheAreaControlFileNamesItsTagsAndAreas) {
+  known_file &f = read_as("; Area COMMENTED\r\n"
+                          "% MsgName COMMENTED\r\n"
+                          "Area First.One\r\n"
+                          "  msgname   first.tag   rest\r\n"
+                          "End Area\r\n"
+                          "\tMSGAREA\tSecond\r\n"
+                          "  Tag Second_Tag ; the tag\r\n"
+                          "  Tag\r\n"
+                          "End MsgArea\r\n"
+                          "FileArea NOT_A_MESSAGE_AREA\r\n"
+                          "MsgNames NO\r\n",
+                          file_kind::area_control);
+  EXPECT_EQ(sorted(f.tags), (std::set<std::string>{"FIRST.TAG", "SECOND_TAG"}));
+  EXPECT_EQ(sorted(f.names), (std::set<std::string>{"FIRST.ONE", "SECOND"}));
+  EXPECT_FALSE(f.msgarea); // an Area line is there
+}
+
+TEST_F(Reader, TheTosserFilesNameTheirTags) {
+  known_file &squish = read_as("EchoArea ONE x\n"
+                               "  netarea two x\n"
+                               "LocalArea\tThree x\n"
+                               "BADAREA BAD x\n"
+                               "DupeArea DUPES x\n"
+                               ";EchoArea COMMENT x\n"
+                               "EchoAreas NO x\n"
+                               "Origin NO x\n",
+                               file_kind::squish_cfg);
+  EXPECT_EQ(sorted(squish.tags),
+            (std::set<std::string>{"ONE", "TWO", "THREE", "BAD", "DUPES"}));
+
+  known_file &areas = read_as("1:2/3 ! The Example BBS\r\n"
+                              "$C:\\MSGS\\ONE one 1:2/4\r\n"
+                              "  C:\\MSGS\\TWO Two\r\n"
+                              "; C:\\MSGS\\COMMENT COMMENT\r\n"
+                              "C:\\MSGS\\BANG bang! 1:2/4\r\n",
+                              file_kind::areas_bbs);
+  EXPECT_EQ(sorted(areas.tags), (std::set<std::string>{"ONE", "TWO", "BANG!"}));
+
+  // Without a "!" the first line is an area line like the others.
+  EXPECT_EQ(
+      sorted(read_as("C:\\MSGS\\FIRST FIRST\r\n", file_kind::areas_bbs).tags),
+      std::set<std::string>{"FIRST"});
+}
+
+TEST_F(Reader, LinesAcrossPiecesAreReadWholeAndOverlongOnesNotGuessedAt) {
+  // SPLIT's line runs from the first piece into the second; of a line only
+  // the first kilobyte is looked at, so a word that runs on past it (CUT...,
+  // the Tag's value) or starts beyond it (FAR) is not taken for a name.
+  std::string filler = "; " + std::string(piece - 10, 'x') + "\n";
+  std::string overlong = "MsgName CUT" + std::string(2 * piece, 'x') + "\n";
+  known_file &f = read_as(
+      filler + "MsgName SPLIT\n" + overlong + "Tag " + std::string(3000, ' ') +
+          "\n" + std::string(5000, ' ') + "MsgName FAR\n" + "MsgArea LAST",
+      file_kind::area_control);
+  EXPECT_EQ(sorted(f.tags), (std::set<std::string>{"SPLIT"}));
+  EXPECT_EQ(sorted(f.names), std::set<std::string>{"LAST"});
+  EXPECT_TRUE(f.msgarea);
+  EXPECT_FALSE(f.crlf);
+}
+
+TEST_F(Reader, WhatCannotBeReadGivesTheDefaults) {
+  // A device would never end; a directory and a missing file cannot be read.
+  for (std::string name : {"/dev/zero", "/dev/null", "/", "missing/x.ctl"}) {
+    reset_state();
+    known_file &f = known_as(name, file_kind::area_control);
+    EXPECT_TRUE(f.crlf) << name;
+    EXPECT_FALSE(f.msgarea) << name;
+    EXPECT_TRUE(f.tags.held.empty() && f.names.held.empty()) << name;
+  }
+}
+
+TEST_F(Reader, AFileIsReadOnceAndWhatTheRunAppendsIsRemembered) {
+  write("a.ctl", "MsgArea OLD\nTag OLD\nEnd MsgArea\n");
+  base.areaname = "NEW.ONE";
+  base.msgname = "NEW.TAG";
+  base.bast = "2";
+  base.tip = "SQUISH";
+  know_file(path("a.ctl"), file_kind::area_control);
+  EXPECT_EQ(defined_in(), "");
+  // Changed behind the run's back: not read again.
+  write("a.ctl", "Area X\r\nMsgName NEW.TAG\r\nEnd Area\r\n");
+  know_file(path("a.ctl"), file_kind::area_control);
+  EXPECT_EQ(defined_in(), "");
+  scripted_console con("");
+  write_msg(path("a.ctl"), 2);
+  EXPECT_TRUE(read("a.ctl").ends_with("\nMsgArea NEW_ONE\n"
+                                      "        ACS             \n"
+                                      "        Desc            \n"
+                                      "        Tag             NEW.TAG\n"
+                                      "        Path            \\NEW.TAG\n"
+                                      "        Style           Squish Local\n"
+                                      "        Renum Max       \n"
+                                      "End MsgArea\n"));
+  EXPECT_EQ(defined_in(), upper(path("a.ctl")));
+  // Another area under the same block name counts as well.
+  base.msgname = "OTHER";
+  EXPECT_EQ(defined_in(), upper(path("a.ctl")));
+  base.areaname = "NEW_ONE";
+  EXPECT_EQ(defined_in(), upper(path("a.ctl")));
+  base.areaname = "NEW";
+  EXPECT_EQ(defined_in(), "");
+
+  // A failed append defines nothing.
+  base.msgname = "LOST";
+  write_msg("/dev/full", 2);
+  EXPECT_EQ(defined_in(), "");
+}
+
+} // namespace
+} // namespace tollivan
