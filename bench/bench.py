@@ -327,23 +327,36 @@ def append_figures(binary, areas=10000, rounds=5):
 
 def peak_memory(binary, size):
     """Peak resident KiB of one piped area whose tollivan.cfg is `size`
-    bytes: the sample configuration, then a hole of NUL bytes."""
+    bytes: the sample configuration, then a hole of NUL bytes. Read from
+    the program's own high-water mark at the closing menu, since the
+    rusage of a child also counts the memory of the process that forked
+    it."""
     cwd = scratch("memory-%d" % size)
     config = os.path.join(cwd, "tollivan.cfg")
     with open(config, "ab") as f:
         f.truncate(size)
-    keys = " " + "\r".join(AREA_ANSWERS) + "\rY1"
+    keys = " " + "\r".join(AREA_ANSWERS) + "\rY"
     with subprocess.Popen([binary, "BENCH.CTL"], cwd=cwd,
                           stdin=subprocess.PIPE,
-                          stdout=subprocess.DEVNULL) as p:
+                          stdout=subprocess.PIPE) as p:
         p.stdin.write(keys.encode())
+        p.stdin.flush()
+        shown = b""
+        while b"Select Choice" not in shown:
+            chunk = p.stdout.read1(65536)
+            if not chunk:
+                raise RuntimeError("the memory run ended early")
+            shown = shown[-64:] + chunk
+        with open("/proc/%d/status" % p.pid) as status:
+            peak = next(int(line.split()[1]) for line in status
+                        if line.startswith("VmHWM:"))
+        p.stdin.write(b"1")
         p.stdin.close()
-        _, status, usage = os.wait4(p.pid, 0)
-        p.returncode = os.waitstatus_to_exitcode(status)
+        p.stdout.read()
     if p.returncode != 1:
         raise RuntimeError("the memory run ended with %d" % p.returncode)
     shutil.rmtree(cwd)
-    return usage.ru_maxrss
+    return peak
 
 
 def main():
