@@ -53,15 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data,
   }
   reset_state();
   scripted_console con("");
-  int status = run_to_exit([] {
-    read_config_file();
-    search_for_keywords();
-  });
+  int status = run_to_exit(read_config_file);
   check(status == -1);
   check(total_aka >= 0 && total_aka <= 12);
-  check(lines == static_cast<int>(buf.size()));
-  for (const std::string &line : buf)
-    check(line == upper(line) && line.find(';') == std::string::npos &&
-          line.find('\n') == std::string::npos);
+  check(lines >= 0 && buf.empty());
   return 0;
 }

@@ -4,6 +4,8 @@
 #include "model/model.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -25,40 +27,69 @@ std::string dos_lines(std::string_view s) {
   return out;
 }
 
-// Writes the data in one call; gives the reason when it did not go out
-// whole, or an empty text.
-std::string write_once(int fd, const std::string &data) {
+std::string reason() { return std::strerror(errno); }
+
+// Waits for the exclusive lock that every copy of the program takes around
+// its append.
+bool lock(int fd) {
+  int rc;
+  do
+    rc = ::flock(fd, LOCK_EX);
+  while (rc != 0 && errno == EINTR);
+  return rc == 0;
+}
+
+off_t size_of(int fd) {
+  struct stat st;
+  return ::fstat(fd, &st) == 0 ? st.st_size : -1;
+}
+
+// Appends the data in one write, under the lock; gives the reason when it
+// did not go out whole, or an empty text. What a failed write left behind
+// is cut off again, but only when the file holds exactly the old bytes and
+// this write's: a program that appended without the lock keeps its bytes.
+std::string append_whole(int fd, const std::string &data) {
+  if (!lock(fd))
+    return reason();
+  off_t old = size_of(fd);
+  if (old < 0)
+    return reason();
   ssize_t n;
   do
     n = ::write(fd, data.data(), data.size());
   while (n < 0 && errno == EINTR);
-  if (n < 0)
-    return std::strerror(errno);
-  if (static_cast<std::size_t>(n) != data.size())
-    return "wrote " + std::to_string(n) + " of " + std::to_string(data.size()) +
-           " bytes";
-  return {};
+  if (n >= 0 && static_cast<std::size_t>(n) == data.size())
+    return {};
+  std::string failure = n < 0 ? reason()
+                              : "wrote " + std::to_string(n) + " of " +
+                                    std::to_string(data.size()) + " bytes";
+  if (n > 0 && size_of(fd) == old + n && ::ftruncate(fd, old) != 0)
+    failure += "; cutting it back failed: " + reason();
+  return failure;
 }
 
 } // namespace
 
 void append_to_file(const std::string &name, std::string_view text, int &fd) {
-  std::string data = dos_lines(text);
   std::string failure;
-  fd = ::open(find_existing(name).c_str(),
-              O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    failure = std::strerror(errno);
+  std::optional<std::string> file = find_existing(name);
+  if (!file) {
+    failure = reason();
+  } else if ((fd = ::open(file->c_str(),
+                          O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666)) <
+             0) {
+    failure = reason();
   } else {
-    failure = write_once(fd, data);
+    failure = append_whole(fd, dos_lines(text));
     if (::close(fd) != 0 && failure.empty())
-      failure = std::strerror(errno);
-    fd = -1;
+      failure = reason();
   }
+  fd = -1;
   if (failure.empty()) {
     console_write(" Done!\n");
     return;
   }
+  write_failed = true;
   console_write(" Failed: ");
   console_write(failure);
   console_write("\n");

@@ -2,8 +2,9 @@
 // control file for every area confirmed in the form.
 //
 // Each keyword line opens with the line break that ends the line before and
-// puts its value in column 25; the base location carries on the EchoMail or
-// Local line.
+// puts its value in column 25; the base location, the closed path and the
+// whole echo tag (the same file the tosser lines name), carries on the
+// EchoMail or Local line.
 #include "area/append.h"
 #include "area/area.h"
 
@@ -17,15 +18,25 @@ namespace tollivan {
 
 namespace {
 
-// The block of the area held in `base` and `tempp`, line feeds for breaks.
+// What follows the access level: "/" and the keys without their blanks, or,
+// for keys of blanks only (no Keys line in the configuration), those blanks.
+// Keys with a blank inside would otherwise run into the access level.
+std::string joined_keys() {
+  std::string keys = base.key.str();
+  if (keys.find_first_not_of(' ') == std::string::npos && !keys.empty())
+    return keys;
+  std::erase(keys, ' ');
+  return "/" + keys;
+}
+
+// The block of the area held in `base` and `tempp`, line feeds for breaks;
+// `base.path` is already closed.
 std::string area_block() {
   std::string b = "\nArea ";
   b += base.areaname;
   b += "\n        MsgAccess       ";
   b += base.msgaccess;
-  if (!has(base.key, ' '))
-    b += "/";
-  b += base.key;
+  b += joined_keys();
   b += "\n        MsgInfo         ";
   b += base.msginfo;
   b += "\n        MsgName         ";
@@ -48,9 +59,8 @@ std::string area_block() {
     b += "\n        EchoMail        ";
   if (has(base.bast, '2'))
     b += "\n        Local           ";
-  close_path(base.path);
   b += base.path;
-  b += base.msgname.view().substr(0, 8);
+  b += base.msgname;
   if (has(base.other, '1'))
     b += "\n        Alias           ";
   if (has(base.other, '2'))
@@ -72,7 +82,7 @@ std::string area_block() {
     b += "\n        No RealName Kludge";
   if (has(base.other, '7')) {
     b += "\n        Origin          ";
-    b += tempp.origin;
+    b += std::to_string(origin_index());
     b += " ";
     b += tempp.origin1;
   }
@@ -89,6 +99,7 @@ std::string area_block() {
 } // namespace
 
 void write_msg(const std::string &fname, int) {
+  close_path(base.path);
   console_write("\n\nWriting input to ");
   console_write(upper(fname));
   console_write("...");

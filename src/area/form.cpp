@@ -88,7 +88,14 @@ void ask_type() {
 void ask_tag_and_name(int type_row) {
   console_move(1, type_row + 1);
   prompt(" Echo Tag             : ");
-  base.msgname = console_line(mname_s);
+  // An area without a tag would give a nameless block and a tosser line
+  // whose words shift: the tag is asked again in place until one is typed.
+  for (;;) {
+    base.msgname = console_line(mname_s);
+    if (base.msgname.view().find_first_not_of(" \t") != std::string_view::npos)
+      break;
+    console_clear_from(x, y);
+  }
 
   prompt(" Message Base Name    : ");
   console_write_at(38, y - 2, "Pressing ENTER will use the Echo Tag value");
@@ -303,29 +310,12 @@ void fill_form() {
   upper_in_place(base.msgname);
 }
 
-// Y confirms, N has the form asked again on a cleared screen.
-bool confirmed() {
-  for (;;) {
-    console_write("\nAre the above values correct? ");
-    int key = console_key_echo();
-    if (key == 'Y' || key == 'y') {
-      console_write("\n");
-      return true;
-    }
-    if (key == 'N' || key == 'n') {
-      console_clear();
-      return false;
-    }
-    console_write("\n Invalid Selection, please try Again\n");
-  }
-}
-
 } // namespace
 
 void get_info(int) {
   do
     fill_form();
-  while (!confirmed());
+  while (!console_confirm());
 }
 
 } // namespace tollivan

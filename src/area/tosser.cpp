@@ -15,10 +15,7 @@ namespace {
 bool squish_base() { return iequals(base.tip, sqsh); }
 
 // The base's file name: the closed path and the whole echo tag.
-std::string base_file() {
-  close_path(base.path);
-  return base.path.str() + base.msgname.str();
-}
+std::string base_file() { return base.path.str() + base.msgname.str(); }
 
 std::string echoarea_line() {
   std::string l = "\nEchoArea ";
@@ -34,9 +31,11 @@ std::string echoarea_line() {
     l += has(base.other, '8') ? "D" + tempp.days.str()
                               : "M" + base.renum_max.str();
   }
-  if (has(tempp.attrib, '3'))
+  // Strip private flags follow the attribute the area has, typed or taken
+  // as the default.
+  if (has(base.attrib, '3'))
     l += " -s ";
-  if (has(tempp.attrib, '1'))
+  if (has(base.attrib, '1'))
     l += " -s ";
   if (has(base.bast, '1')) {
     fidonet *entry = origin_entry();
@@ -77,10 +76,12 @@ void append_line(const std::string &fname, const std::string &line) {
 } // namespace
 
 void write_area(const std::string &fname2) {
+  close_path(base.path);
   append_line(fname2, echoarea_line());
 }
 
 void write_sqsh(const std::string &fname3) {
+  close_path(base.path);
   append_line(fname3, areas_line());
 }
 

@@ -10,15 +10,19 @@ namespace tollivan {
 inline constexpr const char *config_name = "tollivan.cfg";
 
 // The whole file as write_config_data puts it out, from `setup` and
-// fido[0..count]; closes both paths with their separator.
+// fido[0..count].
 std::string config_text(int count);
-// Writes the configuration file from `setup` and fido[0..count].
+// Writes the configuration file from `setup` and fido[0..count], first
+// closing both paths with their separator.
 void write_config_data(int count);
 // The setup dialogue; writes the file and ends the program.
 [[noreturn]] void get_config_data();
-// Reads the configuration file into `buf`, or offers to create it.
+// Reads the configuration file line by line into `buf`, each line into
+// `base`, `fido` and `total_aka`, or offers to create a missing file; ends
+// the run with status 2 on a file that exists but cannot be read or is not
+// a regular file.
 void read_config_file();
-// Interprets `buf` into `base`, `fido` and `total_aka`.
+// Interprets the configuration line in `buf`.
 void search_for_keywords();
 
 } // namespace tollivan

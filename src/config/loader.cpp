@@ -1,10 +1,12 @@
 // The configuration loader: TOLLIVAN.CFG into `buf`, then into `base`,
 // `fido` and `total_aka`.
 //
-// `buf` holds the file's non-comment lines in file order, upper-cased, one
-// string a line, whole however long. A line counts for a field only when its
-// first word is the field's keyword: value lines take the rest of the line,
-// address lines their next five words.
+// The file is read line by line, and each line that is not a comment is
+// interpreted as soon as it is in `buf`, so a file of any size costs the
+// same small memory. A line counts for a field only when its first word is
+// the field's keyword, in any letter case: value lines take the rest of the
+// line, address lines their next five words, each exactly as written (a
+// path, a To: name or a password keeps its letter case).
 #include "config/config.h"
 
 #include "console/console.h"
@@ -16,9 +18,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tollivan {
@@ -26,31 +30,6 @@ namespace tollivan {
 namespace {
 
 constexpr std::string_view blanks = " \t";
-
-// The whole file, or nothing when it cannot be opened or read.
-std::optional<std::string> slurp(const std::string &name) {
-  int fd = ::open(name.c_str(), O_RDONLY);
-  if (fd < 0)
-    return std::nullopt;
-  struct stat st;
-  std::optional<std::string> data;
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-    data.emplace();
-    char chunk[4096];
-    for (;;) {
-      ssize_t n = ::read(fd, chunk, sizeof chunk);
-      if (n < 0 && errno == EINTR)
-        continue;
-      if (n < 0)
-        data.reset();
-      if (n <= 0)
-        break;
-      data->append(chunk, static_cast<std::size_t>(n));
-    }
-  }
-  ::close(fd);
-  return data;
-}
 
 // Asks whether to create the missing file; never returns.
 [[noreturn]] void missing_file() {
@@ -69,6 +48,48 @@ std::optional<std::string> slurp(const std::string &name) {
     }
     console_write("\nInvalid Selection");
   }
+}
+
+// The part of a line that is kept: every value the program keeps is far
+// shorter, so the rest of a longer line is read past, not stored.
+constexpr std::size_t line_keep = 4096;
+
+// Configuration lines that mention Keys, as a line is interpreted.
+int k = 0;
+
+// Ends the run on a configuration file that exists but cannot be used,
+// where the missing-file question would stand; the file is left alone.
+[[noreturn]] void unusable(std::string_view what) {
+  console_clear();
+  console_write("\n\n\n\n\n\n");
+  console_write(what);
+  console_write("\n");
+  console_cursor(cursor_shape::normal);
+  console_exit(2);
+}
+
+[[noreturn]] void unreadable() {
+  unusable("Can't read TOLLIVAN.CFG: " + std::string(std::strerror(errno)));
+}
+
+// Opens the configuration file for reading: never blocks (a FIFO of that
+// name would hold the run forever), and takes nothing but a regular file.
+// Offers to create it only when there is none.
+int open_config() {
+  std::optional<std::string> name = find_existing(config_name);
+  if (!name)
+    unreadable();
+  int fd = ::open(name->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0 && errno == ENOENT)
+    missing_file();
+  if (fd < 0)
+    unreadable();
+  struct stat st;
+  if (::fstat(fd, &st) != 0)
+    unreadable();
+  if (!S_ISREG(st.st_mode))
+    unusable("TOLLIVAN.CFG is not a regular file");
+  return fd;
 }
 
 // The words of a line, split at runs of blanks and tabs.
@@ -94,8 +115,8 @@ std::string_view value_after(std::string_view line, std::string_view word) {
   return rest.substr(from, to - from + 1);
 }
 
-// The address entry a keyword names: 0 for ADDRESS, n for AKA01 to AKA12,
-// -1 for anything else.
+// The address entry an upper-cased keyword names: 0 for ADDRESS, n for AKA01
+// to AKA12, -1 for anything else.
 int address_entry(std::string_view word) {
   if (word == "ADDRESS")
     return 0;
@@ -127,55 +148,76 @@ void fill_entry(fidonet &e, const std::vector<std::string_view> &w) {
 } // namespace
 
 void read_config_file() {
-  std::optional<std::string> data = slurp(find_existing(config_name));
-  if (!data)
-    missing_file();
+  int fd = open_config();
   buf.clear();
-  std::string_view rest(*data);
-  rest = rest.substr(0, rest.find('\x1a'));
-  while (!rest.empty()) {
-    std::size_t end = rest.find('\n');
-    std::string line(rest.substr(0, end));
-    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
-    std::erase(line, '\r');
-    if (line.find(';') == std::string::npos)
-      buf.push_back(upper(line));
+  lines = 0;
+  k = 0;
+  bool comment = false, eof = false;
+  char chunk[65536];
+  while (!eof) {
+    ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n < 0)
+      unreadable();
+    eof = n == 0;
+    for (ssize_t i = 0; i < n && !eof; ++i) {
+      char c = chunk[i];
+      if (c == '\x1a') {
+        eof = true; // Ctrl-Z ends a DOS text file
+      } else if (c == '\n') {
+        if (!comment) {
+          ++lines;
+          search_for_keywords();
+        }
+        buf.clear();
+        comment = false;
+      } else if (c == ';') {
+        comment = true;
+      } else if (c != '\r' && buf.size() < line_keep) {
+        buf += c;
+      }
+    }
   }
-  lines = static_cast<int>(buf.size());
+  ::close(fd);
+  if (!buf.empty() && !comment) { // a last line without its line end
+    ++lines;
+    search_for_keywords();
+  }
+  buf.clear();
+  if (k == 0)
+    base.key = "    ";
   console_write("\n\n");
 }
 
 void search_for_keywords() {
-  bool keys_seen = false;
-  for (const std::string &line : buf) {
-    std::vector<std::string_view> w = words(line);
-    if (w.empty())
-      continue;
-    std::string_view value = value_after(line, w[0]);
-    if (w[0] == "AREAPATH")
-      base.path = value;
-    else if (w[0] == "TYPE")
-      base.tip = value;
-    else if (w[0] == "ACCESS")
-      base.msgaccess = value;
-    else if (w[0] == "KEYS") {
-      base.key = value;
-      keys_seen = true;
-    } else if (w[0] == "MESSAGES")
-      base.renum_max = value;
-    else if (w[0] == "ATTRIBUTE")
-      base.attrib = value;
-    else if (w[0] == "OTHER")
-      base.other = value;
-    else if (w[0] == "NETPATH")
-      base.netpath = value;
-    else if (int n = address_entry(w[0]); n >= 0) {
-      total_aka = n == 0 ? 0 : std::max(total_aka, n);
-      fill_entry(fido[static_cast<std::size_t>(n)], w);
-    }
+  const std::string &line = buf;
+  std::vector<std::string_view> w = words(line);
+  if (w.empty())
+    return;
+  std::string_view value = value_after(line, w[0]);
+  std::string keyword = upper(w[0]);
+  if (keyword == "AREAPATH")
+    base.path = value;
+  else if (keyword == "TYPE")
+    base.tip = value;
+  else if (keyword == "ACCESS")
+    base.msgaccess = value;
+  else if (keyword == "KEYS") {
+    base.key = value;
+    ++k;
+  } else if (keyword == "MESSAGES")
+    base.renum_max = value;
+  else if (keyword == "ATTRIBUTE")
+    base.attrib = value;
+  else if (keyword == "OTHER")
+    base.other = value;
+  else if (keyword == "NETPATH")
+    base.netpath = value;
+  else if (int n = address_entry(keyword); n >= 0) {
+    total_aka = n == 0 ? 0 : std::max(total_aka, n);
+    fill_entry(fido[static_cast<std::size_t>(n)], w);
   }
-  if (!keys_seen)
-    base.key = "    ";
 }
 
 } // namespace tollivan

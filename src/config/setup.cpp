@@ -22,6 +22,9 @@ namespace {
 constexpr int label_w = 25; // the form section's label width
 constexpr int panel = 23;   // choice panels stand this far right of x
 
+constexpr std::string_view word_refusal =
+    " No blanks, please: each field of an address is one word";
+
 constexpr const char *attrib_words[] = {"Public Only", "Private Only",
                                         "Read-Only", "Public and Private"};
 
@@ -55,34 +58,37 @@ std::string choice(std::size_t width, std::string_view allowed,
   }
 }
 
-// The AKA count as a leading decimal number: blanks skipped, an optional
-// sign, digits; no digits give 0.
-int count_of(std::string_view s) {
-  std::size_t i = s.find_first_not_of(" \t");
-  if (i == std::string_view::npos)
-    return 0;
-  bool minus = s[i] == '-';
-  if (s[i] == '-' || s[i] == '+')
-    ++i;
-  int n = 0;
-  for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i)
-    n = n * 10 + (s[i] - '0');
-  return minus ? -n : n;
+// One field of an address entry, after its prompt. The address line splits
+// its fields at blanks, so an answer holding a blank or a tab is refused on
+// the row below and the field asked again in place; the refusal goes once an
+// answer is taken.
+template <std::size_t N> void ask_word(std::string_view label, text<N> &field) {
+  console_write(label);
+  int col = console_col();
+  bool refused = false;
+  for (;;) {
+    std::string answer = console_line(N);
+    int row = console_row() - 1; // the answer's row, also after a scroll
+    if (answer.find_first_of(" \t") == std::string::npos) {
+      field = answer;
+      if (refused)
+        console_clear_eol();
+      return;
+    }
+    console_write_at(1, row + 1, word_refusal);
+    console_clear_from(col, row);
+    refused = true;
+  }
 }
 
 // The five answers of one address entry, after their prompts.
 void ask_entry(fidonet &e, std::string_view node, std::string_view hub,
                std::string_view password, std::string_view flags) {
-  console_write(node);
-  e.node = console_line(node_s);
-  console_write(hub);
-  e.hub = console_line(hub_s);
-  console_write(" To: field in uplink message (default AreaFix) : ");
-  e.name = console_line(25);
-  console_write(password);
-  e.password = console_line(12);
-  console_write(flags);
-  e.flags = console_line(8);
+  ask_word(node, e.node);
+  ask_word(hub, e.hub);
+  ask_word(" To: field in uplink message (default AreaFix) : ", e.name);
+  ask_word(password, e.password);
+  ask_word(flags, e.flags);
 }
 
 // The screen form: defaults, paths and the primary address.
@@ -186,7 +192,7 @@ int ask_akas() {
   int n;
   for (;;) {
     console_clear_from(x, y);
-    n = count_of(console_line(4));
+    n = leading_number(console_line(4));
     if (n <= 12)
       break;
     console_write("\n\nSorry, maximum is 12 Aka's");
@@ -286,19 +292,6 @@ void show_summary(int n) {
   }
 }
 
-// The yes/no question: true for Y, false for N; asked again otherwise.
-bool confirmed() {
-  for (;;) {
-    console_write("\nAre the above values correct? ");
-    int key = console_key_echo();
-    if (key == 'Y' || key == 'y')
-      return true;
-    if (key == 'N' || key == 'n')
-      return false;
-    console_write("\n Invalid Selection, please try Again\n");
-  }
-}
-
 } // namespace
 
 void get_config_data() {
@@ -307,12 +300,10 @@ void get_config_data() {
     int n = ask_akas();
     default_names(n);
     show_summary(n);
-    if (confirmed()) {
-      console_write("\n");
+    if (console_confirm()) {
       write_config_data(n);
       console_exit(1);
     }
-    console_clear();
   }
 }
 

@@ -2,20 +2,21 @@
 //
 // The file is a DOS text file of keyword lines (value lines with the keyword
 // padded to 11 columns, and one address line per entry). It is replaced
-// whole: the new text goes to a temporary file beside the old one, which is
-// renamed over it only once every byte is on disk, so a failed write leaves
-// the old file as it was.
+// whole: the new text goes to a file beside the old one that nobody sees,
+// which is renamed over it only once every byte is on disk, so a failed
+// write leaves the old file as it was.
 #include "config/config.h"
 
 #include "console/console.h"
 #include "model/model.h"
+#include "platform/platform.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
+#include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -58,51 +59,55 @@ void address_line(std::string &out, int j) {
   out += "\r\n";
 }
 
-// Writes all of s to fd; false on any error.
-bool write_all(int fd, std::string_view s) {
-  while (!s.empty()) {
-    ssize_t n = ::write(fd, s.data(), s.size());
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n <= 0)
-      return false;
-    s.remove_prefix(static_cast<std::size_t>(n));
+// The file a name finally stands for: a symbolic link is followed to its
+// target, which need not exist yet, so that the link stays a link. Nothing
+// after too many links (errno ELOOP).
+std::optional<std::string> final_target(std::string path) {
+  for (int hops = 0; hops < 40; ++hops) {
+    char to[4096];
+    ssize_t n = ::readlink(path.c_str(), to, sizeof to);
+    if (n < 0 || static_cast<std::size_t>(n) == sizeof to)
+      return path; // not a link (or one we cannot read: rename will say)
+    std::string next(to, static_cast<std::size_t>(n));
+    std::size_t cut = path.find_last_of('/');
+    if (next[0] != '/' && cut != std::string::npos)
+      next = path.substr(0, cut + 1) + next;
+    path = next;
   }
-  return true;
+  errno = ELOOP;
+  return std::nullopt;
 }
 
-// The permissions the file gets: those of the file it replaces, else owner
-// only, since the file holds the uplink passwords.
-mode_t file_mode(const std::string &target) {
+// Puts text in place of the file `name`, through a symbolic link to its
+// target; gives the reason when anything failed, in which case no temporary
+// file is left and the file untouched. The new file keeps the permissions
+// of the one it replaces, its owner's read and write always among them, or
+// gets the owner's alone, since it holds the uplink passwords.
+std::string replace_file(const std::string &name, const std::string &text) {
+  std::optional<std::string> target = final_target(name);
+  if (!target)
+    return std::strerror(errno);
   struct stat st;
-  if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-    return st.st_mode & 07777;
-  return 0600;
-}
-
-// Puts text in place of the file `target`; false when anything failed, in
-// which case the temporary file is gone and the target untouched.
-bool replace_file(const std::string &target, const std::string &text) {
-  std::string temp = target + ".XXXXXX";
-  int fd = ::mkstemp(temp.data());
-  if (fd < 0)
-    return false;
-  bool ok = ::fchmod(fd, file_mode(target)) == 0 && write_all(fd, text) &&
-            ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
-  ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
-  if (!ok)
-    ::unlink(temp.c_str());
-  return ok;
+  mode_t mode = 0600;
+  if (::stat(target->c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode))
+      return std::strerror(EISDIR);
+    if (!S_ISREG(st.st_mode))
+      return "not a regular file";
+    mode = (st.st_mode & 07777) | S_IRUSR | S_IWUSR;
+  }
+  std::size_t cut = target->find_last_of('/');
+  unseen_file f;
+  if (f.create(cut == std::string::npos ? "" : target->substr(0, cut + 1),
+               mode) &&
+      f.write(text) && f.replace(*target))
+    return {};
+  return std::strerror(errno);
 }
 
 } // namespace
 
 std::string config_text(int count) {
-  if (!setup.path.empty())
-    close_path(setup.path);
-  if (!setup.netpath.empty())
-    close_path(setup.netpath);
   std::string out;
   value_line(out, "AreaPath   ", setup.path);
   value_line(out, "NetPath    ", setup.netpath);
@@ -118,8 +123,16 @@ std::string config_text(int count) {
 }
 
 void write_config_data(int count) {
-  if (!replace_file(find_existing(config_name), config_text(count))) {
-    console_write("Can't create TOLLIVAN.CFG file");
+  if (!setup.path.empty())
+    close_path(setup.path);
+  if (!setup.netpath.empty())
+    close_path(setup.netpath);
+  std::optional<std::string> name = find_existing(config_name);
+  std::string failure =
+      name ? replace_file(*name, config_text(count)) : std::strerror(errno);
+  if (!failure.empty()) {
+    console_write("Can't create TOLLIVAN.CFG file\n");
+    console_write(failure);
     console_exit(2);
   }
 }

@@ -259,17 +259,25 @@ std::string console_line(std::size_t n) {
 int console_number() {
   for (;;) {
     std::string line = console_line(80);
-    std::size_t i = line.find_first_not_of(" \t");
-    if (i == std::string::npos)
+    if (line.find_first_not_of(" \t") == std::string::npos)
       continue;
-    bool minus = line[i] == '-';
-    if (line[i] == '-' || line[i] == '+')
-      ++i;
-    long value = 0;
-    for (; i < line.size() && line[i] >= '0' && line[i] <= '9'; ++i)
-      value = std::min(value * 10 + (line[i] - '0'), 100000L);
-    value = minus ? -value : value;
-    return static_cast<int>(std::clamp(value, long{SHRT_MIN}, long{SHRT_MAX}));
+    return std::clamp(leading_number(line), SHRT_MIN, SHRT_MAX);
+  }
+}
+
+bool console_confirm() {
+  for (;;) {
+    console_write("\nAre the above values correct? ");
+    int key = console_key_echo();
+    if (key == 'Y' || key == 'y') {
+      console_write("\n");
+      return true;
+    }
+    if (key == 'N' || key == 'n') {
+      console_clear();
+      return false;
+    }
+    console_write("\n Invalid Selection, please try Again\n");
   }
 }
 

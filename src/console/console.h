@@ -46,6 +46,10 @@ std::string console_line(std::size_t n);
 // A whole number: empty lines skipped, then an optional sign and digits as a
 // 16-bit signed integer; the rest of the line dropped. No digits give 0.
 int console_number();
+// The question that ends both forms: Y writes a line break and gives true; N
+// clears the screen and gives false; any other key is refused and the
+// question asked again.
+bool console_confirm();
 
 // The text mode, read once at start and selected again: the whole screen is
 // the text window and the normal attribute is current.

@@ -4,6 +4,7 @@
 // and while the program is stopped (Ctrl-Z).
 #include "console/backend.h"
 #include "console/start.h"
+#include "platform/platform.h"
 
 #include <cerrno>
 #include <csignal>
@@ -59,9 +60,11 @@ void set_run_modes() {
     ::tcsetattr(1, TCSANOW, &run_output);
 }
 
-// SIGINT, SIGQUIT, SIGTERM, SIGHUP: nothing unconfirmed is written.
+// SIGINT, SIGQUIT, SIGTERM, SIGHUP end the run: nothing unconfirmed is
+// written, the terminal is as we found it and no temporary file is left.
 void on_terminating_signal(int) {
   restore_terminal();
+  pending_files_remove();
   ::_exit(130);
 }
 

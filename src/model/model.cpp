@@ -1,8 +1,10 @@
 #include "model/model.h"
 
+#include <cerrno>
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace tollivan {
@@ -13,7 +15,7 @@ newarea base;
 temp tempp;
 temp setup;
 
-std::vector<std::string> buf;
+std::string buf;
 int test = 0;
 int lines = 0;
 int z1 = 0;
@@ -23,6 +25,7 @@ int x2 = 0, y2 = 0;
 int handle = -1;
 int handle1 = -1;
 const char *file1 = nullptr;
+bool write_failed = false;
 
 void reset_state() {
   fido = {};
@@ -35,21 +38,21 @@ void reset_state() {
   x = y = x1 = y1 = x2 = y2 = 0;
   handle = handle1 = -1;
   file1 = nullptr;
+  write_failed = false;
 }
 
-int origin_index() {
-  std::string_view s = tempp.origin.view();
-  std::size_t i = 0;
-  while (i < s.size() && s[i] == ' ')
-    ++i;
+int leading_number(std::string_view s) {
+  std::size_t i = std::min(s.find_first_not_of(" \t"), s.size());
   bool minus = i < s.size() && s[i] == '-';
   if (i < s.size() && (s[i] == '-' || s[i] == '+'))
     ++i;
-  int k = 0;
+  int n = 0;
   for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i)
-    k = k * 10 + (s[i] - '0');
-  return minus ? -k : k;
+    n = std::min(n * 10 + (s[i] - '0'), 1000000);
+  return minus ? -n : n;
 }
+
+int origin_index() { return leading_number(tempp.origin); }
 
 fidonet *origin_entry() {
   int k = origin_index();
@@ -69,21 +72,38 @@ bool iequals(std::string_view a, std::string_view b) {
   return a.size() == b.size() && upper(a) == upper(b);
 }
 
-std::string find_existing(const std::string &name) {
+bool has_letter(std::string_view field, char letter) {
+  return has(upper(field), letter);
+}
+
+std::optional<std::string> find_existing(const std::string &name) {
   struct stat st;
-  if (name.empty() || ::stat(name.c_str(), &st) == 0)
+  if (name.empty() || ::stat(name.c_str(), &st) == 0 || errno != ENOENT)
     return name;
   std::size_t cut = name.find_last_of('/');
   std::string dir = cut == std::string::npos ? "." : name.substr(0, cut + 1);
   std::string leaf = cut == std::string::npos ? name : name.substr(cut + 1);
-  std::unique_ptr<DIR, int (*)(DIR *)> d(::opendir(dir.c_str()), ::closedir);
-  if (!d || leaf.empty())
+  if (leaf.empty())
     return name;
-  while (dirent *e = ::readdir(d.get()))
+  std::unique_ptr<DIR, int (*)(DIR *)> d(::opendir(dir.c_str()), ::closedir);
+  if (!d) // no such directory: the name as given fails to open just the same
+    return errno == ENOENT || errno == ENOTDIR ? std::optional(name)
+                                               : std::nullopt;
+  for (;;) {
+    errno = 0;
+    dirent *e = ::readdir(d.get());
+    if (!e)
+      break;
     if (iequals(e->d_name, leaf))
       return cut == std::string::npos ? std::string(e->d_name)
                                       : dir + e->d_name;
-  return name;
+  }
+  if (errno == 0)
+    return name;
+  int error = errno;
+  d.reset();
+  errno = error;
+  return std::nullopt;
 }
 
 } // namespace tollivan

@@ -14,9 +14,9 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace tollivan {
 
@@ -88,9 +88,9 @@ extern newarea base;
 extern temp tempp;
 extern temp setup;
 
-extern std::vector<std::string> buf; // configuration lines, upper case
+extern std::string buf;   // the configuration line being interpreted
 extern int test;          // passes begun; 0 until the configuration is loaded
-extern int lines;         // configuration lines stored in `buf`
+extern int lines;         // configuration lines interpreted
 extern int z1;            // MsgOverride entries of the current area
 extern int x, y;          // value position of the prompt being answered
 extern int x1, y1;        // where the default hint is written
@@ -98,6 +98,7 @@ extern int x2, y2;        // cursor saved while the hint is written
 extern int handle;        // area control file, open while its block goes out
 extern int handle1;       // tosser file, open while its line goes out
 extern const char *file1; // last path separator in the second argument
+extern bool write_failed; // something the sysop confirmed was not written
 
 inline constexpr const char *str1 = "areas.bbs";
 inline constexpr const char *str2 = "squish.cfg";
@@ -110,10 +111,21 @@ inline constexpr char dat[9] = "10/25/93";
 // Puts every global back to its value at start.
 void reset_state();
 
+// The status a run ends with once its work is done: 5 when something the
+// sysop confirmed was not written whole, else 1 (the DOS program's normal
+// end).
+inline int run_status() { return write_failed ? 5 : 1; }
+
 // True when the digit occurs anywhere in a digit-set field.
 inline bool has(std::string_view field, char digit) {
   return field.find(digit) != std::string_view::npos;
 }
+
+// The leading decimal number of a text: blanks and tabs skipped, an optional
+// sign, then the digits up to the first other character; 0 without digits.
+// The magnitude stops growing at 1,000,000, so no run of digits overflows or
+// wraps round into a small number that a range check would accept.
+int leading_number(std::string_view s);
 
 // The address entry an area uses: k is the leading decimal number of
 // `tempp.origin` (0 when it has none); the entry is fido[k] when k lies
@@ -124,6 +136,8 @@ fidonet *origin_entry();
 // ASCII upper and lower case; other bytes are left alone.
 std::string upper(std::string_view s);
 bool iequals(std::string_view a, std::string_view b);
+// has() for an upper-case letter, found in either case.
+bool has_letter(std::string_view field, char letter);
 
 template <std::size_t N> void upper_in_place(text<N> &t) {
   for (char &c : t)
@@ -143,7 +157,9 @@ template <std::size_t N> void close_path(text<N> &p) {
 
 // The file to open for a name given by the sysop: the name itself when it
 // exists, else an existing file in the same directory whose name differs
-// only in letter case, else the name as given (to be created).
-std::string find_existing(const std::string &name);
+// only in letter case, else the name as given (to be created). Nothing when
+// the directory could not be listed (errno says why): a file of another
+// case may be there, and one created beside it would be a second one.
+std::optional<std::string> find_existing(const std::string &name);
 
 } // namespace tollivan

@@ -43,17 +43,50 @@ bool exists(const std::string &path) {
   return ::lstat(path.c_str(), &st) == 0;
 }
 
+// The process's umask, which a new message's permissions follow.
+mode_t current_umask() {
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mask;
+}
+
 bool is_dir(const std::string &path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// The entry of a directory whose name differs from `part` only in letter
+// case; nothing, with errno set, when there is none (ENOENT) or the
+// directory cannot be listed.
+std::optional<std::string> entry_like(const std::string &dir,
+                                      const std::string &part) {
+  dir_ptr d = open_dir(dir);
+  if (!d)
+    return std::nullopt;
+  for (;;) {
+    errno = 0;
+    dirent *e = ::readdir(d.get());
+    if (!e)
+      break;
+    if (same_ignoring_case(e->d_name, part))
+      return e->d_name;
+  }
+  int error = errno ? errno : ENOENT;
+  d.reset();
+  errno = error;
+  return std::nullopt;
+}
+
 // The directory `name` as it exists, closed with '/': each component taken
 // as written when it exists, else the entry of its parent that differs from
-// it only in letter case. Both '/' and '\' separate components.
+// it only in letter case. Both '/' and '\' separate components. Nothing,
+// with errno set, when there is no such directory or a directory on the way
+// cannot be listed.
 std::optional<std::string> find_dir(std::string_view name) {
-  if (name.empty())
+  if (name.empty()) {
+    errno = ENOENT;
     return std::nullopt;
+  }
   std::string found;
   std::size_t i = 0;
   if (name[0] == '/' || name[0] == '\\') {
@@ -69,23 +102,17 @@ std::optional<std::string> find_dir(std::string_view name) {
     if (part.empty())
       continue;
     if (!exists(found + part)) {
-      dir_ptr d = open_dir(found);
-      if (!d)
-        return std::nullopt;
-      std::optional<std::string> match;
-      while (dirent *e = ::readdir(d.get()))
-        if (same_ignoring_case(e->d_name, part)) {
-          match = e->d_name;
-          break;
-        }
+      std::optional<std::string> match = entry_like(found, part);
       if (!match)
         return std::nullopt;
       part = *match;
     }
     found += part + "/";
   }
-  if (!is_dir(found.empty() ? "." : found))
+  if (!is_dir(found.empty() ? "." : found)) {
+    errno = ENOTDIR;
     return std::nullopt;
+  }
   return found;
 }
 
@@ -105,15 +132,28 @@ std::optional<std::uint32_t> message_number(std::string_view leaf) {
   return static_cast<std::uint32_t>(n);
 }
 
-// The highest message number in the directory, 0 when it holds none.
+// The highest message number in the directory, 0 when it holds none;
+// nothing, with errno set, when it cannot be listed to the end: numbering
+// from a part of the list could take the number of a message already there.
 std::optional<std::uint32_t> highest_message(const std::string &dir) {
   dir_ptr d = open_dir(dir);
   if (!d)
     return std::nullopt;
   std::uint32_t high = 0;
-  while (dirent *e = ::readdir(d.get()))
+  for (;;) {
+    errno = 0;
+    dirent *e = ::readdir(d.get());
+    if (!e)
+      break;
     if (std::optional<std::uint32_t> n = message_number(e->d_name))
       high = std::max(high, *n);
+  }
+  if (errno != 0) {
+    int error = errno;
+    d.reset();
+    errno = error;
+    return std::nullopt;
+  }
   return high;
 }
 
@@ -146,23 +186,32 @@ std::unique_ptr<MSG> MSGOPENAREA(std::string_view name, std::uint16_t mode,
 MSG::MSG(std::string dir, std::uint32_t high, std::uint16_t def_zone)
     : dir_(std::move(dir)), high_(high), def_zone_(def_zone) {}
 
-// Creates the file exclusively, so a message another program has just
-// stored under the same number is never overwritten: that number is taken,
-// and the next one is tried.
+// A new message is made where no mailer sees it; it gets its number only
+// once it is complete (MSGH::CloseMsg).
 std::unique_ptr<MSGH> MSG::OpenMsg(std::uint16_t mode, std::uint32_t num) {
-  if (!open_ || mode != MOPEN_CREATE || num != MSGNUM_NEW)
+  if (!open_ || mode != MOPEN_CREATE || num != MSGNUM_NEW) {
+    errno = EINVAL;
     return nullptr;
-  while (high_ < std::numeric_limits<std::uint32_t>::max()) {
-    std::string path = dir_ + std::to_string(high_ + 1) + ".msg";
-    int fd =
-        ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    ++high_;
-    if (fd >= 0)
-      return std::make_unique<MSGH>(fd, path, def_zone_);
-    if (errno != EEXIST)
-      return nullptr;
   }
-  return nullptr;
+  auto msgh = std::make_unique<MSGH>(*this, def_zone_);
+  if (!msgh->file_.create(dir_, 0666 & ~current_umask()))
+    return nullptr;
+  return msgh;
+}
+
+// Gives a complete message the next free number, exclusively, so a message
+// another program has just stored under that number is never overwritten:
+// the number is taken, and the next one is tried.
+bool MSG::number(unseen_file &file) {
+  while (high_ < std::numeric_limits<std::uint32_t>::max()) {
+    ++high_;
+    if (file.publish(std::to_string(high_) + ".msg"))
+      return true;
+    if (errno != EEXIST)
+      return false;
+  }
+  errno = ENOSPC;
+  return false;
 }
 
 int MSG::CloseArea() {

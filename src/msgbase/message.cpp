@@ -6,11 +6,8 @@
 // 0x01 and ended by CR.
 #include "msgbase/msgapi.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
-#include <utility>
 
 namespace tollivan {
 
@@ -118,50 +115,37 @@ std::string stored_message(const XMSG &msg, std::string_view text,
   return out;
 }
 
-// Writes all of data, going on after a short write.
-bool write_all(int fd, std::string_view data) {
-  while (!data.empty()) {
-    ssize_t n = ::write(fd, data.data(), data.size());
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n <= 0)
-      return false;
-    data.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
 } // namespace
 
-MSGH::MSGH(int fd, std::string path, std::uint16_t def_zone)
-    : fd_(fd), path_(std::move(path)), def_zone_(def_zone) {}
+MSGH::MSGH(MSG &area, std::uint16_t def_zone)
+    : area_(area), def_zone_(def_zone) {}
 
-MSGH::~MSGH() { CloseMsg(); }
-
-// A message that did not go out whole is removed, so no mailer ever finds
-// and sends half of it.
 int MSGH::WriteMsg(std::uint16_t append, const XMSG *msg, const char *text,
                    std::uint32_t textlen, std::uint32_t /*totlen*/,
                    std::uint32_t clen, const char *ctrl) {
-  if (fd_ < 0 || append != 0)
+  if (closed_ || written_ || append != 0) {
+    errno = EINVAL;
     return -1;
+  }
   std::string data =
       stored_message(*msg, std::string_view(text, textlen),
                      std::string_view(ctrl, ctrl ? clen : 0), def_zone_);
-  if (write_all(fd_, data))
-    return 0;
-  ::close(fd_);
-  fd_ = -1;
-  ::unlink(path_.c_str());
-  return -1;
+  if (!file_.write(data)) {
+    file_.discard();
+    return -1;
+  }
+  written_ = true;
+  return 0;
 }
 
 int MSGH::CloseMsg() {
-  if (fd_ < 0)
+  if (closed_)
     return 0;
-  int rc = ::close(fd_);
-  fd_ = -1;
-  return rc == 0 ? 0 : -1;
+  closed_ = true;
+  if (written_ && area_.number(file_))
+    return 0;
+  file_.discard();
+  return written_ ? -1 : 0;
 }
 
 } // namespace tollivan

@@ -2,9 +2,11 @@
 //
 // An area is a directory; message N is the file N.msg in it, holding the
 // 190-byte FTS-0001 header, the addressing control lines (INTL, FMPT,
-// TOPT), the kludge lines of the control information and the text. The
-// layer stands on its own: it writes nothing to the console and reports
-// only through its results.
+// TOPT), the kludge lines of the control information and the text. A
+// message is written where no mailer looks and gets its number only once it
+// is complete. The layer stands on the platform layer alone: it writes
+// nothing to the console and reports only through its results, with the
+// reason of a failure in errno.
 //
 //   MSGOPENAPI(&mi);
 //   auto mh = MSGOPENAREA("NETMAIL/", MSGAREA_NORMAL, MSGTYPE_SDM);
@@ -12,6 +14,8 @@
 //   msgh->WriteMsg(0, &msg, text, len, len, clen, ctrl);
 //   msgh->CloseMsg(); mh->CloseArea(); MSGCLOSEAPI();
 #pragma once
+
+#include "platform/platform.h"
 
 #include <array>
 #include <cstdint>
@@ -83,41 +87,50 @@ class MSGH;
 // An open area.
 class MSG {
 public:
-  // A new message with the next free number (mode MOPEN_CREATE, number
-  // MSGNUM_NEW), or null when none can be created.
+  // A new message (mode MOPEN_CREATE, number MSGNUM_NEW), made where no
+  // mailer sees it; null when none can be created. It must be closed
+  // before the area.
   std::unique_ptr<MSGH> OpenMsg(std::uint16_t mode, std::uint32_t num);
   int CloseArea();
 
   MSG(std::string dir, std::uint32_t high, std::uint16_t def_zone);
 
 private:
+  friend class MSGH;
+  bool number(unseen_file &file);
+
   std::string dir_;    // the directory as found, with its closing '/'
-  std::uint32_t high_; // highest message number seen or created
+  std::uint32_t high_; // highest message number seen or given
   std::uint16_t def_zone_;
   bool open_ = true;
 };
 
-// An open message, created empty; WriteMsg fills it.
+// An open message: WriteMsg fills it, CloseMsg gives it its number.
 class MSGH {
 public:
   // Writes the whole message: header, control lines and textlen bytes of
   // text. ctrl holds clen bytes of control items, each begun by 0x01 (a NUL
   // ends them early). Gives 0, or -1 when it was not written whole, in
-  // which case the file is removed again. Only append 0 is supported.
+  // which case the message is dropped. Only append 0 is supported.
   int WriteMsg(std::uint16_t append, const XMSG *msg, const char *text,
                std::uint32_t textlen, std::uint32_t totlen, std::uint32_t clen,
                const char *ctrl);
+  // Flushes a message written whole to disk and only then gives it the next
+  // free number, N.msg; gives 0, or -1 when that failed, in which case no
+  // N.msg of it is left. A message not written whole is dropped.
   int CloseMsg();
 
-  MSGH(int fd, std::string path, std::uint16_t def_zone);
-  ~MSGH();
+  MSGH(MSG &area, std::uint16_t def_zone);
   MSGH(const MSGH &) = delete;
   MSGH &operator=(const MSGH &) = delete;
 
 private:
-  int fd_;
-  std::string path_;
+  friend class MSG;
+  MSG &area_;
+  unseen_file file_;
   std::uint16_t def_zone_;
+  bool written_ = false;
+  bool closed_ = false;
 };
 
 // Starts the layer; always gives 0.

@@ -5,11 +5,12 @@
 #include "console/console.h"
 #include "console/start.h"
 #include "model/model.h"
+#include "platform/platform.h"
 #include "uplink/uplink.h"
 
 #include <cstdio>
-#include <cstring>
 #include <string_view>
+#include <vector>
 
 namespace tollivan {
 
@@ -85,10 +86,8 @@ void set_files(int arg, const std::string &argv1, const std::string *argv2) {
     get_config_data();
   if (arg < 2)
     show_syntax();
-  if (test == 0) {
+  if (test == 0)
     read_config_file();
-    search_for_keywords();
-  }
   ++test;
   console_cursor(cursor_shape::normal);
   console_clear();
@@ -127,7 +126,10 @@ void closing_menu(int argc, const std::string &argv1,
     console_write(upper(*argv2));
     console_write(" files\n");
   }
-  if (has(base.bast, '1')) {
+  // Only an echo can be linked at the uplink: for a Local area 3 and 4 are
+  // neither shown nor taken.
+  bool echo = has(base.bast, '1');
+  if (echo) {
     console_write(" (3) No, Quit Now, but create request message to ");
     if (entry)
       console_write(entry->hub);
@@ -138,48 +140,67 @@ void closing_menu(int argc, const std::string &argv1,
   }
   for (;;) {
     console_write("\nSelect Choice: ");
-    switch (console_key_echo()) {
-    case '1':
+    int key = console_key_echo();
+    if (key == '1') {
       console_clear();
       console_write("\n\n");
       farewell();
       console_cursor(cursor_shape::normal);
-      console_exit(1);
-    case '2':
+      console_exit(run_status());
+    }
+    if (key == '2')
       return;
-    case '3':
+    if (key == '3' && echo) {
       write_netmail_message();
       farewell();
       console_cursor(cursor_shape::normal);
-      console_exit(1);
-    case '4':
+      console_exit(run_status());
+    }
+    if (key == '4' && echo) {
       write_netmail_message();
       return;
-    default:
-      console_write("\n Invalid Selection, please try again\n");
     }
+    console_write("\n Invalid Selection, please try again\n");
   }
 }
 
 int main(int argc, char **argv) {
-  if (argc >= 2 && std::strcmp(argv[1], "--help") == 0) {
-    std::fputs(syntax_text(), stdout);
-    return 0;
+  // The program's name, then the file arguments; "--" ends the options, and
+  // a lone "-" is a file name.
+  std::vector<std::string> args{argc > 0 ? argv[0] : "tollivan"};
+  bool options = true;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view a = argv[i];
+    if (options && a == "--") {
+      options = false;
+    } else if (options && a.size() > 1 && a[0] == '-') {
+      if (a == "--help" || a == "-h") {
+        std::fputs(syntax_text(), stdout);
+        return 0;
+      }
+      if (a == "--version" || a == "-V") {
+        std::printf("tollivan %s\n", ver);
+        return 0;
+      }
+      std::fprintf(stderr,
+                   "tollivan: unknown option '%s'\nTry 'tollivan --help'.\n",
+                   argv[i]);
+      return 64;
+    } else {
+      args.emplace_back(a);
+    }
   }
-  if (argc >= 2 && std::strcmp(argv[1], "--version") == 0) {
-    std::printf("tollivan %s\n", ver);
-    return 0;
-  }
+  int count = static_cast<int>(args.size());
+  ignore_file_size_signal();
   console_start();
   console_select_mode(console_mode());
-  std::string argv1 = argc >= 2 ? argv[1] : "";
-  std::string second = argc >= 3 ? argv[2] : "";
-  const std::string *argv2 = argc >= 3 ? &second : nullptr;
+  std::string argv1 = count >= 2 ? args[1] : "";
+  const std::string *argv2 = count >= 3 ? &args[2] : nullptr;
   for (;;) {
     if (test == 0)
       draw_intro();
-    set_files(argc, argv1, argv2);
-    closing_menu(argc, argv1, argv2);
+    set_files(count, argv1, argv2);
+    closing_menu(count, argv1, argv2);
   }
 }
 

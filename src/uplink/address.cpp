@@ -18,7 +18,9 @@ std::tm (*message_clock)() = local_now;
 namespace {
 
 // A piece of an address as a decimal number: an optional sign, then the
-// digits up to the first other character, kept modulo 65536.
+// digits up to the first other character, kept modulo 65536 as its 16-bit
+// field keeps it (leading_number saturates instead, which would change the
+// stored value of a long piece).
 std::uint16_t address_number(std::string_view s) {
   std::size_t i = 0;
   bool minus = !s.empty() && s[0] == '-';
@@ -74,11 +76,11 @@ void set_message_time(XMSG *pMsg) {
   pMsg->attr |= MSGLOCAL;
   pMsg->attr |= MSGPRIVATE;
   if (const fidonet *entry = origin_entry()) {
-    if (has(entry->flags, 'C'))
+    if (has_letter(entry->flags, 'C'))
       pMsg->attr |= MSGCRASH;
-    if (has(entry->flags, 'H'))
+    if (has_letter(entry->flags, 'H'))
       pMsg->attr |= MSGHOLD;
-    if (has(entry->flags, 'K'))
+    if (has_letter(entry->flags, 'K'))
       pMsg->attr |= MSGKILL;
   }
 }

@@ -15,9 +15,23 @@ namespace {
 
 constexpr std::size_t ctrl_size = 256;
 
+// The request the sysop asked for is not stored: the run ends with the
+// status that says a confirmed write failed.
 [[noreturn]] void give_up(const char *why) {
+  write_failed = true;
   console_write(why);
-  console_exit(1);
+  console_exit(run_status());
+}
+
+// The same for a failure of the system: the text's last line break is
+// followed by the system's reason (from errno) on a line of its own.
+[[noreturn]] void give_up_because(std::string_view why) {
+  std::string reason = std::strerror(errno);
+  write_failed = true;
+  console_write(why.substr(0, why.size() - 1));
+  console_write(reason);
+  console_write("\n");
+  console_exit(run_status());
 }
 
 // True when the area and its address entry give everything a request needs.
@@ -75,18 +89,21 @@ void write_netmail_message() {
   std::unique_ptr<MSG> mh =
       MSGOPENAREA(base.netpath.view(), MSGAREA_NORMAL, MSGTYPE_SDM);
   if (!mh)
-    give_up("\n\nCan't Open NetMail Area, message not written\n\n");
+    give_up_because("\n\nCan't Open NetMail Area, message not written\n\n");
   std::unique_ptr<MSGH> msgh = mh->OpenMsg(MOPEN_CREATE, MSGNUM_NEW);
   if (!msgh)
-    give_up("\n\nCan't Open NetMail Message, message not written\n\n");
-  if (msgh->WriteMsg(0, &msg, msgtext.data(), textlen, textlen + 5, ctrllen + 1,
-                     ctrl.get()) != 0) {
-    msgh->CloseMsg();
-    mh->CloseArea();
-    give_up("\n\nCan't Write NetMail Message, message not written\n\n");
-  }
-  msgh->CloseMsg();
+    give_up_because("\n\nCan't Open NetMail Message, message not written\n\n");
+  // The message counts as written only once it holds its number: a close
+  // that fails is a failure to write.
+  bool stored = msgh->WriteMsg(0, &msg, msgtext.data(), textlen, textlen + 5,
+                               ctrllen + 1, ctrl.get()) == 0;
+  stored = msgh->CloseMsg() == 0 && stored;
+  int error = errno;
   mh->CloseArea();
+  if (!stored) {
+    errno = error;
+    give_up_because("\n\nCan't Write NetMail Message, message not written\n\n");
+  }
   MSGCLOSEAPI();
 }
 

@@ -18,8 +18,8 @@ std::tm local_now();
 void split_address(XMSG *pmsg, text<node_s> &naddress, text<hub_s> &haddress);
 
 // Stamps the date and time of writing and ORs in the attribute bits: Local,
-// Private, and Crash, Hold, Kill/Sent for the flags C, H, K of the area's
-// address entry.
+// Private, and Crash, Hold, Kill/Sent for the flags C, H, K (in either
+// case) of the area's address entry.
 void set_message_time(XMSG *pMsg);
 
 // Stores the request for the area just defined; ends the program on failure.

@@ -97,6 +97,12 @@ TEST_F(AreaBlock, EachSettingGivesItsLines) {
        "        MsgInfo         \r\n        MsgName         TAG\r\n" +
            keep9 + "        Type            SQUISH\r\n" + local +
            "P\\TAG\r\nEnd Area\r\n"},
+      {"keys with blanks: the slash and the keys without blanks",
+       [] { base.key = " A B "; },
+       "\r\nArea A\r\n        MsgAccess       N/AB\r\n"
+       "        MsgInfo         \r\n        MsgName         TAG\r\n" +
+           keep9 + "        Type            SQUISH\r\n" + local +
+           "P\\TAG\r\nEnd Area\r\n"},
       {"empty keys: the slash alone", [] { base.key = ""; },
        "\r\nArea A\r\n        MsgAccess       N/\r\n"
        "        MsgInfo         \r\n        MsgName         TAG\r\n" +
@@ -114,6 +120,22 @@ TEST_F(AreaBlock, EachSettingGivesItsLines) {
        small_block("", local + "P\\TAG",
                    "        Origin          2 My BBS\r\n"
                    "        Renum Days      14\r\n")},
+      {"origin: the number of the entry, whatever was typed",
+       [] {
+         base.other = "7";
+         tempp.origin = "+1x";
+         tempp.origin1 = "My BBS";
+       },
+       small_block(keep9, local + "P\\TAG",
+                   "        Origin          1 My BBS\r\n")},
+      {"origin: an empty answer is the primary address",
+       [] {
+         base.other = "7";
+         tempp.origin = "";
+         tempp.origin1 = "My BBS";
+       },
+       small_block(keep9, local + "P\\TAG",
+                   "        Origin          0 My BBS\r\n")},
       {"attribute 14", [] { base.attrib = "14"; },
        small_block(keep9 + "        Public Only        \r\n"
                            "        Public and Private \r\n",
@@ -141,12 +163,12 @@ TEST_F(AreaBlock, EachSettingGivesItsLines) {
       {"51-character path keeps its separator",
        [] { base.path = std::string(51, 'p'); },
        small_block(keep9, local + std::string(51, 'p') + "\\TAG", "")},
-      {"tag longer than 8: its first 8 in the location",
+      {"tag longer than 8: the whole tag in the location, as in the tosser",
        [] { base.msgname = "GENERAL.CHAT"; },
        "\r\nArea A\r\n        MsgAccess       N/K\r\n"
        "        MsgInfo         \r\n        MsgName         GENERAL.CHAT\r\n" +
            keep9 + "        Type            SQUISH\r\n" + local +
-           "P\\GENERAL.\r\nEnd Area\r\n"},
+           "P\\GENERAL.CHAT\r\nEnd Area\r\n"},
       {"options 1 and 11: one Alias line", [] { base.other = "1 11"; },
        small_block(keep9, local + "P\\TAG", "        Alias           \r\n")},
       {"overrides 0: no MsgOverride line",

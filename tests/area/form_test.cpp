@@ -168,6 +168,28 @@ TEST_F(AreaForm, TypeOfBaseIsAskedUntilItHoldsOneOrTwo) {
   }
 }
 
+TEST_F(AreaForm, AnEmptyTagIsAskedAgainInPlace) {
+  scripted_console *con;
+  fresh();
+  answers a;
+  a.tag = "\r";
+  // After an empty tag the row is cleared back to its prompt, and the next
+  // read waits there: the end of input comes out on the row below.
+  EXPECT_EQ(form(a.type + a.tag, con), 3);
+  EXPECT_EQ(con->row(8), " Echo Tag             :");
+  EXPECT_EQ(con->row(9), "Input ended");
+
+  for (std::string empty : {"\r", "   \r", " \t \r\r"}) {
+    fresh();
+    a.tag = empty + "mytag\r";
+    ASSERT_EQ(form(a.all(), con), -1);
+    EXPECT_EQ(con->row(8), " Echo Tag             : mytag");
+    EXPECT_EQ(con->row(9), " Message Base Name    : mytag");
+    EXPECT_EQ(con->row(17), " Path                 : C:\\MSGS");
+    EXPECT_EQ(base.msgname, "MYTAG");
+  }
+}
+
 TEST_F(AreaForm, AnEmptyBaseNameTakesTheTagCutToSixteen) {
   scripted_console *con;
   fresh();

@@ -64,6 +64,7 @@ TEST_F(TosserLines, TheExamplesGoOutByteForByte) {
   base.tip = "*.MSG";
   base.other = "8";
   tempp.days = "14";
+  base.attrib = "";
   tempp.attrib = "";
   auto [echoarea, areas] = lines();
   EXPECT_EQ(echoarea, "\r\nEchoArea TESTECHO C:\\MSGS\\TESTECHO\\ \r\n");
@@ -90,13 +91,24 @@ TEST_F(TosserLines, EachSettingChangesItsPart) {
       {"format word in lower case is still Squish", [] { base.tip = "squish"; },
        "EchoArea TESTECHO C:\\MSGS\\TESTECHO  -$M500 -s  -p1:2/3 1:2/4",
        "$C:\\MSGS\\TESTECHO TESTECHO 1:2/4"},
-      {"attribute typed 13: the flag twice", [] { tempp.attrib = "13"; },
+      {"attribute typed 13: the flag twice",
+       [] {
+         tempp.attrib = "13";
+         base.attrib = "13";
+       },
        "EchoArea TESTECHO C:\\MSGS\\TESTECHO  -$M500 -s  -s  -p1:2/3 1:2/4",
        "$C:\\MSGS\\TESTECHO TESTECHO 1:2/4"},
-      {"attribute taken as default: no flag",
+      {"attribute 13 taken as default: the flag twice just the same",
        [] {
          tempp.attrib = "";
          base.attrib = "13";
+       },
+       "EchoArea TESTECHO C:\\MSGS\\TESTECHO  -$M500 -s  -s  -p1:2/3 1:2/4",
+       "$C:\\MSGS\\TESTECHO TESTECHO 1:2/4"},
+      {"attribute 4 typed: no flag",
+       [] {
+         tempp.attrib = "4";
+         base.attrib = "4";
        },
        "EchoArea TESTECHO C:\\MSGS\\TESTECHO  -$M500 -p1:2/3 1:2/4",
        "$C:\\MSGS\\TESTECHO TESTECHO 1:2/4"},

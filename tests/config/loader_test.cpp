@@ -49,16 +49,16 @@ const loader_case loader_cases[] = {
        EXPECT_EQ(base.path, "");
      }},
     {"lower-case keys with blanks around the value", "keys      abc def   \r\n",
-     [] { EXPECT_EQ(base.key, "ABC DEF"); }},
-    {"an indented type", "   Type       *.msg     \r\n",
-     [] { EXPECT_EQ(base.tip, "*.MSG"); }},
+     [] { EXPECT_EQ(base.key, "abc def"); }},
+    {"an indented type", "   TYPE       *.msg     \r\n",
+     [] { EXPECT_EQ(base.tip, "*.msg"); }},
     {"the later of two area paths wins",
-     "AreaPath   c:\\old\\\r\nAreaPath   c:\\new\\\r\n",
-     [] { EXPECT_EQ(base.path, "C:\\NEW\\"); }},
+     "AreaPath   c:\\old\\\r\nAREAPATH   /var/spool/ftn/msgs/\r\n",
+     [] { EXPECT_EQ(base.path, "/var/spool/ftn/msgs/"); }},
     {"a commented area path and a keys value with a semicolon",
      "AreaPath   c:\\msgs\\\r\n;AreaPath   \r\nKeys       AB;CD\r\n",
      [] {
-       EXPECT_EQ(base.path, "C:\\MSGS\\");
+       EXPECT_EQ(base.path, "c:\\msgs\\");
        EXPECT_EQ(base.key, "    ");
      }},
     {"every value keyword",
@@ -66,11 +66,11 @@ const loader_case loader_cases[] = {
      "Type       Squish\r\nAccess     Normal\r\nKeys       xyz\r\n"
      "Messages   500\r\nAttribute  13\r\nOther      159\r\n",
      [] {
-       EXPECT_EQ(base.path, "C:\\MAX\\MSGS\\");
-       EXPECT_EQ(base.netpath, "C:\\MAX\\NET\\");
-       EXPECT_EQ(base.tip, "SQUISH");
-       EXPECT_EQ(base.msgaccess, "NORMAL");
-       EXPECT_EQ(base.key, "XYZ");
+       EXPECT_EQ(base.path, "c:\\max\\msgs\\");
+       EXPECT_EQ(base.netpath, "c:\\max\\net\\");
+       EXPECT_EQ(base.tip, "Squish");
+       EXPECT_EQ(base.msgaccess, "Normal");
+       EXPECT_EQ(base.key, "xyz");
        EXPECT_EQ(base.renum_max, "500");
        EXPECT_EQ(base.attrib, "13");
        EXPECT_EQ(base.other, "159");
@@ -82,11 +82,11 @@ const loader_case loader_cases[] = {
      "Aka05 1:2/3.5 1:2/0 Raid pw5 C\r\n",
      [] {
        EXPECT_EQ(total_aka, 5);
-       expect_entry(0, "1:2/3", "1:2/0", "AREAFIX", "PW", "H");
-       expect_entry(1, "1:2/3.1", "1:2/0", "AREAFIX", "PW1", "K");
+       expect_entry(0, "1:2/3", "1:2/0", "AreaFix", "pw", "H");
+       expect_entry(1, "1:2/3.1", "1:2/0", "AreaFix", "pw1", "K");
        for (int j = 2; j <= 4; ++j)
          expect_entry(j, "", "", "", "", "");
-       expect_entry(5, "1:2/3.5", "1:2/0", "RAID", "PW5", "C");
+       expect_entry(5, "1:2/3.5", "1:2/0", "Raid", "pw5", "C");
      }},
     {"an address line after the AKA lines sets the count back",
      "Aka03 1:2/3.3 1:2/0\r\nAddress 1:2/3 1:2/0\r\n",
@@ -99,15 +99,15 @@ const loader_case loader_cases[] = {
      "Aka01 1:1/1 1:1/0 areafix pw k extra\r\n",
      [] {
        expect_entry(0, "1:2/3", "1:2/0", "", "", "");
-       expect_entry(1, "1:1/1", "1:1/0", "AREAFIX", "PW", "K");
+       expect_entry(1, "1:1/1", "1:1/0", "areafix", "pw", "k");
      }},
     {"a 100-character address line keeps its flags", long_aka + "\r\n",
      [] {
        EXPECT_EQ(long_aka.size(), 100u);
        EXPECT_EQ(total_aka, 12);
-       expect_entry(12, std::string(24, 'N').c_str(),
-                    std::string(24, 'H').c_str(), std::string(24, 'T').c_str(),
-                    std::string(11, 'W').c_str(), "HCKXYZW");
+       expect_entry(12, std::string(24, 'n').c_str(),
+                    std::string(24, 'h').c_str(), std::string(24, 't').c_str(),
+                    std::string(11, 'w').c_str(), "HCKxyzw");
        EXPECT_EQ(lines, 1);
      }},
     {"keywords inside values feed nothing",
@@ -119,10 +119,10 @@ const loader_case loader_cases[] = {
        EXPECT_EQ(base.tip, "SQUISH");
        EXPECT_EQ(base.key, "    ");
        EXPECT_EQ(base.path, "");
-       EXPECT_EQ(base.msgaccess, "AKA05 ONLY");
-       EXPECT_EQ(base.other, "AREAPATH");
+       EXPECT_EQ(base.msgaccess, "Aka05 only");
+       EXPECT_EQ(base.other, "AreaPath");
        EXPECT_EQ(total_aka, 0);
-       expect_entry(0, "1:2/3", "1:2/0", "AREAFIX", "MYTYPE1", "KEYS");
+       expect_entry(0, "1:2/3", "1:2/0", "AreaFix", "MyType1", "Keys");
      }},
     {"names that only look like keywords",
      "Aka13 1:1/1\r\nAreaPaths x\r\n"
@@ -138,8 +138,8 @@ const loader_case loader_cases[] = {
     {"tabs separate words",
      "\tAddress\t1:2/3\t\t1:2/0 \tAreaFix\tpw\th\r\nKeys\t\tab\tc\t\r\n",
      [] {
-       expect_entry(0, "1:2/3", "1:2/0", "AREAFIX", "PW", "H");
-       EXPECT_EQ(base.key, "AB\tC");
+       expect_entry(0, "1:2/3", "1:2/0", "AreaFix", "pw", "h");
+       EXPECT_EQ(base.key, "ab\tc");
      }},
     {"a keyword alone empties its field", "Access  x\r\nAccess\r\nKeys\r\n",
      [] {
@@ -149,14 +149,14 @@ const loader_case loader_cases[] = {
     {"LF-only lines and a last line without its end",
      "Keys       abc\nMessages   100",
      [] {
-       EXPECT_EQ(base.key, "ABC");
+       EXPECT_EQ(base.key, "abc");
        EXPECT_EQ(base.renum_max, "100");
        EXPECT_EQ(lines, 2);
      }},
     {"Ctrl-Z ends the file", "Keys abc\r\nType squish\x1a\r\nAccess hidden\r\n",
      [] {
-       EXPECT_EQ(base.key, "ABC");
-       EXPECT_EQ(base.tip, "SQUISH");
+       EXPECT_EQ(base.key, "abc");
+       EXPECT_EQ(base.tip, "squish");
        EXPECT_EQ(base.msgaccess, "");
      }},
 };
@@ -168,11 +168,7 @@ TEST(ConfigLoader, ReadsEachConfigurationText) {
     scratch_dir dir;
     scripted_console con("");
     scratch_dir::write("tollivan.cfg", c.file);
-    EXPECT_EQ(run_to_exit([] {
-                read_config_file();
-                search_for_keywords();
-              }),
-              -1);
+    EXPECT_EQ(run_to_exit(read_config_file), -1);
     EXPECT_EQ(con.transcript(), "\n\n");
     c.check();
   }
@@ -184,8 +180,7 @@ TEST(ConfigLoader, FindsTheFileInAnyLetterCase) {
   scripted_console con("");
   scratch_dir::write("ToLLivan.CFG", "Keys  found\r\n");
   read_config_file();
-  search_for_keywords();
-  EXPECT_EQ(base.key, "FOUND");
+  EXPECT_EQ(base.key, "found");
 }
 
 TEST(ConfigLoader, MissingFileAnsweredNoEndsWithStatusTwo) {
@@ -201,13 +196,15 @@ TEST(ConfigLoader, MissingFileAnsweredNoEndsWithStatusTwo) {
   EXPECT_TRUE(scratch_dir::names().empty());
 }
 
-TEST(ConfigLoader, AFolderNamedLikeTheFileCountsAsMissing) {
+TEST(ConfigLoader, AFolderNamedLikeTheFileIsNotAConfiguration) {
   reset_state();
   scratch_dir dir;
   scripted_console con("N");
   std::filesystem::create_directory("tollivan.cfg");
   EXPECT_EQ(run_to_exit(read_config_file), 2);
-  EXPECT_EQ(con.row(7), "Error Opening TOLLIVAN.CFG file!!!");
+  EXPECT_EQ(con.row(7), "TOLLIVAN.CFG is not a regular file");
+  EXPECT_EQ(con.keys_left(), 1u); // nothing is asked
+  EXPECT_TRUE(std::filesystem::is_directory("tollivan.cfg"));
 }
 
 TEST(ConfigLoader, MissingFileAnsweredYesOrEnterRunsTheSetup) {

@@ -214,6 +214,46 @@ TEST(SetupForm, EveryAddressAnswerStartsInColumn50) {
   }
 }
 
+TEST(SetupForm, AnAddressFieldWithABlankIsRefusedAndAskedAgainInPlace) {
+  const std::string refusal =
+      " No blanks, please: each field of an address is one word";
+  reset_state();
+  scratch_dir dir;
+  // Every field of the primary entry gets one refused answer first.
+  std::string keys = typed(
+      {"Normal", "13", "KEY1", "500", "12", "159", "C:\\MSGS", "C:\\NET\\"});
+  scripted_console con(keys +
+                       typed({"1:2/3 x", "1:2/3", "1:2/0\t0", "1:2/0",
+                              "Area Fix", "Raid", "p w", "pw", "H, C", "HC"}));
+  EXPECT_EQ(run_to_exit(get_config_data), 3);
+  std::string screen = "\n" + con.screen();
+  for (auto [label, answer] :
+       {std::pair{"Primary Mail Address", "1:2/3"},
+        {"Primary Hub Address", "1:2/0"},
+        {"To: field in uplink message (default AreaFix)", "Raid"},
+        {"Password to use for uplink", "pw"},
+        {"Flags for message (H,C,K)", "HC"}})
+    EXPECT_NE(screen.find("\n" + entry_row(label, answer) + "\n"),
+              std::string::npos)
+        << label << screen;
+  EXPECT_EQ(screen.find(refusal), std::string::npos) << screen;
+  EXPECT_EQ(fido[0].node, "1:2/3");
+  EXPECT_EQ(fido[0].hub, "1:2/0");
+  EXPECT_EQ(fido[0].name, "Raid");
+  EXPECT_EQ(fido[0].password, "pw");
+  EXPECT_EQ(fido[0].flags, "HC");
+
+  // While a refused field waits, its row is cleared back to the prompt and
+  // the refusal stands on the row below (where the end of input then goes).
+  reset_state();
+  scripted_console waiting(keys + typed({"1:2/3", "1:2/0", "Area Fix"}));
+  EXPECT_EQ(run_to_exit(get_config_data), 3);
+  EXPECT_EQ(waiting.row(waiting.row() - 2),
+            entry_row("To: field in uplink message (default AreaFix)", ""));
+  const std::string &out = waiting.transcript();
+  EXPECT_TRUE(out.ends_with("Area Fix\n" + refusal + "\nInput ended\n")) << out;
+}
+
 TEST(SetupDialogue, RejectedValuesAreAskedAgainThenTheFileIsWritten) {
   reset_state();
   scratch_dir dir;

@@ -182,7 +182,7 @@ TEST(ConfigWriter, WritesTheLinesInTheirOrderByteForByte) {
   }
 }
 
-TEST(ConfigWriter, WhatItWritesTheLoaderReadsBackInUpperCase) {
+TEST(ConfigWriter, WhatItWritesTheLoaderReadsBackAsWritten) {
   for (const writer_case &c : writer_cases) {
     SCOPED_TRACE(c.name);
     reset_state();
@@ -195,23 +195,23 @@ TEST(ConfigWriter, WhatItWritesTheLoaderReadsBackInUpperCase) {
 
     reset_state();
     read_config_file();
-    search_for_keywords();
-    EXPECT_EQ(base.path, upper(wrote.path));
-    EXPECT_EQ(base.netpath, upper(wrote.netpath));
-    EXPECT_EQ(base.tip, upper(wrote.tip));
-    EXPECT_EQ(base.msgaccess, upper(wrote.msgaccess));
-    EXPECT_EQ(base.key, wrote.key.empty() ? "    " : upper(wrote.key));
-    EXPECT_EQ(base.renum_max, upper(wrote.renum_max));
-    EXPECT_EQ(base.attrib, upper(wrote.attrib));
-    EXPECT_EQ(base.other, upper(wrote.other));
+    EXPECT_EQ(base.path, wrote.path);
+    EXPECT_EQ(base.netpath, wrote.netpath);
+    EXPECT_EQ(base.tip, wrote.tip);
+    EXPECT_EQ(base.msgaccess, wrote.msgaccess);
+    EXPECT_EQ(base.key,
+              wrote.key.empty() ? std::string("    ") : wrote.key.str());
+    EXPECT_EQ(base.renum_max, wrote.renum_max);
+    EXPECT_EQ(base.attrib, wrote.attrib);
+    EXPECT_EQ(base.other, wrote.other);
     EXPECT_EQ(total_aka, c.count);
     for (std::size_t j = 0; j <= static_cast<std::size_t>(c.count); ++j) {
       SCOPED_TRACE(j);
-      EXPECT_EQ(fido[j].node, upper(entries[j].node));
-      EXPECT_EQ(fido[j].hub, upper(entries[j].hub));
-      EXPECT_EQ(fido[j].name, upper(entries[j].name));
-      EXPECT_EQ(fido[j].password, upper(entries[j].password));
-      EXPECT_EQ(fido[j].flags, upper(entries[j].flags));
+      EXPECT_EQ(fido[j].node, entries[j].node);
+      EXPECT_EQ(fido[j].hub, entries[j].hub);
+      EXPECT_EQ(fido[j].name, entries[j].name);
+      EXPECT_EQ(fido[j].password, entries[j].password);
+      EXPECT_EQ(fido[j].flags, entries[j].flags);
     }
   }
 }
@@ -249,7 +249,7 @@ TEST(ConfigWriter, AFolderInTheWayEndsWithStatusTwoAndLeavesNothing) {
   scripted_console con("");
   std::filesystem::create_directory("tollivan.cfg");
   EXPECT_EQ(run_to_exit([] { write_config_data(0); }), 2);
-  EXPECT_EQ(con.transcript(), "Can't create TOLLIVAN.CFG file");
+  EXPECT_EQ(con.transcript(), "Can't create TOLLIVAN.CFG file\nIs a directory");
   EXPECT_EQ(scratch_dir::names(), std::vector<std::string>{"tollivan.cfg"});
   EXPECT_TRUE(std::filesystem::is_empty("tollivan.cfg"));
 }
@@ -275,7 +275,7 @@ TEST(ConfigWriter, AFailedWriteKeepsTheOldFile) {
   ::signal(SIGXFSZ, handler);
 
   EXPECT_EQ(status, 2);
-  EXPECT_EQ(con.transcript(), "Can't create TOLLIVAN.CFG file");
+  EXPECT_EQ(con.transcript(), "Can't create TOLLIVAN.CFG file\nFile too large");
   EXPECT_EQ(scratch_dir::read("tollivan.cfg"), old);
   EXPECT_EQ(scratch_dir::names(), std::vector<std::string>{"tollivan.cfg"});
 }

@@ -20,6 +20,7 @@ import tempfile
 import unittest
 
 BINARY = None
+NOBODY = 65534
 
 
 class Case(unittest.TestCase):
@@ -60,6 +61,35 @@ class Case(unittest.TestCase):
         p = subprocess.run([BINARY] + list(args), input=keys, cwd=self.dir,
                            stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                            timeout=timeout)
+        return p.returncode, p.stdout
+
+
+class AsOtherUser(Case):
+    """Runs the binary so that file permissions hold: as root, it runs as
+    nobody, from a copy that nobody can reach wherever the build folder
+    is."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.binary = BINARY
+        if os.geteuid() == 0:
+            bindir = tempfile.mkdtemp(prefix="tollivan-bin-")
+            os.chmod(bindir, 0o755)
+            cls.binary = os.path.join(bindir, "tollivan")
+            shutil.copy(BINARY, cls.binary)
+            cls.addClassCleanup(shutil.rmtree, bindir, ignore_errors=True)
+
+    def run_as_other_user(self, args, keys, timeout=60):
+        """Runs the binary as another user; gives (status, stdout bytes)."""
+        if isinstance(keys, str):
+            keys = keys.encode("latin-1")
+        extra = {}
+        if os.geteuid() == 0:
+            extra = {"user": NOBODY, "group": NOBODY}
+            os.chmod(self.dir, 0o755)
+        p = subprocess.run([self.binary] + list(args), input=keys,
+                           cwd=self.dir, stdout=subprocess.PIPE,
+                           stderr=subprocess.PIPE, timeout=timeout, **extra)
         return p.returncode, p.stdout
 
 

@@ -51,13 +51,13 @@ class AreaBlock(harness.Case):
             self.read("A.CTL"),
             b"Area OLD\r\nEnd Area\r\n"
             b"\r\nArea FIRST\r\n"
-            b"        MsgAccess       SYSOP    \r\n"
+            b"        MsgAccess       Sysop    \r\n"
             b"        MsgInfo         \r\n"
             b"        MsgName         FIRST\r\n"
             b"        Renum Max       200\r\n"
             b"        Private Only       \r\n"
             b"        Type            *.MSG\r\n"
-            b"        Local           /SRV/MSGS/FIRST\r\n"
+            b"        Local           /srv/msgs/FIRST\r\n"
             b"End Area\r\n"
             b"\r\nArea SECOND.ECHO.AREA\r\n"
             b"        MsgAccess       NORMAL    \r\n"
@@ -68,7 +68,7 @@ class AreaBlock(harness.Case):
             b"        Read-Only          \r\n"
             b"        Type            SQUISH\r\n"
             b"        EchoMail        \r\n"
-            b"        Local           /SRV/MSGS/SECOND.E\r\n"
+            b"        Local           /srv/msgs/SECOND.ECHO.AREA\r\n"
             b"End Area\r\n")
         self.assertEqual(out.count(b"Writing input to A.CTL... Done!"), 2)
         self.assertEqual(self.files(), ["A.CTL", "tollivan.cfg"])
@@ -77,7 +77,7 @@ class AreaBlock(harness.Case):
             self):
         self.write("tollivan.cfg", CONFIG)
         status, out = self.tollivan(["/dev/full"], TESTECHO_KEYS + "1")
-        self.assertEqual(status, 1)
+        self.assertEqual(status, 5)
         report = (b"\n\nWriting input to /DEV/FULL... "
                   b"Failed: No space left on device\n")
         self.assertIn(report, out)
@@ -86,7 +86,7 @@ class AreaBlock(harness.Case):
         self.assertNotIn(b"Done!", out)
 
         status, out = self.tollivan(["no/such/dir.ctl"], TESTECHO_KEYS + "1")
-        self.assertEqual(status, 1)
+        self.assertEqual(status, 5)
         self.assertIn(b"Writing input to NO/SUCH/DIR.CTL... "
                       b"Failed: No such file or directory\n", out)
         self.assertEqual(self.files(), ["tollivan.cfg"])

@@ -33,6 +33,16 @@ class Setup(harness.Case):
             self.assertIn(b"\nAre the above values correct? Y\n", out)
             os.remove(self.path("tollivan.cfg"))
 
+    def test_an_address_answer_with_a_blank_is_refused_and_asked_again(self):
+        answers = ANSWERS.replace(b"\rRaid\r", b"\rArea Fix\rRaid\r")
+        answers = answers.replace(b"\rH\r", b"\rH, C\rH\r")
+        status, out = self.tollivan(["SETUP"], b"x" + answers + b"Y")
+        self.assertEqual(status, 1)
+        self.assertEqual(self.read("tollivan.cfg"), EXPECTED)
+        refusal = b" No blanks, please: each field of an address is one word"
+        self.assertIn(b": H, C\n" + refusal + b"H\n", out)
+        self.assertIn(b": Area Fix\n" + refusal + b"Raid\n", out)
+
     def test_setup_replaces_a_file_of_another_letter_case(self):
         self.write("TOLLIVAN.CFG", b"Keys       OLD\r\n")
         status, _ = self.tollivan(["SETUP"], b"x" + ANSWERS + b"Y")
@@ -44,7 +54,8 @@ class Setup(harness.Case):
         os.mkdir(self.path("tollivan.cfg"))
         status, out = self.tollivan(["SETUP"], b"x" + ANSWERS + b"Y")
         self.assertEqual(status, 2)
-        self.assertTrue(out.endswith(b"\nCan't create TOLLIVAN.CFG file"))
+        self.assertTrue(out.endswith(b"\nCan't create TOLLIVAN.CFG file\n"
+                                     b"Is a directory"))
         self.assertEqual(os.listdir(self.dir), ["tollivan.cfg"])
         self.assertEqual(self.files(), [])
 

@@ -1,4 +1,6 @@
 """The real binary's start, usage screen, options and end of input."""
+import subprocess
+
 import harness
 
 
@@ -21,6 +23,40 @@ class Start(harness.Case):
         self.assertEqual(status, 0)
         self.assertIn(b"TOLLIVAN FILENAME.CTL <SQUISH.CFG> <AREAS.BBS>", out)
         self.assertNotIn(b"Press Any Key", out)
+
+    def test_short_options_and_options_after_a_file_name(self):
+        for args in (["-V"], ["A.CTL", "--version"]):
+            self.assertEqual(self.tollivan(args), (0, b"tollivan .010\n"))
+        status, out = self.tollivan(["-h"])
+        self.assertEqual(status, 0)
+        self.assertIn(b"TOLLIVAN FILENAME.CTL <SQUISH.CFG> <AREAS.BBS>", out)
+        self.assertEqual(self.files(), [])
+
+    def test_an_unknown_option_ends_with_64_before_anything_else(self):
+        for args in (["--foo"], ["-x", "A.CTL"], ["A.CTL", "--foo"]):
+            with self.subTest(args=args):
+                p = subprocess.run([harness.BINARY] + args, cwd=self.dir,
+                                   input=b"x", stdout=subprocess.PIPE,
+                                   stderr=subprocess.PIPE)
+                bad = [a for a in args if a.startswith("-")][0]
+                self.assertEqual(p.returncode, 64)
+                self.assertEqual(p.stdout, b"")
+                self.assertEqual(p.stderr,
+                                 b"tollivan: unknown option '%s'\n"
+                                 b"Try 'tollivan --help'.\n" % bad.encode())
+                self.assertEqual(self.files(), [])
+
+    def test_double_dash_ends_the_options_and_a_lone_dash_is_a_file(self):
+        self.write("tollivan.cfg", "Address 1:2/3 1:2/4\r\n")
+        area = "x2\rLOCAL\r" + "\r" * 9 + "y1"
+        for args, name in ((["--", "-odd.ctl"], "-odd.ctl"), (["-"], "-")):
+            with self.subTest(args=args):
+                status, out = self.tollivan(args, area)
+                self.assertEqual(status, 1)
+                self.assertTrue(self.read(name).startswith(
+                    b"\r\nArea LOCAL\r\n"))
+                self.assertIn(b"Writing input to %s... Done!" %
+                              name.upper().encode(), out)
 
     def test_end_of_input_ends_with_3(self):
         for args in ([], ["A.CTL"]):

@@ -19,10 +19,10 @@ AREAS = b"\r\n$C:\\MSGS\\TESTECHO TESTECHO 1:2/4\r\n"
 
 
 class TosserLines(harness.Case):
-    def run_area(self, args, keys=ECHOMAIL):
+    def run_area(self, args, keys=ECHOMAIL, status=1):
         self.write("tollivan.cfg", CONFIG)
-        status, out = self.tollivan(args, keys)
-        self.assertEqual(status, 1, args)
+        got, out = self.tollivan(args, keys)
+        self.assertEqual(got, status, args)
         return out
 
     def test_the_examples_are_appended_byte_for_byte(self):
@@ -97,7 +97,7 @@ class TosserLines(harness.Case):
 
     def test_a_tosser_file_that_cannot_be_written_is_reported(self):
         os.makedirs(self.path("SQUISH.CFG"))  # a folder in its place
-        out = self.run_area(["A.CTL", "SQUISH.CFG"])
+        out = self.run_area(["A.CTL", "SQUISH.CFG"], status=5)
         self.assertIn(b"Writing input to A.CTL... Done!\n"
                       b"Writing input to SQUISH.CFG... Failed: "
                       b"Is a directory\n", out)

@@ -30,7 +30,7 @@ class Request(harness.Case):
         stamped with the time its date text gives."""
         data = self.read(name)
         self.assertEqual(data[:144], pad(b"Tollivan", 36) +
-                         pad(b"AREAFIX", 36) + pad(b"SECRET", 72))
+                         pad(b"AreaFix", 36) + pad(b"SECRET", 72))
         m = re.fullmatch(rb"(\d\d) ([A-Z][a-z]{2}) (\d\d)  "
                          rb"(\d\d):(\d\d):(\d\d)\0", data[144:164])
         self.assertIsNotNone(m, data[144:164])
@@ -60,16 +60,21 @@ class Request(harness.Case):
         self.assertEqual(self.files(), ["a.ctl", "netmail/7.MSG",
                                         "netmail/8.msg", "tollivan.cfg"])
 
-    def test_a_local_area_has_no_request_lines_but_3_still_stores_one(self):
+    def test_a_local_area_has_no_request_lines_and_refuses_3_and_4(self):
         self.write("tollivan.cfg", CONFIG)
         self.write("netmail/.keep", b"")
-        keys = "x" + "2" + area("local_echo")[1:] + "3"
+        keys = "x" + "2" + area("local_echo")[1:] + "341"
         status, out = self.tollivan(["a.ctl"], keys)
         self.assertEqual(status, 1)
         self.assertNotIn(b" (3) No, Quit Now", out)
-        self.assertIn(b" (2) Yes and use the A.CTL file\n\nSelect Choice: 3",
-                      out)
-        self.assert_request("netmail/1.msg", b"LOCAL_ECHO")
+        self.assertIn(b" (2) Yes and use the A.CTL file\n"
+                      b"\nSelect Choice: 3\n Invalid Selection, please try "
+                      b"again\n"
+                      b"\nSelect Choice: 4\n Invalid Selection, please try "
+                      b"again\n"
+                      b"\nSelect Choice: 1", out)
+        self.assertEqual(self.files(), ["a.ctl", "netmail/.keep",
+                                        "tollivan.cfg"])
 
     def test_choice_4_stores_it_and_the_next_area_uses_the_completed_addresses(
             self):
@@ -82,8 +87,8 @@ class Request(harness.Case):
         self.assert_request("netmail/2.msg", b"SECOND")
         self.assertEqual(
             self.read("squish.cfg"),
-            b"\r\nEchoArea FIRST MSGS/FIRST/  -p1:234/56 1:234/1\r\n"
-            b"\r\nEchoArea SECOND MSGS/SECOND/  -p1:234/56.0 1:234/1.0\r\n")
+            b"\r\nEchoArea FIRST msgs/FIRST/  -p1:234/56 1:234/1\r\n"
+            b"\r\nEchoArea SECOND msgs/SECOND/  -p1:234/56.0 1:234/1.0\r\n")
         first, second = out.split(b"Select Choice: 4")
         self.assertIn(b" (4) Yes and create request message to 1:234/1\n",
                       first)
@@ -103,14 +108,15 @@ class Request(harness.Case):
              "Address 1:234.56 1:234/1 AreaFix PW\r\n", "fido_sysop"),
             ("hub without :", "NetPath netmail/\r\n"
              "Address 1:234/56 234/1 AreaFix PW\r\n", "fido_sysop"),
-            ("no echo tag", CONFIG, ""),
+            ("own address without :", "NetPath netmail/\r\n"
+             "Address 1.234/56 1:234/1 AreaFix PW\r\n", "fido_sysop"),
         ]
         for what, config, tag in cases:
             with self.subTest(what):
                 self.write("tollivan.cfg", config)
                 self.write("netmail/.keep", b"")
                 status, out = self.tollivan(["a.ctl"], "x" + area(tag) + "3")
-                self.assertEqual(status, 1)
+                self.assertEqual(status, 5)
                 self.assertTrue(out.endswith(b"Select Choice: 3" +
                                              NOT_ENOUGH))
                 self.assertEqual(self.files(), ["a.ctl", "netmail/.keep",
@@ -120,10 +126,10 @@ class Request(harness.Case):
     def test_a_missing_netmail_folder_is_reported_and_not_created(self):
         self.write("tollivan.cfg", CONFIG)
         status, out = self.tollivan(["a.ctl"], "x" + area("fido_sysop") + "4")
-        self.assertEqual(status, 1)
+        self.assertEqual(status, 5)
         self.assertTrue(out.endswith(
             b"Select Choice: 4\n\nCan't Open NetMail Area, message not "
-            b"written\n\n"))
+            b"written\nNo such file or directory\n"))
         self.assertEqual(self.files(), ["a.ctl", "tollivan.cfg"])
 
 

@@ -3,10 +3,8 @@ in a clear outcome, and no file is damaged or half-written."""
 import os
 import random
 import re
-import shutil
 import subprocess
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                 "..", "e2e"))
@@ -49,8 +47,6 @@ SIMPLE = "1\rTESTECHO\r\r\r\rA test echo\r\r\r\r\r\rY"
 
 OLD_CTL = b"\r\nArea OLD\r\nEnd Area\r\n"
 OLD_SQUISH = b"EchoArea OLD msgs/OLD -$\r\n"
-
-NOBODY = 65534
 
 
 def block_count(data):
@@ -133,7 +129,8 @@ class Answers(harness.Case):
             b"        Renum Max       5555\r\n"
             b"        Public and Private \r\n"
             b"        Type            SQUISH\r\n"
-            b"        EchoMail        " + b"P" * 51 + b"\\TTTTTTTT\r\n"
+            b"        EchoMail        " + b"P" * 51 + b"\\" + b"T" * 30 +
+            b"\r\n"
             b"        Alias           \r\n"
             b"End Area\r\n"))
         self.assertEqual(self.read("SQUISH.CFG").count(b"\r\n"), 2)
@@ -172,32 +169,9 @@ class Configurations(harness.Case):
                 self.assertEqual(self.read("tollivan.cfg"), config)
 
 
-class Faults(harness.Case):
+class Faults(harness.AsOtherUser):
     """A file that cannot be written is reported instead of " Done!", and
     the other files of the pass are written all the same."""
-
-    @classmethod
-    def setUpClass(cls):
-        # Root may write anywhere, so as root the binary runs as nobody,
-        # from a copy that nobody can reach wherever the build folder is.
-        cls.binary = harness.BINARY
-        if os.geteuid() == 0:
-            bindir = tempfile.mkdtemp(prefix="tollivan-bin-")
-            os.chmod(bindir, 0o755)
-            cls.binary = os.path.join(bindir, "tollivan")
-            shutil.copy(harness.BINARY, cls.binary)
-            cls.addClassCleanup(shutil.rmtree, bindir, ignore_errors=True)
-
-    def run_as_other_user(self, args, keys):
-        """Runs the binary so that permissions hold."""
-        extra = {}
-        if os.geteuid() == 0:
-            extra = {"user": NOBODY, "group": NOBODY}
-            os.chmod(self.dir, 0o755)
-        p = subprocess.run([self.binary] + args, input=keys.encode(),
-                           cwd=self.dir, stdout=subprocess.PIPE,
-                           stderr=subprocess.PIPE, timeout=60, **extra)
-        return p.returncode, p.stdout
 
     def test_files_that_are_directories_unwritable_or_full(self):
         area_fail = b"Writing input to A.CTL... Failed: "
@@ -238,7 +212,7 @@ class Faults(harness.Case):
                 make(name)
                 status, out = self.run_as_other_user(
                     ["A.CTL", "SQUISH.CFG"], " " + SIMPLE + "1")
-                self.assertEqual(status, 1)
+                self.assertEqual(status, 5)
                 self.assertIn(report + reason + b"\n", out)
                 self.assertEqual(out.count(b"Done!"), 1)
                 other = "SQUISH.CFG" if name == "A.CTL" else "A.CTL"
@@ -254,8 +228,12 @@ class Faults(harness.Case):
             os.mkdir(self.path("netmail"))
             os.chmod(self.path("netmail"), 0o555)
 
-        cases = [("a file", a_file, b"Can't Open NetMail Area"),
-                 ("unwritable", unwritable, b"Can't Open NetMail Message")]
+        cases = [("a file", a_file,
+                  b"Can't Open NetMail Area, message not written\n"
+                  b"Not a directory\n"),
+                 ("unwritable", unwritable,
+                  b"Can't Open NetMail Message, message not written\n"
+                  b"Permission denied\n")]
         for what, make, report in cases:
             with self.subTest(what):
                 self.setUp()
@@ -265,10 +243,9 @@ class Faults(harness.Case):
                 make()
                 status, out = self.run_as_other_user(["A.CTL"],
                                                      " " + SIMPLE + "3")
-                self.assertEqual(status, 1)
-                self.assertTrue(out.endswith(
-                    b"Select Choice: 3\n\n" + report +
-                    b", message not written\n\n"), out[-200:])
+                self.assertEqual(status, 5)
+                self.assertTrue(out.endswith(b"Select Choice: 3\n\n" + report),
+                                out[-200:])
                 self.assertEqual(block_count(self.read("A.CTL")), 1)
                 self.assertNotIn("netmail/1.msg", self.files())
 
@@ -307,7 +284,7 @@ class Concurrency(harness.Case):
                 b"        Renum Max       500\r\n"
                 b"        Public and Private \r\n"
                 b"        Type            SQUISH\r\n"
-                b"        EchoMail        MSGS/" + tag[:8] + b"\r\n"
+                b"        EchoMail        msgs/" + tag + b"\r\n"
                 b"        Alias           "))
             seen[tag] = seen.get(tag, 0) + 1
         self.assertEqual(seen, {b"FIRST.ECHO": n, b"SECOND.ECHO": n})
@@ -317,7 +294,7 @@ class Concurrency(harness.Case):
         lines = re.findall(rb"\r\n([^\r\n]*)\r\n", data)
         self.assertEqual(b"".join(b"\r\n" + l + b"\r\n" for l in lines), data)
         for tag in (b"FIRST.ECHO", b"SECOND.ECHO"):
-            want = (b"EchoArea " + tag + b" MSGS/" + tag +
+            want = (b"EchoArea " + tag + b" msgs/" + tag +
                     b"  -$M500 -p1:234/56 1:234/1")
             self.assertEqual(lines.count(want), n)
         self.assertEqual(len(lines), 2 * n)

@@ -106,7 +106,7 @@ class AreaForm(terminal.Case):
         self.assertHint(pane, True)
         pane.key("Enter")
         pane.wait_for("Are the above values correct?", row=19)
-        self.assertEqual(pane.row(17), " Path                 : MSGS/")
+        self.assertEqual(pane.row(17), " Path                 : msgs/")
         self.assertHint(pane, False)
 
         pane.keys("Y")
@@ -133,7 +133,7 @@ class AreaForm(terminal.Case):
             b"        Renum Max       500\r\n"
             b"        Public and Private \r\n"
             b"        Type            SQUISH\r\n"
-            b"        EchoMail        MSGS/TESTECHO\r\n"
+            b"        EchoMail        msgs/TESTECHO\r\n"
             b"        Alias           \r\n"
             b"        High Bit Allowed\r\n"
             b"End Area\r\n"))

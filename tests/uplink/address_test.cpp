@@ -87,9 +87,9 @@ TEST(SetMessageTime, StampsTheLocalTimeInDosForm) {
   EXPECT_EQ(msg.date_arrived.date.da, 0);
 }
 
-TEST(SetMessageTime, SetsLocalPrivateAndTheEntrysCapitalFlags) {
+TEST(SetMessageTime, SetsLocalPrivateAndTheEntrysFlagsInEitherCase) {
   const std::pair<const char *, std::uint32_t> cases[] = {
-      {"", 0x0101},    {"C", 0x0103},   {"HK", 0x0381},  {"hck", 0x0101},
+      {"", 0x0101},    {"C", 0x0103},   {"HK", 0x0381},  {"hck", 0x0383},
       {"KKC", 0x0183}, {"x H", 0x0301}, {"CHK", 0x0383},
   };
   for (const auto &[flags, want] : cases) {

@@ -94,7 +94,7 @@ TEST_F(Request, FromAPointInZoneTwoNamesTheZonesAndThePoint) {
 
 TEST_F(Request, ToAHubWithAPointAndWithFlags) {
   const std::pair<const char *, std::uint16_t> cases[] = {
-      {"", 0x0101}, {"C", 0x0103}, {"HK", 0x0381}, {"hck", 0x0101}};
+      {"", 0x0101}, {"C", 0x0103}, {"HK", 0x0381}, {"hck", 0x0383}};
   for (const auto &[flags, attr] : cases) {
     fs::remove_all("netmail");
     fs::create_directory("netmail");
@@ -168,7 +168,7 @@ TEST_F(Request, AnIncompleteRequestEndsWithItsTextAndStoresNothing) {
     SetUp();
     spoil();
     scripted_console con("");
-    EXPECT_EQ(run_to_exit(write_netmail_message), 1) << what;
+    EXPECT_EQ(run_to_exit(write_netmail_message), 5) << what;
     EXPECT_EQ(con.transcript(), not_enough) << what;
     EXPECT_TRUE(stored().empty()) << what;
     TearDown();
@@ -179,9 +179,10 @@ TEST_F(Request, AnIncompleteRequestEndsWithItsTextAndStoresNothing) {
 TEST_F(Request, AMissingNetmailDirectoryIsNotCreated) {
   base.netpath = "OUTBOUND\\";
   scripted_console con("");
-  EXPECT_EQ(run_to_exit(write_netmail_message), 1);
+  EXPECT_EQ(run_to_exit(write_netmail_message), 5);
   EXPECT_EQ(con.transcript(),
-            "\n\nCan't Open NetMail Area, message not written\n\n");
+            "\n\nCan't Open NetMail Area, message not written\n"
+            "No such file or directory\n");
   EXPECT_FALSE(fs::exists("outbound"));
   EXPECT_FALSE(fs::exists("OUTBOUND\\"));
 }
@@ -191,9 +192,10 @@ TEST_F(Request, ADirectoryThatTakesNoNewFileEndsWithItsText) {
     GTEST_SKIP() << "needs /proc, where no file can be created";
   base.netpath = "/PROC/";
   scripted_console con("");
-  EXPECT_EQ(run_to_exit(write_netmail_message), 1);
-  EXPECT_EQ(con.transcript(),
-            "\n\nCan't Open NetMail Message, message not written\n\n");
+  EXPECT_EQ(run_to_exit(write_netmail_message), 5);
+  EXPECT_TRUE(con.transcript().starts_with(
+      "\n\nCan't Open NetMail Message, message not written\n"))
+      << con.transcript();
 }
 
 TEST_F(Request, AWriteThatFailsLeavesNoHalfMessage) {
@@ -206,9 +208,10 @@ TEST_F(Request, AWriteThatFailsLeavesNoHalfMessage) {
   ::setrlimit(RLIMIT_FSIZE, &small);
   int status = run_to_exit(write_netmail_message);
   ::setrlimit(RLIMIT_FSIZE, &old_limit);
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(status, 5);
   EXPECT_EQ(con.transcript(),
-            "\n\nCan't Write NetMail Message, message not written\n\n");
+            "\n\nCan't Write NetMail Message, message not written\n"
+            "File too large\n");
   EXPECT_TRUE(stored().empty());
 }
 
