@@ -177,21 +177,26 @@ private:
     int k = static_cast<int>(s.scrolls() - scrolls_) + offset - offset_;
     if (k == 0 || k >= rows_ || -k >= rows_ || (k > 0 && !can_scroll_))
       return best;
-    pen scrolled{{}, col_, row_};
-    grid moved = scroll(scrolled, k);
-    draw(target, moved, scrolled, true);
-    if (scrolled.out.size() < best.out.size())
-      best = std::move(scrolled);
+    // From the column the cursor is in, or from column 1 (a shorter move
+    // to the top row).
+    for (int edge_col : {col_ > 0 ? col_ : 1, 1}) {
+      pen scrolled{{}, col_, row_};
+      grid moved = scroll(scrolled, k, edge_col);
+      draw(target, moved, scrolled, true);
+      if (scrolled.out.size() < best.out.size())
+        best = std::move(scrolled);
+    }
     return best;
   }
 
   // Scrolls the terminal up k rows (line feeds on its bottom row) or down -k
-  // (reverse line feeds on its top row); gives what it then shows.
-  grid scroll(pen &p, int k) const {
+  // (reverse line feeds on its top row), from column c of that row; gives
+  // what it then shows.
+  grid scroll(pen &p, int k, int c) const {
     grid g = shown_;
     int edge = k > 0 ? rows_ : 1;
     target_row edge_row = row_of(shown_, edge);
-    move_to(p, edge_row, edge_row, p.col > 0 ? p.col : 1, edge);
+    move_to(p, edge_row, edge_row, c, edge);
     std::size_t shift = static_cast<std::size_t>(cols * (k > 0 ? k : -k));
     if (k > 0) {
       p.out += std::string(static_cast<std::size_t>(k), '\n');

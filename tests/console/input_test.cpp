@@ -45,10 +45,45 @@ TEST(LineInput, BackspaceTakesAWholeUtf8Character) {
   EXPECT_EQ(con.row(1), "ab");
 }
 
-TEST(LineInput, FromAByteStreamControlBytesAreStoredAsTyped) {
-  scripted_console con(std::string("a\bb\0c\x1b[A\r", 9));
-  EXPECT_EQ(console_line(20), std::string("a\bb\0c\x1b[A", 8));
-  EXPECT_EQ(con.row(1), "a?b?c?[A");
+// Control bytes never reach a field: from a byte stream they are dropped,
+// on a terminal the editing keys edit and the others are ignored. A tab is
+// a blank; bytes of 128 and above are kept as typed.
+TEST(LineInput, ControlBytesNeverReachAField) {
+  struct {
+    std::string keys;
+    bool terminal;
+    std::string kept;
+  } cases[] = {
+      {std::string("a\bb\0c\x1b[A\r", 9), false, "abc[A"},
+      {"Area A\x1b" "B\x01\x16\x7f\r", false, "Area AB"},
+      {"a\tb\xc3\xa9\r", false, "a b\xc3\xa9"},
+      {"Area A\x1b" "B\x01\x16\x1a\x1c\r", true, "Area AB"},
+      {"a\tb\r", true, "a b"},
+      {"one two\x17\r", true, "one "},
+      {"one two  \x17\r", true, "one "},
+      {"one\x17\x17two\r", true, "two"},
+      {"abc\x15xy\r", true, "xy"},
+      {"a\xc3\xa9 b\x15\r", true, ""},
+      {"ab\x0c" "c\r", true, "abc"}, // Ctrl-L draws again, is not stored
+  };
+  for (auto &t : cases) {
+    scripted_console con(t.keys, t.terminal);
+    EXPECT_EQ(console_line(20), t.kept) << t.keys;
+    std::string shown = t.kept;
+    shown.erase(shown.find_last_not_of(' ') + 1);
+    EXPECT_EQ(con.row(1), shown) << t.keys;
+  }
+}
+
+// What Ctrl-W leaves on screen: the answer as kept, the rest of what was
+// typed blanked, also when the answer had wrapped onto the next row.
+TEST(LineInput, EraseKeysBlankWhatTheyTakeOff) {
+  std::string x70(70, 'x');
+  scripted_console con(x70 + " tail\x17\r", true);
+  console_move(10, 5);
+  EXPECT_EQ(console_line(100), x70 + " ");
+  EXPECT_EQ(con.row(5), std::string(9, ' ') + x70);
+  EXPECT_EQ(con.row(6), "");
 }
 
 TEST(LineInput, ArrowAndFunctionKeysAreSwallowedOnATerminal) {

@@ -87,9 +87,9 @@ TEST(Renderer, AScrollOfTheModelScrollsTheTerminalAndDrawsOnlyTheNewRows) {
   frame(w, s);
   s.move(1, 25);
   s.write("\n\n\nWriting input to A.CTL... Done!\n\nSelect Choice: ");
-  // Line feeds on the bottom row, then the two new rows of text.
-  EXPECT_EQ(frame(w, s), "\r\n\n\n\n\x1b[23HWriting input to A.CTL... Done!"
-                         "\n\rSelect Choice: ");
+  // Five line feeds on the bottom row, then the two new rows of text.
+  EXPECT_EQ(frame(w, s), "\n\n\n\n\n\x1b[23HWriting input to A.CTL... Done!"
+                         "\r\n\nSelect Choice: ");
 }
 
 TEST(Renderer, ClearingAPanelBelowTheTextIsOneEraseBelow) {
@@ -110,7 +110,7 @@ TEST(Renderer, ClearingAPanelBelowTheTextIsOneEraseBelow) {
     s.clear_eol();
   }
   s.move(25, 7);
-  EXPECT_EQ(frame(w, s), "\x1b[7;48H\x1b[J\x1b[7;25H");
+  EXPECT_EQ(frame(w, s), "\x1b[23C\x1b[J\x1b[23D");
 }
 
 TEST(Renderer, LineFeedsMoveDownOnlyWhenTheTerminalSendsThemBare) {
@@ -158,9 +158,12 @@ TEST(Renderer, A24RowTerminalShowsRows2To25WhileTheCursorIsOnRow25) {
   frame(w, s);
   EXPECT_EQ(w.terminal().cell(1, 1), "R"); // model row 1 on top
   s.move(25, 25);
-  EXPECT_EQ(frame(w, s), "\n\x1b[24;5H25 of a full screen of text\x1b[24;25H");
+  // A line feed on the bottom row brings model row 25 up; back on row 20,
+  // a reverse line feed on the top row brings model row 1 back.
+  EXPECT_EQ(frame(w, s), "\n\rRow 25 of a full screen of text\x1b[7D");
   s.move(25, 20);
-  EXPECT_EQ(frame(w, s), "\x1b[H\x1bMRow 1\x1b[20;25H");
+  EXPECT_EQ(frame(w, s),
+            "\x1b[H\x1bMRow 1 of a full screen of text\x1b[20;25H");
 }
 
 TEST(Renderer, ATerminalTooSmallShowsOneLineUntilItGrows) {
@@ -170,7 +173,8 @@ TEST(Renderer, ATerminalTooSmallShowsOneLineUntilItGrows) {
   frame(w, s);
   w.resize({60, 20});
   EXPECT_EQ(frame(w, s), "\x1b[0m\x1b[H\x1b[J"
-                         "Tollivan needs a terminal of at least 80 columns");
+                         "Tollivan needs a terminal of at least 80 columns "
+                         "and 24 rows");
   s.write(" and more");
   EXPECT_EQ(frame(w, s), ""); // nothing else while it is too small
   w.resize({80, 24});
