@@ -231,6 +231,16 @@ void console_cursor(cursor_shape shape) {
   scr().set_cursor_visible(shape == cursor_shape::normal);
 }
 
+long console_scrolls() { return static_cast<long>(scr().scrolls()); }
+
+void console_redraw_at(int col, int row, std::string_view s) {
+  screen &m = scr();
+  int back_col = m.col(), back_row = m.row();
+  m.move(col, row);
+  m.write(s);
+  m.move(back_col, back_row);
+}
+
 int console_key() { return next_key(); }
 
 int console_key_echo() {

@@ -33,6 +33,13 @@ int console_row();
 void console_clear_eol(); // blanks to the end of the row; cursor stays
 void console_clear();     // whole screen blank, cursor at (1, 1)
 void console_cursor(cursor_shape shape);
+// Rows the screen has scrolled up so far: a row noted earlier is now that
+// many rows higher.
+long console_scrolls();
+// Writes text at (col, row) again where it stood before and something has
+// since covered it, leaving the cursor where it is. Only the screen changes:
+// a plain output, which keeps everything it was sent, gets nothing.
+void console_redraw_at(int col, int row, std::string_view s);
 
 // One key without echo / with echo; CR or LF (a CR LF pair once) give 13.
 // On a terminal, Ctrl-L at any question draws the whole screen again.
