@@ -14,7 +14,9 @@ Runs the real binary over a pseudo-terminal of 80 x 25 and prints a table:
 - the time from start to the first screen, as a ratio to a trivial C++
   program started the same way;
 - the time per area when one piped run defines 1,000 areas into an area
-  control file of 100 MB, as a ratio to the same run into an empty file.
+  control file of 100 MB, as a ratio to the same run into an empty file;
+- the peak resident memory of one piped area with a sparse tollivan.cfg of
+  2 GB, as a ratio to the same run with one of 1 KB.
 
 A small VT100 model counts the cell changes from what the program sent, so
 the figures measure the renderer against what actually appeared. Scratch
@@ -369,6 +371,27 @@ def append_time(binary, size, areas=1000):
     return elapsed / areas
 
 
+def peak_memory(binary, size):
+    """Peak resident KiB of one piped area whose tollivan.cfg is `size`
+    bytes: the sample configuration, then a hole of NUL bytes."""
+    cwd = scratch("memory-%d" % size)
+    config = os.path.join(cwd, "tollivan.cfg")
+    with open(config, "ab") as f:
+        f.truncate(size)
+    keys = " " + "\r".join(AREA_ANSWERS) + "\rY1"
+    with subprocess.Popen([binary, "BENCH.CTL"], cwd=cwd,
+                          stdin=subprocess.PIPE,
+                          stdout=subprocess.DEVNULL) as p:
+        p.stdin.write(keys.encode())
+        p.stdin.close()
+        _, status, usage = os.wait4(p.pid, 0)
+        p.returncode = os.waitstatus_to_exitcode(status)
+    if p.returncode != 1:
+        raise RuntimeError("the memory run ended with %d" % p.returncode)
+    shutil.rmtree(cwd)
+    return usage.ru_maxrss
+
+
 def main():
     binary = os.path.abspath(sys.argv[1])
     os.makedirs(OUT, exist_ok=True)
@@ -381,6 +404,8 @@ def main():
         empty.append(append_time(binary, 0))
         big.append(append_time(binary, 100 << 20))
     empty, big = min(empty), min(big)
+    small_config, huge_config = peak_memory(binary, 1 << 10), peak_memory(
+        binary, 2 << 30)
 
     avg = sum(per_char) / len(per_char)
     rows = [
@@ -398,6 +423,10 @@ def main():
         ("time per area, 100 MB area file / empty file",
          "%.3f ms / %.3f ms = %.2f" % (big * 1e3, empty * 1e3, big / empty),
          "<= 1.1", big / empty <= 1.1),
+        ("peak memory, 2 GB tollivan.cfg / 1 KB",
+         "%d KiB / %d KiB = %.2f" % (huge_config, small_config,
+                                     huge_config / small_config),
+         "<= 1.1", huge_config / small_config <= 1.1),
     ]
     width = max(len(r[0]) for r in rows)
     vwidth = max(len(r[1]) for r in rows)

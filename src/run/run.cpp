@@ -8,7 +8,9 @@
 #include "platform/platform.h"
 #include "uplink/uplink.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -28,6 +30,16 @@ bool names_file(std::string_view tail, std::string_view name) {
   bool sep_name = name[0] == '\\';
   return sep_tail == sep_name &&
          iequals(tail.substr(sep_tail), name.substr(sep_name));
+}
+
+// The status of --help and --version: 0 once standard output has taken all
+// of the text, 1 with the reason on standard error when it has not.
+int output_status() {
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+    return 0;
+  std::fprintf(stderr, "tollivan: cannot write to standard output: %s\n",
+               std::strerror(errno));
+  return 1;
 }
 
 } // namespace
@@ -176,11 +188,11 @@ int main(int argc, char **argv) {
     } else if (options && a.size() > 1 && a[0] == '-') {
       if (a == "--help" || a == "-h") {
         std::fputs(syntax_text(), stdout);
-        return 0;
+        return output_status();
       }
       if (a == "--version" || a == "-V") {
         std::printf("tollivan %s\n", ver);
-        return 0;
+        return output_status();
       }
       std::fprintf(stderr,
                    "tollivan: unknown option '%s'\nTry 'tollivan --help'.\n",

@@ -92,6 +92,15 @@ TEST_F(Request, FromAPointInZoneTwoNamesTheZonesAndThePoint) {
                 pid + body);
 }
 
+TEST_F(Request, AHubInAnotherNetGetsItsOwnNetAndOursStaysOurs) {
+  scripted_console con("");
+  fido[0].hub = "1:5020/1";
+  write_netmail_message();
+  // Origin net 234, destination net 5020 (0x139c).
+  EXPECT_EQ(read("netmail/1.msg").substr(164, 12),
+            bytes({0, 0, 1, 0, 56, 0, 0, 0, 234, 0, 0x9c, 0x13}));
+}
+
 TEST_F(Request, ToAHubWithAPointAndWithFlags) {
   const std::pair<const char *, std::uint16_t> cases[] = {
       {"", 0x0101}, {"C", 0x0103}, {"HK", 0x0381}, {"hck", 0x0383}};

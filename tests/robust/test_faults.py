@@ -1,0 +1,508 @@
+"""Faults made to happen for real through the real binary: a file-size
+limit, a full file system, signals at the moment that matters, failing
+system calls (injected with strace), a FIFO, symbolic links, folders that
+cannot be listed and a configuration of half a gigabyte. Afterwards the
+files are checked byte for byte."""
+import fcntl
+import os
+import re
+import resource
+import shutil
+import signal
+import stat
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                "..", "e2e"))
+import harness  # noqa: E402
+
+CONFIG = (b"AreaPath   msgs/\r\n"
+          b"NetPath    netmail/\r\n"
+          b"Address 1:234/56 1:234/1 AreaFix SECRET H\r\n"
+          b"Type       SQUISH\r\n"
+          b"Access     NORMAL\r\n"
+          b"Keys       AB\r\n"
+          b"Messages   500\r\n"
+          b"Attribute  4\r\n"
+          b"Other      1\r\n")
+
+# The intro key and one EchoMail area, every field but the tag by default.
+AREA = " 1\rTESTECHO\r" + "\r" * 9 + "Y"
+BLOCK = (b"\r\nArea TESTECHO\r\n"
+         b"        MsgAccess       NORMAL/AB\r\n"
+         b"        MsgInfo         \r\n"
+         b"        MsgName         TESTECHO\r\n"
+         b"        Renum Max       500\r\n"
+         b"        Public and Private \r\n"
+         b"        Type            SQUISH\r\n"
+         b"        EchoMail        msgs/TESTECHO\r\n"
+         b"        Alias           \r\n"
+         b"End Area\r\n")
+ECHOAREA = b"\r\nEchoArea TESTECHO msgs/TESTECHO  -$M500 -p1:234/56 1:234/1\r\n"
+
+# The setup dialogue's answers, ending with the confirmation.
+SETUP = (" Normal\r4\rAB\r500\r1\r1\rmsgs/\rnetmail/\r1:234/56\r1:234/1\r"
+         "AreaFix\rNEW\rH\r0\rY")
+OLD_CONFIG = CONFIG.replace(b"SECRET", b"OLD")
+
+STRACE = shutil.which("strace")
+needs_strace = unittest.skipUnless(STRACE, "needs strace to inject faults")
+
+
+def limited(size):
+    """preexec_fn: a file-size limit of `size` bytes for the program."""
+    def apply():
+        resource.setrlimit(resource.RLIMIT_FSIZE, (size, size))
+    return apply
+
+
+class Traced:
+    """The program under strace, which injects faults into its system
+    calls; its trace is read to know when the moment has come."""
+
+    def __init__(self, case, args, keys, strace_args):
+        self.trace = os.path.join(tempfile.mkdtemp(prefix="tollivan-trace-"),
+                                  "trace")
+        case.addCleanup(shutil.rmtree, os.path.dirname(self.trace))
+        self.p = subprocess.Popen(
+            [STRACE, "-f", "-qq", "-o", self.trace] + strace_args +
+            ["--", harness.BINARY] + args, cwd=case.dir, env=self.env(),
+            stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+            stderr=subprocess.DEVNULL)
+        case.addCleanup(self.p.kill)
+        self.p.stdin.write(keys.encode("latin-1"))
+        self.p.stdin.close()
+
+    @staticmethod
+    def env():
+        """LeakSanitizer cannot work under ptrace: a sanitized build runs
+        without it here."""
+        env = dict(os.environ)
+        env["ASAN_OPTIONS"] = ":".join(
+            filter(None, [env.get("ASAN_OPTIONS"), "detect_leaks=0"]))
+        return env
+
+    def lines(self):
+        try:
+            with open(self.trace, errors="replace") as f:
+                return f.readlines()
+        except FileNotFoundError:
+            return []
+
+    def wait_for(self, pattern, timeout=30):
+        """Waits for a trace line matching `pattern`; gives the pid."""
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
+            for line in self.lines():
+                if re.search(pattern, line):
+                    return int(line.split()[0])
+            if self.p.poll() is not None:
+                break
+            time.sleep(0.02)
+        raise AssertionError("no %r in the trace:\n%s" %
+                             (pattern, "".join(self.lines())))
+
+    def finish(self):
+        """Waits for the end; gives (status, stdout bytes)."""
+        out = self.p.stdout.read()
+        self.p.stdout.close()
+        return self.p.wait(timeout=60), out
+
+    @staticmethod
+    def nth(case, args, keys, syscall, pattern):
+        """Runs the program once to learn which call of `syscall` is the
+        first one matching `pattern`, counting from 1, so that a second run
+        in the same state can make exactly that call fail."""
+        run = Traced(case, args, keys, ["-e", "trace=" + syscall])
+        run.finish()
+        calls = [line for line in run.lines() if syscall + "(" in line]
+        for n, line in enumerate(calls, 1):
+            if re.search(pattern, line):
+                return n
+        raise AssertionError("no %r in the trace" % pattern)
+
+
+class Appends(harness.Case):
+    """An append that does not go out whole leaves the file as it was."""
+
+    def setUp(self):
+        super().setUp()
+        self.write("tollivan.cfg", CONFIG)
+
+    def test_a_file_size_limit_cuts_the_write_and_the_file_is_put_back(self):
+        old_ctl = b"\r\nArea OLD\r\nEnd Area\r\n"
+        old_squish = b"EchoArea OLD msgs/OLD -$\r\n" * 5
+        self.write("A.CTL", old_ctl)
+        self.write("SQUISH.CFG", old_squish)
+        # 96 bytes of room in the area file, 20 in the tosser file; two
+        # areas, so the second would follow a stump if one were left.
+        limit = len(old_ctl) + 96
+        self.write("SQUISH.CFG", old_squish[:limit - 20])
+        p = subprocess.run([harness.BINARY, "A.CTL", "SQUISH.CFG"],
+                           input=(AREA + "2" + AREA[1:] + "1").encode(),
+                           cwd=self.dir, stdout=subprocess.PIPE,
+                           preexec_fn=limited(limit))
+        self.assertEqual(p.returncode, 5)
+        self.assertEqual(self.read("A.CTL"), old_ctl)
+        self.assertEqual(self.read("SQUISH.CFG"), old_squish[:limit - 20])
+        self.assertEqual(p.stdout.count(
+            b"Writing input to A.CTL... Failed: wrote 96 of %d bytes\n" %
+            len(BLOCK)), 2)
+        self.assertEqual(p.stdout.count(
+            b"Writing input to SQUISH.CFG... Failed: wrote 20 of %d bytes\n" %
+            len(ECHOAREA)), 2)
+        self.assertNotIn(b"Done!", p.stdout)
+
+        # A limit reached before the first byte: EFBIG, nothing written.
+        p = subprocess.run([harness.BINARY, "A.CTL"],
+                           input=(AREA + "1").encode(), cwd=self.dir,
+                           stdout=subprocess.PIPE,
+                           preexec_fn=limited(len(old_ctl)))
+        self.assertEqual(p.returncode, 5)
+        self.assertIn(b"Writing input to A.CTL... Failed: File too large\n",
+                      p.stdout)
+        self.assertEqual(self.read("A.CTL"), old_ctl)
+
+    @unittest.skipUnless(os.geteuid() == 0,
+                         "needs root to mount a small file system")
+    def test_a_full_file_system_leaves_the_file_as_it_was(self):
+        mnt = self.path("small")
+        os.mkdir(mnt)
+        r = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=16k", "tmpfs",
+                            mnt], stderr=subprocess.PIPE)
+        if r.returncode != 0:
+            self.skipTest("cannot mount a tmpfs here: %s" % r.stderr.decode())
+        self.addCleanup(subprocess.run, ["umount", mnt])
+        # One page of the area file holds 4090 bytes and has room for 6
+        # more; the other three pages of the file system are full.
+        old = b"x" * 4088 + b"\r\n"
+        with open(os.path.join(mnt, "A.CTL"), "wb") as f:
+            f.write(old)
+        with open(os.path.join(mnt, "filler"), "wb") as f:
+            try:
+                f.write(b"f" * 65536)
+            except OSError:
+                pass
+        status, out = self.tollivan(["small/A.CTL"], AREA + "1")
+        self.assertEqual(status, 5)
+        self.assertRegex(out, rb"Writing input to SMALL/A\.CTL\.\.\. Failed: "
+                              rb"(wrote 6 of \d+ bytes|No space left on "
+                              rb"device)\n")
+        with open(os.path.join(mnt, "A.CTL"), "rb") as f:
+            self.assertEqual(f.read(), old)
+
+    def test_a_copy_waits_for_another_copys_lock(self):
+        self.write("A.CTL", b"")
+        with open(self.path("A.CTL"), "rb") as held:
+            fcntl.flock(held, fcntl.LOCK_EX)
+            p = subprocess.Popen([harness.BINARY, "A.CTL"], cwd=self.dir,
+                                 stdin=subprocess.PIPE,
+                                 stdout=subprocess.PIPE)
+            self.addCleanup(p.kill)
+            p.stdin.write((AREA + "1").encode())
+            p.stdin.close()
+            time.sleep(0.5)
+            self.assertIsNone(p.poll(), "the program waits for the lock")
+            self.assertEqual(self.read("A.CTL"), b"")
+            fcntl.flock(held, fcntl.LOCK_UN)
+            self.assertEqual(p.wait(timeout=60), 1)
+        self.assertEqual(self.read("A.CTL"), BLOCK)
+
+
+@needs_strace
+class Signals(harness.Case):
+    """A signal while a file is being made leaves no half file and no
+    temporary file that can be caught."""
+
+    def netmail_left(self):
+        return sorted(os.listdir(self.path("netmail")))
+
+    def test_a_request_killed_before_it_is_named_leaves_no_message(self):
+        self.write("tollivan.cfg", CONFIG)
+        for way in ("unnamed file", "temporary name"):
+            for sig in (signal.SIGKILL, signal.SIGTERM, signal.SIGHUP,
+                        signal.SIGINT):
+                with self.subTest(way=way, signal=sig.name):
+                    self.start_with_one_message()
+                    # Without unnamed files the message is written under a
+                    # temporary name: the O_TMPFILE open is made to fail.
+                    refuse = [] if way == "unnamed file" else [
+                        "-e", "inject=openat:error=EOPNOTSUPP:when=%d" %
+                        Traced.nth(self, ["A.CTL"], AREA + "3", "openat",
+                                   "O_TMPFILE")]
+                    self.start_with_one_message()
+                    run = Traced(self, ["A.CTL"], AREA + "3",
+                                 ["-e", "trace=fsync,openat,link,linkat",
+                                  "-e", "inject=fsync:delay_exit=2000000"] +
+                                 refuse)
+                    pid = run.wait_for(r"fsync\(")
+                    os.kill(pid, sig)
+                    status, _ = run.finish()
+                    left = self.netmail_left()
+                    self.assertEqual([n for n in left if n.lower().endswith(
+                        ".msg")], ["4.msg"])
+                    self.assertEqual(self.read("netmail/4.msg"), b"older")
+                    if sig == signal.SIGKILL:
+                        # strace ends by the tracee's own signal.
+                        self.assertIn(status, (-signal.SIGKILL, 128 + 9))
+                        # Only a name no mailer takes can be left by a kill.
+                        for n in left:
+                            self.assertTrue(n == "4.msg" or
+                                            n.startswith("tollivan-"), n)
+                        self.assertEqual(way == "unnamed file",
+                                         left == ["4.msg"])
+                    else:
+                        self.assertEqual(status, 130)
+                        self.assertEqual(left, ["4.msg"])
+
+    def start_with_one_message(self):
+        self.write("netmail/4.msg", b"older")
+        for name in self.netmail_left():
+            if name != "4.msg":
+                os.remove(self.path("netmail/" + name))
+        if os.path.exists(self.path("A.CTL")):
+            os.remove(self.path("A.CTL"))
+
+    def test_a_signal_during_setup_leaves_the_old_file_and_no_temporary(self):
+        for way in ("unnamed file", "temporary name"):
+            for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+                with self.subTest(way=way, signal=sig.name):
+                    # The unnamed file gets its temporary name just before
+                    # the rename; the signal comes right then. Under a
+                    # temporary name from the start, it comes while the
+                    # file is flushed.
+                    if way == "unnamed file":
+                        moment = ["-e", "inject=linkat:delay_exit=2000000"]
+                        wait = r"linkat\("
+                    else:
+                        self.write("tollivan.cfg", OLD_CONFIG)
+                        nth = Traced.nth(self, ["SETUP"], SETUP, "openat",
+                                         "O_TMPFILE")
+                        moment = ["-e", "inject=openat:error=EOPNOTSUPP:"
+                                  "when=%d" % nth,
+                                  "-e", "inject=fsync:delay_exit=2000000"]
+                        wait = r"fsync\("
+                    self.write("tollivan.cfg", OLD_CONFIG)
+                    run = Traced(self, ["SETUP"], SETUP,
+                                 ["-e", "trace=fsync,openat,linkat,rename"] +
+                                 moment)
+                    pid = run.wait_for(wait)
+                    os.kill(pid, sig)
+                    status, _ = run.finish()
+                    self.assertEqual(status, 130)
+                    self.assertEqual(self.files(), ["tollivan.cfg"])
+                    self.assertEqual(self.read("tollivan.cfg"), OLD_CONFIG)
+
+
+class OddConfigurations(harness.AsOtherUser):
+    """A configuration that exists but cannot be used is reported and left
+    alone; setup replaces a file through its link."""
+
+    def setUp(self):
+        super().setUp()
+        if os.geteuid() == 0:
+            os.chown(self.dir, harness.NOBODY, harness.NOBODY)
+
+    def own(self, name):
+        if os.geteuid() == 0:
+            os.lchown(self.path(name), harness.NOBODY, harness.NOBODY)
+
+    def test_an_unreadable_configuration_is_not_taken_for_a_missing_one(self):
+        self.write("tollivan.cfg", CONFIG)
+        self.own("tollivan.cfg")
+        os.chmod(self.path("tollivan.cfg"), 0)
+        status, out = self.run_as_other_user(["A.CTL"], AREA + "1")
+        self.assertEqual(status, 2)
+        self.assertTrue(out.endswith(
+            b"\n\n\n\n\n\nCan't read TOLLIVAN.CFG: Permission denied\n"))
+        self.assertNotIn(b"Would you like to create one?", out)
+        self.assertEqual(self.files(), ["tollivan.cfg"])
+        os.chmod(self.path("tollivan.cfg"), 0o600)
+        self.assertEqual(self.read("tollivan.cfg"), CONFIG)
+
+    def test_setup_gives_a_file_without_permissions_its_owners_back(self):
+        self.write("tollivan.cfg", CONFIG)
+        self.own("tollivan.cfg")
+        os.chmod(self.path("tollivan.cfg"), 0)
+        status, _ = self.run_as_other_user(["SETUP"], SETUP)
+        self.assertEqual(status, 1)
+        self.assertEqual(stat.S_IMODE(os.stat(self.path("tollivan.cfg"))
+                                      .st_mode), 0o600)
+        self.assertIn(b"AreaFix NEW H", self.read("tollivan.cfg"))
+
+    def test_what_is_not_a_regular_file_is_refused(self):
+        def fifo():
+            os.mkfifo(self.path("tollivan.cfg"))
+
+        def device():
+            os.symlink("/dev/null", self.path("tollivan.cfg"))
+
+        def folder():
+            os.mkdir(self.path("tollivan.cfg"))
+
+        for what, make, kind, setup_reason in (
+                ("a FIFO", fifo, stat.S_IFIFO, b"not a regular file"),
+                ("a device", device, stat.S_IFLNK, b"not a regular file"),
+                ("a folder", folder, stat.S_IFDIR, b"Is a directory")):
+            with self.subTest(what):
+                self.setUp()
+                make()
+                status, out = self.run_as_other_user(["A.CTL"], AREA + "1",
+                                                     timeout=10)
+                self.assertEqual(status, 2)
+                self.assertTrue(out.endswith(
+                    b"\n\n\n\n\n\nTOLLIVAN.CFG is not a regular file\n"))
+                status, out = self.run_as_other_user(["SETUP"], SETUP,
+                                                     timeout=10)
+                self.assertEqual(status, 2)
+                self.assertTrue(out.endswith(
+                    b"Can't create TOLLIVAN.CFG file\n" + setup_reason))
+                self.assertEqual(os.listdir(self.dir), ["tollivan.cfg"])
+                self.assertEqual(stat.S_IFMT(os.lstat(self.path(
+                    "tollivan.cfg")).st_mode), kind)
+
+    def test_setup_replaces_a_linked_configuration_through_its_link(self):
+        os.mkdir(self.path("real"))
+        self.write("real/fido.cfg", OLD_CONFIG)
+        os.chmod(self.path("real/fido.cfg"), 0o640)
+        os.symlink("real/fido.cfg", self.path("tollivan.cfg"))
+        for name in ("real", "real/fido.cfg", "tollivan.cfg"):
+            self.own(name)
+        status, _ = self.run_as_other_user(["SETUP"], SETUP)
+        self.assertEqual(status, 1)
+        self.assertEqual(os.readlink(self.path("tollivan.cfg")),
+                         "real/fido.cfg")
+        self.assertIn(b"AreaFix NEW H", self.read("real/fido.cfg"))
+        self.assertEqual(stat.S_IMODE(os.stat(self.path("real/fido.cfg"))
+                                      .st_mode), 0o640)
+        self.assertEqual(self.files(), ["real/fido.cfg", "tollivan.cfg"])
+
+        # A link to a file not yet there: the file is made where it points.
+        os.remove(self.path("real/fido.cfg"))
+        status, _ = self.run_as_other_user(["SETUP"], SETUP)
+        self.assertEqual(status, 1)
+        self.assertTrue(os.path.islink(self.path("tollivan.cfg")))
+        self.assertEqual(stat.S_IMODE(os.stat(self.path("real/fido.cfg"))
+                                      .st_mode), 0o600)
+
+    def test_a_netmail_folder_that_cannot_be_listed_stores_nothing(self):
+        if os.geteuid() != 0 and os.access("/", os.W_OK):
+            self.skipTest("permissions do not hold for this user")
+        self.write("tollivan.cfg", CONFIG)
+        self.write("netmail/5.msg", b"older")
+        self.own("netmail")
+        os.chmod(self.path("netmail"), 0o311)  # entered, written, not read
+        status, out = self.run_as_other_user(["A.CTL"], AREA + "3")
+        os.chmod(self.path("netmail"), 0o755)
+        self.assertEqual(status, 5)
+        self.assertTrue(out.endswith(
+            b"\n\nCan't Open NetMail Area, message not written\n"
+            b"Permission denied\n"))
+        self.assertEqual(os.listdir(self.path("netmail")), ["5.msg"])
+
+    def test_half_a_gigabyte_of_configuration_costs_little_memory(self):
+        with open(self.path("tollivan.cfg"), "wb") as f:
+            f.write(b"Keys       first\r\n" + b"Keys " + b"k" * 10000 +
+                    b";\r\n")
+            f.truncate(512 << 20)  # a hole: NUL bytes, one long line
+            f.seek(0, os.SEEK_END)
+            f.write(b"\r\nAddress 1:2/3 1:2/4\r\nAccess last\r\n")
+        keys = self.path("keys")
+        with open(keys, "wb") as f:
+            f.write((AREA + "1").encode())
+        with open(keys, "rb") as stdin:
+            p = subprocess.Popen([harness.BINARY, "A.CTL"], cwd=self.dir,
+                                 stdin=stdin, stdout=subprocess.DEVNULL)
+            _, status, usage = os.wait4(p.pid, 0)
+            p.returncode = os.waitstatus_to_exitcode(status)
+        self.assertEqual(p.returncode, 1)
+        self.assertLess(usage.ru_maxrss, 100 * 1024, "peak memory in KiB")
+        self.assertIn(b"        MsgAccess       last/first\r\n",
+                      self.read("A.CTL"))
+
+
+@needs_strace
+class FailingSystemCalls(harness.Case):
+    """An error from the system is reported with its reason, never taken
+    for "nothing there"."""
+
+    def test_a_read_error_in_the_configuration_is_reported(self):
+        self.write("tollivan.cfg", CONFIG)
+        run = Traced(self, ["A.CTL"], AREA + "1",
+                     ["-P", "tollivan.cfg", "-e", "trace=read",
+                      "-e", "inject=read:error=EIO"])
+        status, out = run.finish()
+        self.assertEqual(status, 2)
+        self.assertTrue(out.endswith(
+            b"Can't read TOLLIVAN.CFG: Input/output error\n"))
+        self.assertEqual(self.files(), ["tollivan.cfg"])
+
+    def test_a_folder_that_cannot_be_listed_is_a_failure(self):
+        listing_fails = ["-e", "trace=getdents64",
+                         "-e", "inject=getdents64:error=EIO"]
+        with self.subTest("the netmail folder"):
+            self.write("tollivan.cfg", CONFIG)
+            self.write("netmail/5.msg", b"older")
+            run = Traced(self, ["A.CTL"], AREA + "3",
+                         ["-P", "netmail/"] + listing_fails)
+            status, out = run.finish()
+            self.assertEqual(status, 5)
+            self.assertTrue(out.endswith(
+                b"\n\nCan't Open NetMail Area, message not written\n"
+                b"Input/output error\n"))
+            self.assertEqual(os.listdir(self.path("netmail")), ["5.msg"])
+
+        with self.subTest("the area file of another letter case"):
+            self.setUp()
+            self.write("tollivan.cfg", CONFIG)
+            self.write("areas.ctl", b"old\r\n")
+            run = Traced(self, ["AREAS.CTL"], AREA + "1",
+                         ["-P", "."] + listing_fails)
+            status, out = run.finish()
+            self.assertEqual(status, 5)
+            self.assertIn(b"Writing input to AREAS.CTL... Failed: "
+                          b"Input/output error\n", out)
+            self.assertEqual(self.files(), ["areas.ctl", "tollivan.cfg"])
+            self.assertEqual(self.read("areas.ctl"), b"old\r\n")
+
+        with self.subTest("the configuration of another letter case"):
+            self.setUp()
+            self.write("TOLLIVAN.CFG", OLD_CONFIG)
+            run = Traced(self, ["SETUP"], SETUP, ["-P", "."] + listing_fails)
+            status, out = run.finish()
+            self.assertEqual(status, 2)
+            self.assertTrue(out.endswith(
+                b"Can't create TOLLIVAN.CFG file\nInput/output error"))
+            self.assertEqual(self.files(), ["TOLLIVAN.CFG"])
+            self.assertEqual(self.read("TOLLIVAN.CFG"), OLD_CONFIG)
+
+    def test_a_message_whose_close_fails_is_not_stored(self):
+        self.write("tollivan.cfg", CONFIG)
+        self.write("netmail/.keep", b"")
+        # A first run finds which close is the message's: the first after
+        # the link that gives it its number; the second run makes it fail.
+        calls = ["-e", "trace=linkat,close"]
+        run = Traced(self, ["A.CTL"], AREA + "3", calls)
+        self.assertEqual(run.finish()[0], 1)
+        trace = [line.split()[1].split("(")[0] for line in run.lines()
+                 if "(" in line]
+        linked = trace.index("linkat")
+        nth = trace[:linked].count("close") + 1
+        os.remove(self.path("netmail/1.msg"))
+        os.remove(self.path("A.CTL"))
+        run = Traced(self, ["A.CTL"], AREA + "3",
+                     calls + ["-e", "inject=close:error=EIO:when=%d" % nth])
+        status, out = run.finish()
+        self.assertEqual(status, 5)
+        self.assertTrue(out.endswith(
+            b"\n\nCan't Write NetMail Message, message not written\n"
+            b"Input/output error\n"), out[-200:])
+        self.assertEqual(os.listdir(self.path("netmail")), [".keep"])
+
+
+if __name__ == "__main__":
+    harness.main()
