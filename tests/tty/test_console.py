@@ -1,9 +1,11 @@
 """The console as a careful terminal program: stopped and resumed, ended by
 Ctrl-\\, asked to draw again, fed wide characters, shown on 24 rows, shrunk
-below its size and run with TERM=dumb."""
+below its size, run with TERM=dumb, and writing to a pipe whose reader has
+gone."""
 import os
 import shutil
 import signal
+import subprocess
 
 import terminal
 
@@ -171,6 +173,26 @@ class Console(terminal.Case):
         self.assertIn(b"Press Any Key to Proceed", sent)
         self.assertIn(b"Echo Tag             : TESTECHO", sent)
         self.assertNotIn(b"\x1b", sent)
+
+
+class ClosedOutput(terminal.Case):
+    def test_a_reader_gone_does_not_end_the_run(self):
+        # Standard output is a pipe whose reader has gone before the first
+        # write: the answers are still read and the confirmed area written.
+        shutil.copy(os.path.join(ROOT, "sample", "tollivan.cfg"), self.dir)
+        os.mkdir(self.path("msgs"))
+        keys = b"x1\rTESTECHO\r\r\r\rTest area\r\r\r\r\r\ry1"
+        r, w = os.pipe()
+        os.close(r)
+        try:
+            p = subprocess.run([terminal.BINARY, "A.CTL", "SQUISH.CFG"],
+                               input=keys, stdout=w, stderr=subprocess.PIPE,
+                               cwd=self.dir, timeout=60)
+        finally:
+            os.close(w)
+        self.assertEqual(p.returncode, 1)
+        self.assertIn(b"\r\nArea TESTECHO\r\n", self.read("A.CTL"))
+        self.assertIn(b"TESTECHO", self.read("SQUISH.CFG"))
 
 
 if __name__ == "__main__":
