@@ -106,12 +106,12 @@ char echo_form(int key) {
 // An answer being typed: what the field keeps of it, echoed from where the
 // answer started.
 struct answer {
-  std::size_t room;       // bytes the field holds
-  int col, row;           // where the echo starts ...
-  std::uint64_t scrolls;  // ... while the screen has scrolled this far
-  std::string text{};     // kept and shown
-  std::string pending{};  // the start of a UTF-8 character still coming
-  bool full = false;      // a character did not fit: the rest is not kept
+  std::size_t room;      // bytes the field holds
+  int col, row;          // where the echo starts ...
+  std::uint64_t scrolls; // ... while the screen has scrolled this far
+  std::string text{};    // kept and shown
+  std::string pending{}; // the start of a UTF-8 character still coming
+  bool full = false;     // a character did not fit: the rest is not kept
 };
 
 // Keeps a whole character, or a byte that is not UTF-8, if it fits.

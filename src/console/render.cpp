@@ -90,8 +90,8 @@ public:
     if (too_small_) {
       if (full_)
         out_->write("\x1b[0m\x1b[H\x1b[J" +
-                           std::string(too_small).substr(
-                               0, static_cast<std::size_t>(term_cols_)));
+                    std::string(too_small).substr(
+                        0, static_cast<std::size_t>(term_cols_)));
       full_ = false;
       col_ = row_ = 0;
       visible_ = -1;
@@ -153,8 +153,7 @@ private:
   }
 
   row_cells row_of(grid &g, int r) const {
-    return row_cells(g).subspan(static_cast<std::size_t>((r - 1) * cols),
-                                cols);
+    return row_cells(g).subspan(static_cast<std::size_t>((r - 1) * cols), cols);
   }
   target_row row_of(const grid &g, int r) const {
     return target_row(g).subspan(static_cast<std::size_t>((r - 1) * cols),

@@ -22,8 +22,8 @@ namespace {
 
 // The terminal's state, global for the signal handlers: the modes found at
 // start, the modes the program runs in, and which of them are in force.
-termios saved_input, saved_output; // as found
-termios raw_input, run_output;     // as set while the program runs
+termios saved_input, saved_output;         // as found
+termios raw_input, run_output;             // as set while the program runs
 volatile std::sig_atomic_t input_set = 0;  // stdin's modes were changed
 volatile std::sig_atomic_t output_set = 0; // stdout's modes were changed
 volatile std::sig_atomic_t drawing = 0;    // the renderer draws on stdout
@@ -72,7 +72,8 @@ void on_terminating_signal(int) {
 void on_stop(int) {
   int saved_errno = errno;
   restore_terminal();
-  struct sigaction stop {}, ours{};
+  struct sigaction stop {
+  }, ours{};
   stop.sa_handler = SIG_DFL;
   ::sigaction(SIGTSTP, &stop, &ours);
   sigset_t tstp;
@@ -149,8 +150,7 @@ public:
   bool write(std::string_view data) override { return write_all(fd_, data); }
   term_size size() override {
     winsize ws{};
-    if (::ioctl(fd_, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 ||
-        ws.ws_row == 0)
+    if (::ioctl(fd_, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0)
       return {screen::cols, screen::rows};
     bottom_row = ws.ws_row >= screen::rows ? screen::rows : ws.ws_row;
     return {ws.ws_col, ws.ws_row};

@@ -55,16 +55,22 @@ TEST(LineInput, ControlBytesNeverReachAField) {
     std::string kept;
   } cases[] = {
       {std::string("a\bb\0c\x1b[A\r", 9), false, "abc[A"},
-      {"Area A\x1b" "B\x01\x16\x7f\r", false, "Area AB"},
+      {"Area A\x1b"
+       "B\x01\x16\x7f\r",
+       false, "Area AB"},
       {"a\tb\xc3\xa9\r", false, "a b\xc3\xa9"},
-      {"Area A\x1b" "B\x01\x16\x1a\x1c\r", true, "Area AB"},
+      {"Area A\x1b"
+       "B\x01\x16\x1a\x1c\r",
+       true, "Area AB"},
       {"a\tb\r", true, "a b"},
       {"one two\x17\r", true, "one "},
       {"one two  \x17\r", true, "one "},
       {"one\x17\x17two\r", true, "two"},
       {"abc\x15xy\r", true, "xy"},
       {"a\xc3\xa9 b\x15\r", true, ""},
-      {"ab\x0c" "c\r", true, "abc"}, // Ctrl-L draws again, is not stored
+      {"ab\x0c"
+       "c\r",
+       true, "abc"}, // Ctrl-L draws again, is not stored
   };
   for (auto &t : cases) {
     scripted_console con(t.keys, t.terminal);
