@@ -37,6 +37,24 @@ TEST(LineInput, BackspaceEditsOnATerminal) {
   EXPECT_EQ(console_line(10), ""); // Backspace on an empty answer is harmless
 }
 
+// A character that does not fit whole is not kept, nor is anything after
+// it; on the screen the answer shows as kept.
+TEST(LineInput, NeverCutsAUtf8Character) {
+  struct {
+    std::string keys, kept;
+  } cases[] = {
+      {"abc\xc3\xa9\r", "abc"},              // 2 bytes, room for 1
+      {"ab\xe2\x82\xac\r", "ab"},            // 3 bytes, room for 2
+      {"a\xe2\x82\xacz\r", "a\xe2\x82\xac"}, // fits exactly
+      {"abc\xc3z\r", "abc\xc3"}, // not UTF-8: a byte, kept as a byte
+  };
+  for (bool terminal : {false, true})
+    for (auto &t : cases) {
+      scripted_console con(t.keys, terminal);
+      EXPECT_EQ(console_line(5), t.kept) << t.keys;
+    }
+}
+
 TEST(LineInput, BackspaceTakesAWholeUtf8Character) {
   scripted_console con("a\xc3\xa9\x7f"
                        "b\r",
