@@ -57,16 +57,9 @@ class plain : public display {
 public:
   explicit plain(int fd) : fd_(fd) {}
   void wrote(std::string_view s) override { pending_ += s; }
+  // A reader that has gone loses the text; the program's files do not.
   void show(const screen &) override {
-    std::size_t done = 0;
-    while (done < pending_.size()) {
-      ssize_t n = ::write(fd_, pending_.data() + done, pending_.size() - done);
-      if (n < 0 && errno == EINTR)
-        continue;
-      if (n <= 0)
-        break; // the reader has gone; the program's files are unaffected
-      done += static_cast<std::size_t>(n);
-    }
+    write_all(fd_, pending_);
     pending_.clear();
   }
 
