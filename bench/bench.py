@@ -59,9 +59,16 @@ class Vt100:
         self.grid = [[" "] * COLS for _ in range(ROWS)]
         self.col = self.row = 0
         self.pending_wrap = False
+        self.visible = True
         self.appeared = 0
         self._esc = b""
         self._utf8 = b""
+
+    def frame(self):
+        """The screen as the bench's ncurses player reads it: the cursor
+        (column, row, shown) and the 25 rows."""
+        return "%d %d %d\n%s\n" % (self.col + 1, self.row + 1,
+                                    1 if self.visible else 0, self.text())
 
     def feed(self, data):
         for b in data:
@@ -98,6 +105,8 @@ class Vt100:
             seq, self._esc = self._esc, b""
             if seq.startswith(b"\x1b["):
                 self._csi(seq[2:-1].decode(), chr(seq[-1]))
+            elif seq == b"\x1bM":
+                self._reverse_line_feed()
             return
         if self._utf8:
             self._utf8 += bytes([b])
@@ -119,24 +128,45 @@ class Vt100:
         elif b >= 0x20:
             self._put(chr(b))
 
+    def _reverse_line_feed(self):
+        if self.row == 0:
+            self.grid.pop()
+            self.grid.insert(0, [" "] * COLS)
+        else:
+            self.row -= 1
+
     def _csi(self, params, final):
         private = params.startswith("?")
         nums = [int(p) if p.isdigit() else 0
                 for p in params.lstrip("?").split(";")]
         if private:
-            return  # cursor shown or hidden
+            if params == "?25":
+                self.visible = final == "h"
+            return
         self.pending_wrap = False
+        n = nums[0] or 1
         if final == "H":
             r = nums[0] if nums and nums[0] else 1
             c = nums[1] if len(nums) > 1 and nums[1] else 1
             self.row, self.col = min(r, ROWS) - 1, min(c, COLS) - 1
+        elif final == "A":
+            self.row = max(0, self.row - n)
+        elif final == "B":
+            self.row = min(ROWS - 1, self.row + n)
         elif final == "C":
-            self.col = min(COLS - 1, self.col + (nums[0] or 1))
+            self.col = min(COLS - 1, self.col + n)
+        elif final == "D":
+            self.col = max(0, self.col - n)
         elif final == "K":
             for c in range(self.col, COLS):
                 self.grid[self.row][c] = " "
         elif final == "J" and nums[0] == 2:
             self.grid = [[" "] * COLS for _ in range(ROWS)]
+        elif final == "J":
+            for c in range(self.col, COLS):
+                self.grid[self.row][c] = " "
+            for r in range(self.row + 1, ROWS):
+                self.grid[r] = [" "] * COLS
 
 
 def _utf8_len(lead):
@@ -159,6 +189,7 @@ class Session:
         self.term = Vt100()
         self.sent = 0  # bytes the program sent so far
         self.first_byte = None  # seconds from start to the first output
+        self.frames = []  # the screen after each key
 
     def read_until(self, check, timeout=10.0):
         """Reads output until check() holds and the output is quiet."""
@@ -184,11 +215,18 @@ class Session:
         self.read_until(lambda: text in self.term.text())
 
     def type(self, keys):
-        """Types keys and reads what they cause; gives the bytes sent."""
+        """Types keys and reads what they cause; gives the bytes sent. The
+        screen they leave is recorded as a frame."""
         before = self.sent
         os.write(self.master, keys.encode())
         self.read_until(lambda: self.sent > before)
+        self.frames.append(self.term.frame())
         return self.sent - before
+
+    def finish(self):
+        """Reads to the end of the output; gives the program's status."""
+        self.read_until(lambda: False)
+        return self.proc.wait()
 
     def close(self):
         self.proc.kill()
@@ -206,10 +244,13 @@ def scratch(name):
 
 
 def terminal_figures(binary):
-    """(a) per character, (b) per form, (c) per whole area."""
+    """(a) per character, (b) per form, (c) per whole area, and the
+    session's frames: those of the whole area (intro to closing menu), then
+    all of them (intro to farewell); with the bytes we sent for each."""
     s = Session([binary, "BENCH.CTL", "SQUISH.CFG"], scratch("terminal"))
     try:
         s.wait_for("Press Any Key to Proceed")
+        s.frames.append(s.term.frame())
         start_sent, start_appeared = 0, 0
         form_sent, form_appeared = s.sent, s.term.appeared
         s.type(" ")
@@ -226,9 +267,57 @@ def terminal_figures(binary):
         s.type("Y")
         s.wait_for("Select Choice:")
         whole = (s.sent - start_sent, s.term.appeared - start_appeared)
+        area_frames = list(s.frames)
+        s.type("1")
+        if s.finish() != 1:
+            raise RuntimeError("the session did not end with 1")
+        session = (s.frames, s.sent)
     finally:
         s.close()
-    return per_char, form, whole
+    return per_char, form, whole, (area_frames, whole[0]), session
+
+
+NCURSES_TERMS = ["xterm-256color", "vt100", "tmux-256color"]
+
+
+def ncurses_player():
+    """The bench's ncurses program, built afresh."""
+    player = os.path.join(OUT, "ncurses_player")
+    subprocess.run([os.environ.get("CXX", "c++"), "-O2", "-std=c++20", "-o",
+                    player, os.path.join(HERE, "ncurses_player.cpp"),
+                    "-lncursesw"], check=True)
+    return player
+
+
+def ncurses_bytes(player, term, frames):
+    """(setup, frames, teardown) bytes ncurses sends for the frames on a
+    terminal of type `term` and of 80 x 25."""
+    path = os.path.join(OUT, "frames")
+    with open(path, "w") as f:
+        f.write("".join(frames))
+    env = dict(os.environ, TERM=term, LINES=str(ROWS), COLUMNS=str(COLS))
+    out = subprocess.run([player, term, path, os.path.join(OUT, "sent")],
+                         env=env, check=True, stdout=subprocess.PIPE)
+    count, setup, drawn, teardown = map(int, out.stdout.split())
+    if count != len(frames):
+        raise RuntimeError("the player read %d of %d frames"
+                           % (count, len(frames)))
+    return setup, drawn, teardown
+
+
+def comparison_rows(area, session):
+    """Rows of the ncurses table: ours against ncurses' for the frames of
+    one area (refresh() alone) and for the whole session (with ncurses'
+    setup and teardown), per terminal description."""
+    player = ncurses_player()
+    rows = []
+    for term in NCURSES_TERMS:
+        _, area_bytes, _ = ncurses_bytes(player, term, area[0])
+        setup, drawn, teardown = ncurses_bytes(player, term, session[0])
+        theirs = setup + drawn + teardown
+        rows.append((term, len(area[0]), area[1], area_bytes,
+                     len(session[0]), session[1], theirs))
+    return rows
 
 
 def first_screen_time(argv, cwd):
@@ -327,29 +416,43 @@ def append_figures(binary, areas=10000, rounds=5):
 
 def peak_memory(binary, size):
     """Peak resident KiB of one piped area whose tollivan.cfg is `size`
-    bytes: the sample configuration, then a hole of NUL bytes."""
+    bytes: the sample configuration, then a hole of NUL bytes. Read from
+    the program's own high-water mark at the closing menu, since the
+    rusage of a child also counts the memory of the process that forked
+    it."""
     cwd = scratch("memory-%d" % size)
     config = os.path.join(cwd, "tollivan.cfg")
     with open(config, "ab") as f:
         f.truncate(size)
-    keys = " " + "\r".join(AREA_ANSWERS) + "\rY1"
+    keys = " " + "\r".join(AREA_ANSWERS) + "\rY"
     with subprocess.Popen([binary, "BENCH.CTL"], cwd=cwd,
                           stdin=subprocess.PIPE,
-                          stdout=subprocess.DEVNULL) as p:
+                          stdout=subprocess.PIPE) as p:
         p.stdin.write(keys.encode())
+        p.stdin.flush()
+        shown = b""
+        while b"Select Choice" not in shown:
+            chunk = p.stdout.read1(65536)
+            if not chunk:
+                raise RuntimeError("the memory run ended early")
+            shown = shown[-64:] + chunk
+        with open("/proc/%d/status" % p.pid) as status:
+            peak = next(int(line.split()[1]) for line in status
+                        if line.startswith("VmHWM:"))
+        p.stdin.write(b"1")
         p.stdin.close()
-        _, status, usage = os.wait4(p.pid, 0)
-        p.returncode = os.waitstatus_to_exitcode(status)
+        p.stdout.read()
     if p.returncode != 1:
         raise RuntimeError("the memory run ended with %d" % p.returncode)
     shutil.rmtree(cwd)
-    return usage.ru_maxrss
+    return peak
 
 
 def main():
     binary = os.path.abspath(sys.argv[1])
     os.makedirs(OUT, exist_ok=True)
-    per_char, form, whole = terminal_figures(binary)
+    per_char, form, whole, area, session = terminal_figures(binary)
+    compared = comparison_rows(area, session)
     ours, trivial = start_figures(binary)
     scan, defined, big, empty = append_figures(binary)
     small_config, huge_config = peak_memory(binary, 1 << 10), peak_memory(
@@ -390,6 +493,18 @@ def main():
     for (name, value, _, _), mark in zip(rows, marks):
         print("| %s | %s | %s |" % (name.ljust(width), value.ljust(vwidth),
                                     mark.ljust(twidth)))
+    print()
+    print("| terminal       | one area: ours / ncurses refresh() "
+          "| whole session: ours / ncurses | target |")
+    print("|----------------|------------------------------------"
+          "|-------------------------------|--------|")
+    for term, n, ours_area, nc_area, m, ours_all, nc_all in compared:
+        ratio = ours_all / nc_all
+        mark = "<= 0.9" + ("" if ratio <= 0.9 else " MISSED")
+        print("| %-14s | %-34s | %-29s | %s |" % (
+            term, "%d frames: %d / %d = %.2f" % (n, ours_area, nc_area,
+                                                ours_area / nc_area),
+            "%d / %d = %.2f" % (ours_all, nc_all, ratio), mark))
     return 0
 
 

@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace tollivan {
 
@@ -26,11 +27,38 @@ constexpr int followup_col = 2; // follow-up questions and refusals
 constexpr int max_overrides = 16;
 constexpr std::string_view illegal = "Illegal choice, please select again";
 
+// The answers as they were shown where they were typed, for drawing them
+// again whole: choice panels and hints later overwrite their long tails.
+struct shown_answer {
+  int col, row;
+  long scrolls; // the screen's scrolls when the answer was typed
+  std::string text;
+};
+std::vector<shown_answer> shown_answers;
+long prompt_scrolls = 0;
+
 // Writes a prompt at the cursor and records where its answer goes.
 void prompt(std::string_view label) {
   console_write(label);
   x = console_col();
   y = console_row();
+  prompt_scrolls = console_scrolls();
+}
+
+// Notes the answer now shown at the latest prompt's (x, y).
+void note_answer(std::string_view shown) {
+  shown_answers.push_back({x, y, prompt_scrolls, std::string(shown)});
+}
+
+// Before the confirmation: every answer drawn again where it stands, so a
+// long one stands whole, not cut where a panel was erased.
+void show_whole_answers() {
+  long now = console_scrolls();
+  for (const shown_answer &a : shown_answers) {
+    int row = a.row - static_cast<int>(now - a.scrolls);
+    if (row >= 1)
+      console_redraw_at(a.col, row, a.text);
+  }
 }
 
 // Shows the default taken for an empty answer in the answer's place.
@@ -57,6 +85,7 @@ void ask_defaulted(std::string_view label, std::size_t width, text<N> &typed,
     show_default(value);
   else
     value = typed;
+  note_answer(value);
   cd();
 }
 
@@ -97,6 +126,7 @@ void ask_tag_and_name(int type_row) {
       break;
     console_clear_from(x, y);
   }
+  note_answer(base.msgname);
 
   prompt(" Message Base Name    : ");
   console_write_at(38, y - 2, "Pressing ENTER will use the Echo Tag value");
@@ -109,6 +139,7 @@ void ask_tag_and_name(int type_row) {
   } else {
     console_move(1, y + 1);
   }
+  note_answer(base.areaname);
 }
 
 void ask_attribute() {
@@ -287,6 +318,7 @@ int ask_options(int format_row) {
 }
 
 void fill_form() {
+  shown_answers.clear();
   console_write("\n\nEnter the values for the following fields:\n\n");
   x1 = console_col();
   y1 = console_row();
@@ -299,6 +331,7 @@ void fill_form() {
   ask_defaulted(" Keys to require      : ", keys_s, tempp.key, base.key);
   prompt(" Description of Area  : ");
   base.msginfo = console_line(info_s);
+  note_answer(base.msginfo);
   ask_attribute();
   ask_defaulted(" Messages to Keep     : ", renum_s, tempp.renum_max,
                 base.renum_max);
@@ -328,6 +361,7 @@ void note_defined_twice() {
 void get_info(int) {
   do {
     fill_form();
+    show_whole_answers();
     note_defined_twice();
   } while (!console_confirm());
 }

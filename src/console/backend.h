@@ -14,7 +14,7 @@ namespace tollivan {
 // Results of key_source::next besides a byte 0..255.
 inline constexpr int key_end = -1;         // input has ended
 inline constexpr int key_timeout = -2;     // nothing came within the wait
-inline constexpr int key_interrupted = -3; // a signal came first (resize)
+inline constexpr int key_interrupted = -3; // a signal came first
 
 class key_source {
 public:
@@ -56,7 +56,29 @@ std::unique_ptr<key_source> stream_keys(int fd);
 // The same bytes, read as typed on a terminal (raw mode is set elsewhere).
 std::unique_ptr<key_source> terminal_keys(int fd);
 std::unique_ptr<display> plain_display(int fd);
+
+// A terminal as the renderer draws on it.
+struct term_size {
+  int cols, rows;
+};
+class terminal_out {
+public:
+  virtual ~terminal_out() = default;
+  // Sends all of data; false when the terminal takes no more.
+  virtual bool write(std::string_view data) = 0;
+  // Its size, 80 x 25 when it does not say.
+  virtual term_size size() = 0;
+  // True when a line feed moves down only, with no carriage return added on
+  // the way.
+  virtual bool bare_line_feed() = 0;
+};
+// The terminal on fd (terminal.cpp on POSIX).
+std::unique_ptr<terminal_out> terminal_on(int fd);
 // Renders the model on a VT100 terminal, sending only what changed.
-std::unique_ptr<display> terminal_display(int fd);
+std::unique_ptr<display> terminal_display(std::unique_ptr<terminal_out> out);
+
+// True, once, after a signal asked for the whole screen to be drawn again
+// (a resize, a return from Ctrl-Z).
+bool redraw_requested();
 
 } // namespace tollivan

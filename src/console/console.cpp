@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
+#include <string>
 
 namespace tollivan {
 
@@ -19,6 +21,8 @@ console_state &console_now() {
 namespace {
 
 screen &scr() { return *console_now().scr; }
+
+constexpr int ctrl(char letter) { return letter & 0x1F; }
 
 // Writes to the model and tells the output.
 void emit(std::string_view s) {
@@ -63,8 +67,9 @@ void swallow_sequence(int introducer) {
   }
 }
 
-// The next key: CR, LF and CR LF are one Enter (13); on a terminal the
-// escape sequences of arrow and function keys are dropped.
+// The next key: CR, LF and CR LF are one Enter (13). On a terminal the
+// escape sequences of arrow and function keys are dropped, and Ctrl-L has
+// the whole screen drawn again while the question waits on.
 int next_key() {
   console_state &c = console_now();
   for (;;) {
@@ -76,6 +81,10 @@ int next_key() {
       continue;
     }
     c.after_cr = b == '\r';
+    if (b == ctrl('L') && c.keys->terminal()) {
+      c.out->reset();
+      continue;
+    }
     if (b == 27 && c.keys->terminal()) {
       int next = raw_byte(c.keys->ready() ? 0 : 40);
       if (next == '[' || next == 'O') {
@@ -94,26 +103,100 @@ char echo_form(int key) {
   return key < 0x20 || key == 0x7F ? '?' : static_cast<char>(key);
 }
 
-bool is_backspace(int key) { return key == 8 || key == 127; }
+// An answer being typed: what the field keeps of it, echoed from where the
+// answer started.
+struct answer {
+  std::size_t room;      // bytes the field holds
+  int col, row;          // where the echo starts ...
+  std::uint64_t scrolls; // ... while the screen has scrolled this far
+  std::string text{};    // kept and shown
+  std::string pending{}; // the start of a UTF-8 character still coming
+  bool full = false;     // a character did not fit: the rest is not kept
+};
 
-// Takes the last character off the line and off the screen.
-void rub_out(std::string &line) {
-  std::size_t n = 1;
-  while (n < line.size() &&
-         (static_cast<unsigned char>(line[line.size() - n]) & 0xC0) == 0x80)
-    ++n;
-  line.resize(line.size() - n);
-  screen &s = scr();
-  int col = s.col(), row = s.row();
-  if (col > 1)
-    --col;
-  else if (row > 1) {
-    --row;
-    col = screen::cols;
+// Keeps a whole character, or a byte that is not UTF-8, if it fits.
+void keep(answer &a, std::string_view ch) {
+  if (a.full || a.text.size() + ch.size() > a.room) {
+    a.full = true;
+    return;
   }
+  a.text += ch;
+  console_write(ch);
+}
+
+// The bytes of a character that never completed are kept as typed.
+void settle(answer &a) {
+  for (char b : a.pending)
+    keep(a, std::string_view(&b, 1));
+  a.pending.clear();
+}
+
+// A typed byte: a UTF-8 character is kept or dropped whole.
+void take(answer &a, char b) {
+  if (!a.pending.empty()) {
+    std::string longer = a.pending + b;
+    if (utf8_valid_prefix(longer) == longer.size()) {
+      a.pending = longer;
+      if (utf8_sequence_length(longer) == longer.size()) {
+        keep(a, longer);
+        a.pending.clear();
+      }
+      return;
+    }
+    settle(a);
+  }
+  if (utf8_lead_length(static_cast<unsigned char>(b)))
+    a.pending = b;
+  else
+    keep(a, std::string_view(&b, 1));
+}
+
+// Shortens the answer to `text` and shows it again from where it started;
+// a plain output gets the erase as backspaces over blanks.
+void retype(answer &a, std::string text) {
+  screen &s = scr();
+  int from_row = std::max(1, a.row - static_cast<int>(s.scrolls() - a.scrolls));
+  int old_end = (s.row() - 1) * screen::cols + s.col();
+  s.move(a.col, from_row);
+  s.write(text);
+  int col = s.col(), row = s.row();
+  int cells = std::max(0, old_end - ((row - 1) * screen::cols + col));
+  std::string blanks(static_cast<std::size_t>(cells), ' ');
+  s.write(blanks);
   s.move(col, row);
-  s.write(" ");
-  s.move(col, row);
+  std::string back(static_cast<std::size_t>(cells), '\b');
+  console_now().out->wrote(back + blanks + back);
+  a.text = std::move(text);
+  a.full = false;
+}
+
+// Bytes of the last character of s: a whole UTF-8 sequence, or one byte.
+std::size_t last_character(std::string_view s) {
+  for (std::size_t n = 2; n <= 4 && n <= s.size(); ++n)
+    if (utf8_sequence_length(s.substr(s.size() - n)) == n)
+      return n;
+  return s.empty() ? 0 : 1;
+}
+
+// Line editing on a terminal: Backspace takes the last character, Ctrl-U the
+// whole answer, Ctrl-W the blanks before the cursor and the word before
+// them. Gives false for a key that is not an edit.
+bool edit(answer &a, int key) {
+  if (key != 8 && key != 127 && key != ctrl('U') && key != ctrl('W'))
+    return false;
+  settle(a);
+  std::string_view t = a.text;
+  if (key == ctrl('U')) {
+    t = {};
+  } else if (key == ctrl('W')) {
+    t = t.substr(0, t.find_last_not_of(' ') + 1);
+    std::size_t blank = t.find_last_of(' ');
+    t = t.substr(0, blank == std::string_view::npos ? 0 : blank + 1);
+  } else {
+    t.remove_suffix(last_character(t));
+  }
+  retype(a, std::string(t));
+  return true;
 }
 
 } // namespace
@@ -148,6 +231,16 @@ void console_cursor(cursor_shape shape) {
   scr().set_cursor_visible(shape == cursor_shape::normal);
 }
 
+long console_scrolls() { return static_cast<long>(scr().scrolls()); }
+
+void console_redraw_at(int col, int row, std::string_view s) {
+  screen &m = scr();
+  int back_col = m.col(), back_row = m.row();
+  m.move(col, row);
+  m.write(s);
+  m.move(back_col, back_row);
+}
+
 int console_key() { return next_key(); }
 
 int console_key_echo() {
@@ -158,20 +251,19 @@ int console_key_echo() {
 }
 
 std::string console_line(std::size_t n) {
-  std::size_t keep = n ? n - 1 : 0;
+  answer a{n ? n - 1 : 0, console_col(), console_row(), scr().scrolls()};
   bool editing = console_now().keys->terminal();
-  std::string line;
   for (int key = next_key(); key != 13; key = next_key()) {
-    if (editing && is_backspace(key)) {
-      if (!line.empty())
-        rub_out(line);
-    } else if (line.size() < keep) {
-      line += static_cast<char>(key);
-      console_put(echo_form(key));
-    }
+    if (key == '\t')
+      key = ' ';
+    if (editing && edit(a, key))
+      continue;
+    if (key >= 0x20 && key != 0x7F) // other control bytes never reach a field
+      take(a, static_cast<char>(key));
   }
+  settle(a);
   console_write("\n");
-  return line;
+  return a.text;
 }
 
 int console_number() {
@@ -199,7 +291,7 @@ bool console_confirm() {
   }
 }
 
-int console_mode() { return scr().rows(); }
+int console_mode() { return screen::rows; }
 
 void console_select_mode(int) {
   // The screen is one window in one attribute; selecting the mode again

@@ -1,7 +1,7 @@
 // The console: the one way the forms reach the screen and the keyboard.
 //
-// Every operation works on an 80-column screen model (25 rows, or 24 on a
-// terminal of 24 rows); positions are (column, row) counted from 1. What the
+// Every operation works on a screen model of 80 columns and 25 rows, whatever
+// the terminal's size; positions are (column, row) counted from 1. What the
 // model holds is shown by the chosen output (a terminal, plain text, or
 // nothing for a test script), and keys come from the chosen input (a
 // terminal in raw mode, a byte stream, or a test script). When input ends at
@@ -33,12 +33,22 @@ int console_row();
 void console_clear_eol(); // blanks to the end of the row; cursor stays
 void console_clear();     // whole screen blank, cursor at (1, 1)
 void console_cursor(cursor_shape shape);
+// Rows the screen has scrolled up so far: a row noted earlier is now that
+// many rows higher.
+long console_scrolls();
+// Writes text at (col, row) again where it stood before and something has
+// since covered it, leaving the cursor where it is. Only the screen changes:
+// a plain output, which keeps everything it was sent, gets nothing.
+void console_redraw_at(int col, int row, std::string_view s);
 
 // One key without echo / with echo; CR or LF (a CR LF pair once) give 13.
+// On a terminal, Ctrl-L at any question draws the whole screen again.
 int console_key();
 int console_key_echo();
-// A line typed at the cursor, of which the first n-1 bytes are kept; the
-// rest of a longer line is read and dropped.
+// A line typed at the cursor, of which the first n-1 bytes are kept (whole
+// UTF-8 characters only); the rest of a longer line is read and dropped. A
+// Tab is kept as a blank and other control bytes never are; on a terminal
+// Backspace, Ctrl-U and Ctrl-W edit the line.
 std::string console_line(std::size_t n);
 // A whole number: empty lines skipped, then an optional sign and digits as a
 // 16-bit signed integer; the rest of the line dropped. No digits give 0.

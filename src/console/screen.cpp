@@ -1,117 +1,135 @@
 #include "console/screen.h"
 
+#include "console/width.h"
+#include "model/text.h"
+
 #include <algorithm>
 
 namespace tollivan {
 
 namespace {
 
-// Bytes a UTF-8 sequence with this lead byte has; 0 for a byte that cannot
-// start one.
-int sequence_length(unsigned char c) {
-  if (c >= 0xC2 && c <= 0xDF)
-    return 2;
-  if (c >= 0xE0 && c <= 0xEF)
-    return 3;
-  if (c >= 0xF0 && c <= 0xF4)
-    return 4;
-  return 0;
+const std::string blank = " ";
+
+// Room for a character and a few combining marks; marks past it are dropped.
+constexpr std::size_t cell_bytes = 32;
+
+char32_t decode(std::string_view seq) {
+  static constexpr unsigned char lead_bits[] = {0, 0, 0x1F, 0x0F, 0x07};
+  char32_t c = static_cast<unsigned char>(seq[0]) & lead_bits[seq.size()];
+  for (std::size_t i = 1; i < seq.size(); ++i)
+    c = (c << 6) | (static_cast<unsigned char>(seq[i]) & 0x3F);
+  return c;
 }
 
 } // namespace
 
-screen::screen(int rows)
-    : rows_(rows), cells_(static_cast<std::size_t>(cols * rows)) {}
+screen::screen() : cells_(static_cast<std::size_t>(cols * rows), blank) {}
 
-screen::cell_t &screen::at(int col, int row) {
-  return cells_[static_cast<std::size_t>((row - 1) * cols + (col - 1))];
-}
-
-const screen::cell_t &screen::at(int col, int row) const {
+std::string &screen::at(int col, int row) {
   return cells_[static_cast<std::size_t>((row - 1) * cols + (col - 1))];
 }
 
 void screen::write(std::string_view s) {
-  for (char c : s)
-    put(static_cast<unsigned char>(c));
+  for (std::size_t i = 0; i < s.size();) {
+    auto b = static_cast<unsigned char>(s[i]);
+    std::size_t n = b < 0x80 ? 1 : utf8_sequence_length(s.substr(i));
+    if (b == '\n') {
+      line_feed();
+      last_ = -1;
+    } else if (b == '\r') {
+      col_ = 1;
+      last_ = -1;
+    } else if (b == '\t') {
+      do
+        put(blank, 1);
+      while (col_ != 1 && (col_ - 1) % 8 != 0);
+      last_ = -1;
+    } else if (b < 0x20 || b == 0x7F || n == 0) {
+      put("?", 1);
+      n = 1;
+    } else if (n == 1) {
+      put(s.substr(i, 1), 1);
+    } else if (int w = char_width(decode(s.substr(i, n))); w > 0) {
+      put(s.substr(i, n), w);
+    } else if (w == 0) {
+      join(s.substr(i, n));
+    } else {
+      put("?", 1);
+    }
+    i += n;
+  }
   ++version_;
 }
 
-void screen::put(unsigned char c) {
-  if (c >= 0x80 && c <= 0xBF && open_seq_ >= 0) {
-    cell_t &cell = cells_[static_cast<std::size_t>(open_seq_)];
-    cell.b[cell.len++] = static_cast<char>(c);
-    if (cell.len == cell.want)
-      open_seq_ = -1;
-    return;
-  }
-  open_seq_ = -1;
-  switch (c) {
-  case '\n':
+// Places a character of one or two cells at the cursor and moves past it.
+void screen::put(std::string_view glyph, int width) {
+  if (col_ + width - 1 > cols)
     line_feed();
-    return;
-  case '\r':
-    col_ = 1;
-    return;
-  case '\t':
-    do {
-      at(col_, row_) = cell_t{};
-      advance();
-    } while (col_ != 1 && (col_ - 1) % 8 != 0);
-    return;
-  default:
-    break;
-  }
-  cell_t cell;
-  if (int n = sequence_length(c)) {
-    cell.b[0] = static_cast<char>(c);
-    cell.want = static_cast<std::uint8_t>(n);
-    open_seq_ = (row_ - 1) * cols + (col_ - 1);
-  } else if (c < 0x20 || c >= 0x7F) {
-    cell.b[0] = '?';
-  } else {
-    cell.b[0] = static_cast<char>(c);
-  }
-  at(col_, row_) = cell;
-  advance();
+  unpair(col_);
+  if (width == 2)
+    unpair(col_ + 1);
+  at(col_, row_) = glyph;
+  if (width == 2)
+    at(col_ + 1, row_).clear();
+  last_ = (row_ - 1) * cols + (col_ - 1);
+  col_ += width;
+  if (col_ > cols)
+    line_feed();
 }
 
-void screen::advance() {
-  if (++col_ > cols)
-    line_feed();
+// A combining mark joins the character written last.
+void screen::join(std::string_view mark) {
+  if (last_ < 0)
+    return;
+  std::string &cell = cells_[static_cast<std::size_t>(last_)];
+  if (cell.size() + mark.size() <= cell_bytes)
+    cell += mark;
+}
+
+// Before cell `col` of the cursor's row is overwritten: a wide character
+// that covers it is blanked whole, as a terminal does.
+void screen::unpair(int col) {
+  if (col > cols)
+    return;
+  if (at(col, row_).empty())
+    at(col - 1, row_) = blank;
+  else if (col < cols && at(col + 1, row_).empty())
+    at(col + 1, row_) = blank;
 }
 
 void screen::line_feed() {
   col_ = 1;
-  if (row_ < rows_) {
+  if (row_ < rows) {
     ++row_;
     return;
   }
-  // Scrolling moves every row up; a sequence still being written moves too.
+  // Scrolling moves every row up, the cell written last too.
   std::move(cells_.begin() + cols, cells_.end(), cells_.begin());
-  std::fill(cells_.end() - cols, cells_.end(), cell_t{});
-  if (open_seq_ >= 0)
-    open_seq_ = open_seq_ >= cols ? open_seq_ - cols : -1;
+  std::fill(cells_.end() - cols, cells_.end(), blank);
+  last_ = last_ >= cols ? last_ - cols : -1;
+  ++scrolls_;
 }
 
 void screen::move(int col, int row) {
   col_ = std::clamp(col, 1, cols);
-  row_ = std::clamp(row, 1, rows_);
-  open_seq_ = -1;
+  row_ = std::clamp(row, 1, rows);
+  last_ = -1;
   ++version_;
 }
 
 void screen::clear_eol() {
+  unpair(col_);
   for (int c = col_; c <= cols; ++c)
-    at(c, row_) = cell_t{};
-  open_seq_ = -1;
+    at(c, row_) = blank;
+  last_ = -1;
   ++version_;
 }
 
 void screen::clear() {
-  std::fill(cells_.begin(), cells_.end(), cell_t{});
+  std::fill(cells_.begin(), cells_.end(), blank);
   col_ = row_ = 1;
-  open_seq_ = -1;
+  last_ = -1;
   ++version_;
 }
 
@@ -121,10 +139,7 @@ void screen::set_cursor_visible(bool visible) {
 }
 
 std::string_view screen::cell(int col, int row) const {
-  const cell_t &c = at(col, row);
-  if (c.len != c.want)
-    return "?";
-  return {c.b.data(), c.len};
+  return cells_[static_cast<std::size_t>((row - 1) * cols + (col - 1))];
 }
 
 std::string screen::row_text(int r) const {

@@ -40,7 +40,7 @@ struct scripted_console::impl {
   transcript_display *out;
 };
 
-scripted_console::scripted_console(std::string keys, bool terminal, int rows)
+scripted_console::scripted_console(std::string keys, bool terminal)
     : p_(std::make_unique<impl>()) {
   console_state &c = console_now();
   p_->saved = std::move(c);
@@ -48,7 +48,7 @@ scripted_console::scripted_console(std::string keys, bool terminal, int rows)
   auto o = std::make_unique<transcript_display>();
   p_->keys = k.get();
   p_->out = o.get();
-  c = console_state{std::make_unique<tollivan::screen>(rows), std::move(k),
+  c = console_state{std::make_unique<tollivan::screen>(), std::move(k),
                     std::move(o),
                     [](int status) { throw program_exit{status}; }};
 }
@@ -68,7 +68,7 @@ std::string scripted_console::at(int col, int r, int len) const {
 
 std::string scripted_console::screen() const {
   std::string out;
-  for (int r = 1; r <= console_now().scr->rows(); ++r)
+  for (int r = 1; r <= tollivan::screen::rows; ++r)
     out += row(r) + "\n";
   return out;
 }

@@ -23,8 +23,7 @@ class scripted_console {
 public:
   // `terminal` makes the keys behave as typed on a terminal (Backspace edits
   // the line); otherwise they behave as a byte stream.
-  explicit scripted_console(std::string keys, bool terminal = false,
-                            int rows = 25);
+  explicit scripted_console(std::string keys, bool terminal = false);
   ~scripted_console();
   scripted_console(const scripted_console &) = delete;
   scripted_console &operator=(const scripted_console &) = delete;

@@ -4,8 +4,9 @@
 namespace tollivan {
 
 // Takes a terminal on stdin into raw mode and renders to a terminal on
-// stdout; otherwise reads and writes plain bytes. The terminal is restored on
-// every way out, and SIGINT, SIGTERM and SIGHUP end the program with status
+// stdout (plain text when TERM is dumb); otherwise reads and writes plain
+// bytes. The terminal is restored on every way out and while the program is
+// stopped; SIGINT, SIGQUIT, SIGTERM and SIGHUP end the program with status
 // 130. A terminal smaller than 80 x 24 ends it with status 4.
 void console_start();
 

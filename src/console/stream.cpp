@@ -49,9 +49,8 @@ class plain : public display {
 public:
   explicit plain(int fd) : fd_(fd) {}
   void wrote(std::string_view s) override { pending_ += s; }
+  // A reader that has gone loses the text; the program's files do not.
   void show(const screen &) override {
-    // A reader that has gone costs nothing but the output: the program's
-    // files are unaffected.
     write_all(fd_, pending_);
     pending_.clear();
   }

@@ -34,9 +34,9 @@ std::tm local_time(std::time_t t);
 
 // ---- byte streams ----------------------------------------------------------
 
-// Writes all of data to the descriptor, going on after a short write or an
-// interrupted one; false, with errno, when the rest cannot go out. Safe to
-// call from a signal handler.
+// Writes all of data to the descriptor, going on after a short write, an
+// interrupted one and an output that is full for now; false, with errno,
+// when the rest cannot go out. Safe to call from a signal handler.
 bool write_all(int fd, std::string_view data);
 
 // Results of read_some besides a count of bytes.
@@ -45,8 +45,58 @@ inline constexpr long read_interrupted = -3; // a signal came first
 
 // Reads what the descriptor has, at most size bytes, waiting at most
 // timeout_ms for the first (-1: no limit). 0 at the end of input or on an
-// error that ends it.
+// error that ends it. A Windows console gives the characters of the keys
+// typed, as UTF-8; its resize is read_interrupted, as SIGWINCH is here.
 long read_some(int fd, char *buf, std::size_t size, int timeout_ms);
+
+// ---- the terminal ----------------------------------------------------------
+//
+// A terminal on standard input and output, or on Windows a console, which
+// the console layer draws on with VT100 sequences. Whatever the program does
+// to it is undone on every way out: a normal exit, Ctrl-C, Ctrl-\, SIGTERM,
+// SIGHUP and, on Windows, closing the console window; those end the program
+// with status 130 and no temporary file left (pending_files_remove). While
+// the program is stopped (Ctrl-Z) the terminal is as it was found.
+
+// True when the descriptor is a terminal; on Windows a console, as
+// GetConsoleMode tells (the C runtime's _isatty says so of NUL too).
+bool is_terminal(int fd);
+
+struct terminal_size {
+  int cols, rows;
+};
+// The size of the terminal on the descriptor; nothing when it does not say.
+std::optional<terminal_size> size_of_terminal(int fd);
+
+// True when a line feed sent to the terminal on the descriptor moves down
+// only, with no carriage return added on the way.
+bool bare_line_feed(int fd);
+
+// Sets up the program's ways out that put the terminal back, before
+// anything is changed. A resize, or a return from a stop, asks for a redraw.
+void guard_terminal();
+
+// What terminal_modes() could set.
+struct terminal_set {
+  bool keys = false;  // stdin gives every key as typed, without echo
+  bool vt100 = false; // stdout takes VT100 sequences and bare line feeds
+  bool no_vt = false; // stdout is a console that cannot take VT100 at all
+};
+// Reads the modes of both before changing either (stdin and stdout are often
+// the same terminal), then takes a terminal on stdin into raw mode when
+// `keys`, and one on stdout into VT100 output with bare line feeds when
+// `draw` (on Windows with UTF-8 in and out).
+terminal_set terminal_modes(bool keys, bool draw);
+
+// The bytes that leave the screen clean as the program goes: `reset` on
+// every way out while stdout is drawn on, then `below` too (the cursor to a
+// line of its own below the form) when a signal ends or stops the program.
+// Each is cut to 31 bytes.
+void terminal_farewell(std::string_view reset, std::string_view below);
+
+// True, once, after a resize or a return from a stop asked for the whole
+// screen to be drawn again.
+bool redraw_requested();
 
 // ---- names -----------------------------------------------------------------
 

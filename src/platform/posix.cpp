@@ -6,11 +6,15 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -43,15 +47,17 @@ void detail::remove_now(const char *path) { ::unlink(path); }
 bool write_all(int fd, std::string_view data) {
   while (!data.empty()) {
     ssize_t n = ::write(fd, data.data(), data.size());
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n < 0)
-      return false;
-    if (n == 0) {
+    if (n > 0) {
+      data.remove_prefix(static_cast<std::size_t>(n));
+    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      pollfd out{fd, POLLOUT, 0}; // an output that is full for now
+      ::poll(&out, 1, -1);
+    } else if (n == 0) {
       errno = EIO;
       return false;
+    } else if (errno != EINTR) {
+      return false;
     }
-    data.remove_prefix(static_cast<std::size_t>(n));
   }
   return true;
 }
@@ -69,6 +75,179 @@ long read_some(int fd, char *buf, std::size_t size, int timeout_ms) {
   if (n < 0 && errno == EINTR)
     return read_interrupted;
   return n < 0 ? 0 : static_cast<long>(n);
+}
+
+// ---- the terminal ----------------------------------------------------------
+
+namespace {
+
+// The terminal's state, global for the signal handlers: the modes found at
+// start, the modes the program runs in, and which of them are in force.
+termios saved_input, saved_output;         // as found
+termios raw_input, run_output;             // as set while the program runs
+volatile std::sig_atomic_t input_set = 0;  // stdin's modes were changed
+volatile std::sig_atomic_t output_set = 0; // stdout's modes were changed
+volatile std::sig_atomic_t drawing = 0;    // the renderer draws on stdout
+volatile std::sig_atomic_t redraw = 0;     // a signal asks for a whole frame
+
+// The farewell bytes, in fixed buffers the handlers read.
+struct farewell_text {
+  char bytes[32];
+  volatile std::sig_atomic_t size;
+};
+farewell_text reset_text, below_text;
+
+void keep(farewell_text &t, std::string_view s) {
+  t.size = 0;
+  std::size_t n = std::min(s.size(), sizeof t.bytes - 1);
+  std::memcpy(t.bytes, s.data(), n);
+  t.size = static_cast<std::sig_atomic_t>(n);
+}
+
+void say(const farewell_text &t) {
+  write_all(1, std::string_view(t.bytes, static_cast<std::size_t>(t.size)));
+}
+
+// Async-signal-safe: the modes and the cursor as they were at start.
+void restore_modes() {
+  if (output_set)
+    ::tcsetattr(1, TCSANOW, &saved_output);
+  if (input_set)
+    ::tcsetattr(0, TCSANOW, &saved_input);
+  if (drawing)
+    say(reset_text);
+}
+
+// Async-signal-safe: the modes again, and the cursor on a line of its own
+// below the form, where the shell's next words go.
+void restore_terminal() {
+  restore_modes();
+  if (drawing)
+    say(below_text);
+}
+
+// Async-signal-safe: the modes the program runs in.
+void set_run_modes() {
+  if (input_set)
+    ::tcsetattr(0, TCSANOW, &raw_input);
+  if (output_set)
+    ::tcsetattr(1, TCSANOW, &run_output);
+}
+
+// SIGINT, SIGQUIT, SIGTERM, SIGHUP end the run: nothing unconfirmed is
+// written, the terminal is as we found it and no temporary file is left.
+void on_terminating_signal(int) {
+  restore_terminal();
+  pending_files_remove();
+  ::_exit(130);
+}
+
+// Ctrl-Z: stops with the terminal as the shell expects it.
+void on_stop(int) {
+  int saved_errno = errno;
+  restore_terminal();
+  struct sigaction stop {
+  }, ours{};
+  stop.sa_handler = SIG_DFL;
+  ::sigaction(SIGTSTP, &stop, &ours);
+  sigset_t tstp;
+  sigemptyset(&tstp);
+  sigaddset(&tstp, SIGTSTP);
+  ::raise(SIGTSTP);
+  ::sigprocmask(SIG_UNBLOCK, &tstp, nullptr); // stopped here until SIGCONT
+  ::sigprocmask(SIG_BLOCK, &tstp, nullptr);
+  ::sigaction(SIGTSTP, &ours, nullptr);
+  errno = saved_errno;
+}
+
+// Back from a stop: raw again, and the whole screen drawn again.
+void on_continue(int) {
+  int saved_errno = errno;
+  set_run_modes();
+  redraw = 1;
+  errno = saved_errno;
+}
+
+void on_resize(int) { redraw = 1; }
+
+// Installed whatever stdin and stdout are, and before any mode changes. No
+// SA_RESTART: a waiting read wakes, so a resize or a return from a stop
+// draws at once.
+void install_signals() {
+  struct sigaction sa {};
+  sigemptyset(&sa.sa_mask);
+  sa.sa_handler = on_terminating_signal;
+  for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP})
+    ::sigaction(sig, &sa, nullptr);
+  sa.sa_handler = on_stop;
+  ::sigaction(SIGTSTP, &sa, nullptr);
+  sa.sa_handler = on_continue;
+  ::sigaction(SIGCONT, &sa, nullptr);
+  sa.sa_handler = on_resize;
+  ::sigaction(SIGWINCH, &sa, nullptr);
+  // A reader of our output that has gone makes writes fail, not the
+  // program end: the answers still come and what is confirmed is written.
+  sa.sa_handler = SIG_IGN;
+  ::sigaction(SIGPIPE, &sa, nullptr);
+}
+
+} // namespace
+
+bool is_terminal(int fd) { return ::isatty(fd) == 1; }
+
+std::optional<terminal_size> size_of_terminal(int fd) {
+  winsize ws{};
+  if (::ioctl(fd, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0)
+    return std::nullopt;
+  return terminal_size{ws.ws_col, ws.ws_row};
+}
+
+bool bare_line_feed(int fd) {
+  termios t{};
+  return ::tcgetattr(fd, &t) != 0 || !(t.c_oflag & OPOST) ||
+         !(t.c_oflag & ONLCR);
+}
+
+void guard_terminal() { install_signals(); }
+
+terminal_set terminal_modes(bool keys, bool draw) {
+  terminal_set set;
+  bool in_tty = keys && ::isatty(0) && ::tcgetattr(0, &saved_input) == 0;
+  bool out_tty = draw && ::tcgetattr(1, &saved_output) == 0;
+  if (in_tty) {
+    raw_input = saved_input;
+    raw_input.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
+    raw_input.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IXON);
+    raw_input.c_cc[VMIN] = 1;
+    raw_input.c_cc[VTIME] = 0;
+    input_set = 1;
+    ::tcsetattr(0, TCSANOW, &raw_input);
+    set.keys = true;
+  }
+  // Line feeds go out as they are, so the renderer counts what is sent.
+  if (out_tty && ::tcgetattr(1, &run_output) == 0) {
+    run_output.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
+    output_set = 1;
+    ::tcsetattr(1, TCSANOW, &run_output);
+  }
+  if (draw) {
+    drawing = 1;
+    set.vt100 = true;
+  }
+  std::atexit(restore_modes);
+  return set;
+}
+
+void terminal_farewell(std::string_view reset, std::string_view below) {
+  keep(reset_text, reset);
+  keep(below_text, below);
+}
+
+bool redraw_requested() {
+  if (!redraw)
+    return false;
+  redraw = 0;
+  return true;
 }
 
 // ---- names -----------------------------------------------------------------

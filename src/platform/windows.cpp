@@ -149,6 +149,195 @@ std::tm local_time(std::time_t t) {
 
 void detail::remove_now(const char *path) { ::DeleteFileW(wide(path).c_str()); }
 
+// ---- the terminal ----------------------------------------------------------
+
+namespace {
+
+// The console's state, global for the control handler, which runs on a
+// thread of its own: the modes and code pages found at start, and which of
+// them were changed.
+HANDLE console_in = INVALID_HANDLE_VALUE, console_out = INVALID_HANDLE_VALUE;
+DWORD saved_input = 0, saved_output = 0;
+UINT saved_input_cp = 0, saved_output_cp = 0;
+volatile LONG input_set = 0, output_set = 0, drawing = 0;
+volatile LONG redraw = 0;
+
+struct farewell_text {
+  char bytes[32];
+  volatile LONG size;
+};
+farewell_text reset_text, below_text;
+
+void keep(farewell_text &t, std::string_view s) {
+  t.size = 0;
+  std::size_t n = s.size() < sizeof t.bytes ? s.size() : sizeof t.bytes - 1;
+  std::memcpy(t.bytes, s.data(), n);
+  t.size = static_cast<LONG>(n);
+}
+
+void say(const farewell_text &t) {
+  if (t.size > 0)
+    write_handle(console_out,
+                 std::string_view(t.bytes, static_cast<std::size_t>(t.size)));
+}
+
+void restore_modes() {
+  if (drawing)
+    say(reset_text);
+  if (output_set) {
+    ::SetConsoleMode(console_out, saved_output);
+    ::SetConsoleOutputCP(saved_output_cp);
+  }
+  if (input_set) {
+    ::SetConsoleMode(console_in, saved_input);
+    ::SetConsoleCP(saved_input_cp);
+  }
+}
+
+// Ctrl-C, Ctrl-Break, the console window closed, a logoff or a shutdown end
+// the run as a terminating signal does on POSIX.
+BOOL WINAPI on_console_event(DWORD) {
+  if (drawing)
+    say(below_text);
+  restore_modes();
+  pending_files_remove();
+  ::ExitProcess(130);
+  return TRUE;
+}
+
+// Appends the UTF-8 form of one UTF-16 unit to out; a high surrogate waits
+// for the low one that completes it.
+void put_utf8(wchar_t unit, std::string &out) {
+  static wchar_t high = 0;
+  std::wstring chars;
+  if (unit >= 0xd800 && unit < 0xdc00) {
+    high = unit;
+    return;
+  }
+  if (unit >= 0xdc00 && unit < 0xe000) {
+    if (!high)
+      return;
+    chars = {high, unit};
+  } else {
+    chars = {unit};
+  }
+  high = 0;
+  out += narrow(chars);
+}
+
+// The characters of the keys typed on the console, as UTF-8: a key that
+// gives no character (an arrow, a function key, a key let go) gives
+// nothing; a resize asks for a redraw.
+long read_console(HANDLE h, char *buf, std::size_t size, int timeout_ms) {
+  static std::string pending; // typed, not yet taken
+  ULONGLONG until = ::GetTickCount64() + static_cast<ULONGLONG>(timeout_ms);
+  while (pending.empty()) {
+    if (timeout_ms >= 0) {
+      ULONGLONG now = ::GetTickCount64();
+      DWORD wait = now >= until ? 0 : static_cast<DWORD>(until - now);
+      if (::WaitForSingleObject(h, wait) == WAIT_TIMEOUT)
+        return read_timeout;
+    }
+    INPUT_RECORD records[64];
+    DWORD n = 0;
+    if (!::ReadConsoleInputW(h, records, 64, &n))
+      return 0;
+    bool resized = false;
+    for (DWORD i = 0; i < n; ++i) {
+      const INPUT_RECORD &r = records[i];
+      if (r.EventType == WINDOW_BUFFER_SIZE_EVENT)
+        resized = true;
+      if (r.EventType != KEY_EVENT || !r.Event.KeyEvent.bKeyDown ||
+          r.Event.KeyEvent.uChar.UnicodeChar == 0)
+        continue;
+      for (WORD k = 0; k < r.Event.KeyEvent.wRepeatCount; ++k)
+        put_utf8(r.Event.KeyEvent.uChar.UnicodeChar, pending);
+    }
+    if (resized) {
+      redraw = 1;
+      if (pending.empty())
+        return read_interrupted;
+    }
+  }
+  std::size_t take = pending.size() < size ? pending.size() : size;
+  std::memcpy(buf, pending.data(), take);
+  pending.erase(0, take);
+  return static_cast<long>(take);
+}
+
+} // namespace
+
+bool is_terminal(int fd) {
+  DWORD mode;
+  return ::GetConsoleMode(handle_of(fd), &mode) != 0;
+}
+
+std::optional<terminal_size> size_of_terminal(int fd) {
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (!::GetConsoleScreenBufferInfo(handle_of(fd), &info))
+    return std::nullopt;
+  int cols = info.srWindow.Right - info.srWindow.Left + 1;
+  int rows = info.srWindow.Bottom - info.srWindow.Top + 1;
+  if (cols <= 0 || rows <= 0)
+    return std::nullopt;
+  return terminal_size{cols, rows};
+}
+
+bool bare_line_feed(int fd) {
+  DWORD mode = 0;
+  return ::GetConsoleMode(handle_of(fd), &mode) &&
+         (mode & DISABLE_NEWLINE_AUTO_RETURN);
+}
+
+void guard_terminal() { ::SetConsoleCtrlHandler(on_console_event, TRUE); }
+
+terminal_set terminal_modes(bool keys, bool draw) {
+  terminal_set set;
+  console_in = handle_of(0);
+  console_out = handle_of(1);
+  bool in_console = keys && ::GetConsoleMode(console_in, &saved_input);
+  bool out_console = draw && ::GetConsoleMode(console_out, &saved_output);
+  if (in_console) {
+    // Keys one by one, without echo; Ctrl-C still goes to the handler, and
+    // a resize comes as an event.
+    DWORD raw = (saved_input &
+                 ~static_cast<DWORD>(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT |
+                                     ENABLE_VIRTUAL_TERMINAL_INPUT)) |
+                ENABLE_PROCESSED_INPUT | ENABLE_WINDOW_INPUT;
+    saved_input_cp = ::GetConsoleCP();
+    if (::SetConsoleMode(console_in, raw)) {
+      input_set = 1;
+      ::SetConsoleCP(CP_UTF8);
+      set.keys = true;
+    }
+  }
+  if (out_console) {
+    // VT100 sequences, and line feeds as they are where the console can;
+    // before Windows 10 it can neither.
+    DWORD vt = saved_output | ENABLE_PROCESSED_OUTPUT |
+               ENABLE_VIRTUAL_TERMINAL_PROCESSING;
+    saved_output_cp = ::GetConsoleOutputCP();
+    if (::SetConsoleMode(console_out, vt | DISABLE_NEWLINE_AUTO_RETURN) ||
+        ::SetConsoleMode(console_out, vt)) {
+      output_set = 1;
+      ::SetConsoleOutputCP(CP_UTF8);
+      drawing = 1;
+      set.vt100 = true;
+    } else {
+      set.no_vt = true;
+    }
+  }
+  std::atexit(restore_modes);
+  return set;
+}
+
+void terminal_farewell(std::string_view reset, std::string_view below) {
+  keep(reset_text, reset);
+  keep(below_text, below);
+}
+
+bool redraw_requested() { return ::InterlockedExchange(&redraw, 0) != 0; }
+
 // ---- byte streams ----------------------------------------------------------
 
 bool write_all(int fd, std::string_view data) {
@@ -164,6 +353,9 @@ long read_some(int fd, char *buf, std::size_t size, int timeout_ms) {
   HANDLE h = handle_of(fd);
   if (h == INVALID_HANDLE_VALUE)
     return 0;
+  DWORD mode;
+  if (::GetConsoleMode(h, &mode))
+    return read_console(h, buf, size, timeout_ms);
   if (timeout_ms >= 0 && ::GetFileType(h) == FILE_TYPE_PIPE) {
     // A pipe cannot be waited on: look into it until bytes come, it ends,
     // or the time is up.

@@ -348,6 +348,8 @@ TEST_F(AreaForm, OverrideCountAboveSixteenIsAskedAgain) {
   } cases[] = {
       {"17\r3\rKill Normal/34\rB\rC\r", 3, {"Kill Normal/34", "B", "C"}},
       {"0\r", 0, {}},
+      {"17\r0\r", 0, {}},
+      {"17\r\r0\r", 0, {}},
       {"\r\r-4\r", -4, {}},
       {"many\r", 0, {}}, // no number: none, and Path waits for its own line
   };
@@ -362,6 +364,40 @@ TEST_F(AreaForm, OverrideCountAboveSixteenIsAskedAgain) {
     EXPECT_EQ(base.path, "C:\\MSGS");
     for (int r = 20; r <= 25; ++r)
       EXPECT_EQ(con->row(r), "") << c.followups << " row " << r;
+  }
+}
+
+// Panels and hints overwrite long answers and their erasing cut them; at
+// the confirmation every answer stands whole where it was typed, on the
+// lowest layout too (four attribute words, a description of two rows and a
+// refused override count), and the refusal has gone.
+TEST_F(AreaForm, AtTheConfirmationEveryAnswerStandsWhole) {
+  std::string tag(30, 'T'), keys(34, 'K'), info(70, 'D');
+  for (bool low : {false, true}) {
+    scripted_console *con;
+    fresh();
+    answers a;
+    a.tag = tag + "\r";
+    a.name = "\r";
+    a.keys = keys + "\r";
+    a.info = info + "\r";
+    if (low) {
+      a.attrib = "1234\r";
+      a.other = "5\r";
+      a.followups = "17\r0\r";
+    }
+    ASSERT_EQ(form(a.all(), con), -1);
+    EXPECT_EQ(con->row(8), " Echo Tag             : " + tag) << low;
+    EXPECT_EQ(con->row(9), " Message Base Name    : " + tag) << low;
+    EXPECT_EQ(con->row(11), " Keys to require      : " + keys) << low;
+    EXPECT_EQ(con->row(12), " Description of Area  : " + info.substr(0, 56))
+        << low;
+    EXPECT_EQ(con->row(13), info.substr(56)) << low;
+    EXPECT_EQ(con->row(14).substr(0, 24), " Attribute for Area   : ") << low;
+    EXPECT_EQ(con->screen().find("Can't have"), std::string::npos) << low;
+    // A plain output is not sent the answers a second time.
+    const std::string &sent = con->transcript();
+    EXPECT_EQ(sent.find(info, sent.find(info) + 1), std::string::npos) << low;
   }
 }
 

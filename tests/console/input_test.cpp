@@ -37,6 +37,24 @@ TEST(LineInput, BackspaceEditsOnATerminal) {
   EXPECT_EQ(console_line(10), ""); // Backspace on an empty answer is harmless
 }
 
+// A character that does not fit whole is not kept, nor is anything after
+// it; on the screen the answer shows as kept.
+TEST(LineInput, NeverCutsAUtf8Character) {
+  struct {
+    std::string keys, kept;
+  } cases[] = {
+      {"abc\xc3\xa9\r", "abc"},              // 2 bytes, room for 1
+      {"ab\xe2\x82\xac\r", "ab"},            // 3 bytes, room for 2
+      {"a\xe2\x82\xacz\r", "a\xe2\x82\xac"}, // fits exactly
+      {"abc\xc3z\r", "abc\xc3"}, // not UTF-8: a byte, kept as a byte
+  };
+  for (bool terminal : {false, true})
+    for (auto &t : cases) {
+      scripted_console con(t.keys, terminal);
+      EXPECT_EQ(console_line(5), t.kept) << t.keys;
+    }
+}
+
 TEST(LineInput, BackspaceTakesAWholeUtf8Character) {
   scripted_console con("a\xc3\xa9\x7f"
                        "b\r",
@@ -45,10 +63,51 @@ TEST(LineInput, BackspaceTakesAWholeUtf8Character) {
   EXPECT_EQ(con.row(1), "ab");
 }
 
-TEST(LineInput, FromAByteStreamControlBytesAreStoredAsTyped) {
-  scripted_console con(std::string("a\bb\0c\x1b[A\r", 9));
-  EXPECT_EQ(console_line(20), std::string("a\bb\0c\x1b[A", 8));
-  EXPECT_EQ(con.row(1), "a?b?c?[A");
+// Control bytes never reach a field: from a byte stream they are dropped,
+// on a terminal the editing keys edit and the others are ignored. A tab is
+// a blank; bytes of 128 and above are kept as typed.
+TEST(LineInput, ControlBytesNeverReachAField) {
+  struct {
+    std::string keys;
+    bool terminal;
+    std::string kept;
+  } cases[] = {
+      {std::string("a\bb\0c\x1b[A\r", 9), false, "abc[A"},
+      {"Area A\x1b"
+       "B\x01\x16\x7f\r",
+       false, "Area AB"},
+      {"a\tb\xc3\xa9\r", false, "a b\xc3\xa9"},
+      {"Area A\x1b"
+       "B\x01\x16\x1a\x1c\r",
+       true, "Area AB"},
+      {"a\tb\r", true, "a b"},
+      {"one two\x17\r", true, "one "},
+      {"one two  \x17\r", true, "one "},
+      {"one\x17\x17two\r", true, "two"},
+      {"abc\x15xy\r", true, "xy"},
+      {"a\xc3\xa9 b\x15\r", true, ""},
+      {"ab\x0c"
+       "c\r",
+       true, "abc"}, // Ctrl-L draws again, is not stored
+  };
+  for (auto &t : cases) {
+    scripted_console con(t.keys, t.terminal);
+    EXPECT_EQ(console_line(20), t.kept) << t.keys;
+    std::string shown = t.kept;
+    shown.erase(shown.find_last_not_of(' ') + 1);
+    EXPECT_EQ(con.row(1), shown) << t.keys;
+  }
+}
+
+// What Ctrl-W leaves on screen: the answer as kept, the rest of what was
+// typed blanked, also when the answer had wrapped onto the next row.
+TEST(LineInput, EraseKeysBlankWhatTheyTakeOff) {
+  std::string x70(70, 'x');
+  scripted_console con(x70 + " tail\x17\r", true);
+  console_move(10, 5);
+  EXPECT_EQ(console_line(100), x70 + " ");
+  EXPECT_EQ(con.row(5), std::string(9, ' ') + x70);
+  EXPECT_EQ(con.row(6), "");
 }
 
 TEST(LineInput, ArrowAndFunctionKeysAreSwallowedOnATerminal) {

@@ -1,119 +1,215 @@
-// The terminal renderer: what goes down the wire for a change on screen.
-#include "console/backend.h"
+// The terminal renderer: what goes down the wire for a change on screen, and
+// that a VT100 terminal playing it shows what the model holds.
+#include "console/screen.h"
+#include "console/vt100_model.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <string>
 
 namespace tollivan {
 namespace {
 
-// A renderer writing into a pipe; sent() gives what one show() wrote.
-class wire {
-public:
-  wire() {
-    EXPECT_EQ(::pipe(fd_), 0);
-    ::fcntl(fd_[0], F_SETFL, O_NONBLOCK);
-    out_ = terminal_display(fd_[1]);
-  }
-  ~wire() {
-    ::close(fd_[0]);
-    ::close(fd_[1]);
-  }
-  std::string sent(const screen &s) {
-    out_->show(s);
-    return drain();
-  }
-  std::string left(const screen &s) {
-    out_->leave(s);
-    return drain();
-  }
-  std::string drain() {
-    std::string got;
-    char b[4096];
-    for (ssize_t n; (n = ::read(fd_[0], b, sizeof b)) > 0;)
-      got.append(b, static_cast<std::size_t>(n));
-    return got;
-  }
+// One frame: what it sent, checked on the terminal it was played on.
+std::string frame(test_wire &w, const screen &s) {
+  std::string sent = w.show(s);
+  EXPECT_TRUE(w.played()) << "sent: " << sent;
+  EXPECT_EQ(w.mismatch(s), "") << "sent: " << sent;
+  return sent;
+}
 
-  void reset() { out_->reset(); }
-
-private:
-  int fd_[2];
-  std::unique_ptr<display> out_;
-};
+// A screen full of text on every row, as the closing menu leaves it.
+void fill(screen &s) {
+  for (int r = 1; r <= screen::rows; ++r) {
+    s.move(1, r);
+    s.write("Row " + std::to_string(r) + " of a full screen of text");
+  }
+}
 
 TEST(Renderer, FirstFrameClearsTheTerminalAndDrawsTheText) {
   screen s;
-  wire w;
+  test_wire w;
   s.move(25, 7);
   s.write("EchoMail");
-  EXPECT_EQ(w.sent(s), "\x1b[0m\x1b[H\x1b[2J\x1b[7;25HEchoMail\x1b[?25h");
+  EXPECT_EQ(frame(w, s), "\x1b[0m\x1b[H\x1b[J\x1b[7;25HEchoMail\x1b[?25h");
 }
 
 TEST(Renderer, TypingOneCharacterSendsThatCharacterOnly) {
   screen s;
-  wire w;
+  test_wire w;
   s.write(" Echo Tag             : ");
-  w.sent(s);
+  frame(w, s);
   for (char c : std::string("TESTECHO")) {
     s.write(std::string(1, c));
-    EXPECT_EQ(w.sent(s), std::string(1, c));
+    EXPECT_EQ(frame(w, s), std::string(1, c));
   }
-  EXPECT_EQ(w.sent(s), ""); // nothing changed, nothing sent
+  EXPECT_EQ(frame(w, s), ""); // nothing changed, nothing sent
 }
 
 TEST(Renderer, SendsOnlyChangedCellsAndErasesTailsWithOneSequence) {
   screen s;
-  wire w;
+  test_wire w;
   s.move(1, 3); // enough on screen that a fresh redraw would cost more
   s.write("Enter the values for the following fields:");
+  s.move(1, 16);
+  s.write(" Extra Options        : ");
   s.move(48, 7);
   s.write("Your choices are:");
   s.move(48, 9);
   s.write("1 EchoMail");
   s.move(25, 7);
-  w.sent(s);
+  frame(w, s);
   s.write("1\n"); // the answer, then the next row
-  EXPECT_EQ(w.sent(s), "1\r\n");
+  EXPECT_EQ(frame(w, s), "1\r\n");
   s.move(48, 7);
   s.clear_eol();
   s.move(48, 9);
   s.clear_eol();
   s.move(1, 8);
-  EXPECT_EQ(w.sent(s), "\x1b[7;48H\x1b[K\x1b[2B\x1b[K\x1b[8H");
+  EXPECT_EQ(frame(w, s), "\x1b[7;48H\x1b[K\n\n\x1b[K\x1b[8H");
+}
+
+TEST(Renderer, BackspaceOverAnAnswerSendsBackBlankBack) {
+  screen s;
+  test_wire w;
+  s.write(" Echo Tag             : TESTX");
+  frame(w, s);
+  s.move(29, 1);
+  s.write(" ");
+  s.move(29, 1);
+  EXPECT_EQ(frame(w, s), "\b \b");
+}
+
+TEST(Renderer, AScrollOfTheModelScrollsTheTerminalAndDrawsOnlyTheNewRows) {
+  screen s;
+  test_wire w;
+  fill(s);
+  frame(w, s);
+  s.move(1, 25);
+  s.write("\n\n\nWriting input to A.CTL... Done!\n\nSelect Choice: ");
+  // Five line feeds on the bottom row, then the two new rows of text.
+  EXPECT_EQ(frame(w, s), "\n\n\n\n\n\x1b[23HWriting input to A.CTL... Done!"
+                         "\r\n\nSelect Choice: ");
+}
+
+TEST(Renderer, ClearingAPanelBelowTheTextIsOneEraseBelow) {
+  screen s;
+  test_wire w;
+  s.move(1, 7);
+  s.write(" Type of Base         : ");
+  s.move(48, 7);
+  s.write("Your choices are:");
+  for (int r : {9, 10, 12}) {
+    s.move(48, r);
+    s.write("one choice of the panel");
+  }
+  s.move(25, 7);
+  frame(w, s);
+  for (int r : {7, 9, 10, 12}) {
+    s.move(48, r);
+    s.clear_eol();
+  }
+  s.move(25, 7);
+  EXPECT_EQ(frame(w, s), "\x1b[23C\x1b[J\x1b[23D");
+}
+
+TEST(Renderer, LineFeedsMoveDownOnlyWhenTheTerminalSendsThemBare) {
+  for (bool bare : {true, false}) {
+    screen s;
+    test_wire w;
+    if (!bare)
+      w.translate_line_feeds();
+    s.move(10, 3);
+    s.write("x");
+    frame(w, s);
+    s.move(11, 5);
+    s.write("y");
+    // Two rows down in the same column: two line feeds (2 bytes), or CUD.
+    EXPECT_EQ(frame(w, s), bare ? "\n\ny" : "\x1b[2By") << bare;
+  }
+}
+
+TEST(Renderer, WideAndCombiningCharactersTakeTheCellsTheTerminalGivesThem) {
+  screen s;
+  test_wire w;
+  s.move(77, 1);
+  s.write("a\u6f22\u5b57e\u0301z"); // the second ideograph wraps whole
+  frame(w, s);
+  EXPECT_EQ(w.terminal().cell(78, 1), "\u6f22");
+  EXPECT_EQ(w.terminal().cell(79, 1), "");
+  EXPECT_EQ(w.terminal().cell(1, 2), "\u5b57");
+  EXPECT_EQ(w.terminal().cell(3, 2), "e\u0301");
+  EXPECT_EQ(w.terminal().cell(4, 2), "z");
+  // A narrow character over half of a wide one: the other half goes too.
+  s.move(79, 1);
+  s.write("b");
+  frame(w, s);
+  EXPECT_EQ(w.terminal().cell(78, 1), " ");
+  s.move(2, 2);
+  s.write("c");
+  frame(w, s);
+}
+
+TEST(Renderer, A24RowTerminalShowsRows2To25WhileTheCursorIsOnRow25) {
+  screen s;
+  test_wire w({80, 24});
+  fill(s);
+  s.move(25, 24);
+  frame(w, s);
+  EXPECT_EQ(w.terminal().cell(1, 1), "R"); // model row 1 on top
+  s.move(25, 25);
+  // A line feed on the bottom row brings model row 25 up; back on row 20,
+  // a reverse line feed on the top row brings model row 1 back.
+  EXPECT_EQ(frame(w, s), "\n\rRow 25 of a full screen of text\x1b[7D");
+  s.move(25, 20);
+  EXPECT_EQ(frame(w, s),
+            "\x1b[H\x1bMRow 1 of a full screen of text\x1b[20;25H");
+}
+
+TEST(Renderer, ATerminalTooSmallShowsOneLineUntilItGrows) {
+  screen s;
+  test_wire w;
+  s.write("Press Any Key to Proceed");
+  frame(w, s);
+  w.resize({60, 20});
+  EXPECT_EQ(frame(w, s), "\x1b[0m\x1b[H\x1b[J"
+                         "Tollivan needs a terminal of at least 80 columns "
+                         "and 24 rows");
+  s.write(" and more");
+  EXPECT_EQ(frame(w, s), ""); // nothing else while it is too small
+  w.resize({80, 24});
+  EXPECT_EQ(frame(w, s),
+            "\x1b[0m\x1b[H\x1b[JPress Any Key to Proceed and more\x1b[?25h");
 }
 
 TEST(Renderer, TheLastFrameEndsOnALineOfItsOwn) {
   screen s;
-  wire w;
+  test_wire w;
   s.write("Press and key to continue...");
-  w.sent(s);
-  EXPECT_EQ(w.left(s), "\r\n");
+  frame(w, s);
+  EXPECT_EQ(w.leave(s), "\r\n");
   s.write("\n");
-  EXPECT_EQ(w.left(s), "\r\n"); // moved to column 1: nothing more
+  EXPECT_EQ(w.leave(s), "\r\n"); // moved to column 1: nothing more
 }
 
 TEST(Renderer, CursorShapeChangesAreSentOnce) {
   screen s;
-  wire w;
-  w.sent(s);
+  test_wire w;
+  frame(w, s);
   s.set_cursor_visible(false);
-  EXPECT_EQ(w.sent(s), "\x1b[?25l");
+  EXPECT_EQ(frame(w, s), "\x1b[?25l");
   s.set_cursor_visible(false);
-  EXPECT_EQ(w.sent(s), "");
+  EXPECT_EQ(frame(w, s), "");
 }
 
 TEST(Renderer, AResetDrawsEverythingAgain) {
   screen s;
-  wire w;
+  test_wire w;
   s.write("x");
-  std::string first = w.sent(s);
-  EXPECT_EQ(first, "\x1b[0m\x1b[H\x1b[2Jx\x1b[?25h");
-  w.reset(); // as after a resize
-  EXPECT_EQ(w.sent(s), first);
+  std::string first = frame(w, s);
+  EXPECT_EQ(first, "\x1b[0m\x1b[H\x1b[Jx\x1b[?25h");
+  w.reset(); // as Ctrl-L or a return from Ctrl-Z
+  EXPECT_EQ(frame(w, s), first);
 }
 
 } // namespace

@@ -60,12 +60,30 @@ TEST(Screen, Utf8SequenceTakesOneCellAndControlBytesShowAsQuestionMarks) {
   EXPECT_EQ(con.at(2, 1, 1), "\xc3\xa9");
 }
 
-TEST(Screen, TwentyFourRowTerminalScrollsAtRow24) {
-  scripted_console con("", false, 24);
-  console_move(1, 24);
-  console_write("x\n");
-  EXPECT_EQ(con.row(23), "x");
-  EXPECT_EQ(con.row(), 24);
+// The last cell of the screen: a character written there scrolls the screen
+// up at once, whole, and a wide one that does not fit goes whole to the new
+// last row.
+TEST(Screen, CharacterInTheLastCellScrollsWhole) {
+  struct {
+    std::string text, row24, row25;
+    int col;
+  } cases[] = {
+      {"\xc3\xa9", "\xc3\xa9", "", 1},
+      {"e\xcc\x81x", "e\xcc\x81", "x", 2}, // the accent joins the e moved up
+      {"\xe6\xbc\xa2", "", "\xe6\xbc\xa2", 3},
+  };
+  for (auto &t : cases) {
+    scripted_console con("");
+    console_move(1, 1);
+    console_write("top");
+    console_move(80, 25);
+    console_write(t.text);
+    EXPECT_EQ(con.row(1), "") << t.text;
+    EXPECT_EQ(con.at(80, 24, 1), t.row24.empty() ? " " : t.row24) << t.text;
+    EXPECT_EQ(con.row(25), t.row25) << t.text;
+    EXPECT_EQ(con.col(), t.col) << t.text;
+    EXPECT_EQ(con.row(), 25) << t.text;
+  }
 }
 
 TEST(DefaultHint, ShowsAtTheHintPositionAndClearsWithoutMovingTheCursor) {

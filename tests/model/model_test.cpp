@@ -27,6 +27,33 @@ TEST(Text, KeepsNulBytesAsBytes) {
   EXPECT_EQ(t.view(), std::string_view("a\0b", 3));
 }
 
+TEST(Text, NeverCutsInsideAUtf8CharacterButCutsOtherBytesAsBytes) {
+  struct {
+    std::string_view in, kept;
+  } cases[] = {
+      {"abcd\xc3\xa9", "abcd"},     // 2-byte sequence at the cut
+      {"abc\xe2\x82\xac", "abc"},   // 3-byte sequence
+      {"ab\xf0\x9f\x98\x80", "ab"}, // 4-byte sequence
+      {"a\xc3\xa9\xc3\xa9\xc3\xa9", "a\xc3\xa9\xc3\xa9"}, // whole ones stay
+      {"abcd\xc3!", "abcd\xc3"},          // a lone lead byte: not UTF-8
+      {"abcd\x82\x82", "abcd\x82"},       // CP437: bytes as bytes
+      {"abc\xe0\x80\x80", "abc\xe0\x80"}, // overlong: not UTF-8
+      {"abc\xed\xa0\x80", "abc\xed\xa0"}, // a surrogate: not UTF-8
+  };
+  for (auto &c : cases) {
+    text<6> t(c.in);
+    EXPECT_EQ(t.view(), c.kept) << c.in;
+  }
+  // The 30-byte tag field given 29 letters and an e with acute.
+  text<31> tag(std::string(29, 'A') + "\xc3\xa9");
+  EXPECT_EQ(tag, std::string(29, 'A'));
+  text<6> t("ab");
+  t.append("c\xe2\x82\xac");
+  EXPECT_EQ(t, "abc");
+  t.append("d");
+  EXPECT_EQ(t, "abcd");
+}
+
 TEST(Records, PathsHaveRoomForTheClosingSeparatorAfter51Characters) {
   reset_state();
   base.path = std::string(51, 'p');

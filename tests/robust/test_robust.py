@@ -135,13 +135,13 @@ class Answers(harness.Case):
             b"End Area\r\n"))
         self.assertEqual(self.read("SQUISH.CFG").count(b"\r\n"), 2)
 
-    def test_control_bytes_and_bytes_above_127_are_stored_as_bytes(self):
-        odd = b"N\x00U\x01L\x1aL\x1b[A\x7f\x08\xc3\xa9\xe2\x82\xac\xff\x80"
+    def test_control_bytes_are_dropped_and_bytes_above_127_kept(self):
+        odd = b"N\x00U\x01L\x1aL\x1b[A\x7f\x08\t\xc3\xa9\xe2\x82\xac\xff\x80"
         keys = (b" 1\rODD\r\r\r\r" + odd + b"\r\r\r\r\r\rY1")
         status, out = self.tollivan(["A.CTL"], keys)
         self.assertEqual(status, 1)
-        self.assertIn(b"\r\n        MsgInfo         " + odd + b"\r\n",
-                      self.read("A.CTL"))
+        self.assertIn(b"\r\n        MsgInfo         NULL[A \xc3\xa9\xe2\x82\xac"
+                      b"\xff\x80\r\n", self.read("A.CTL"))
         self.assertEqual(block_count(self.read("A.CTL")), 1)
 
 

@@ -20,6 +20,7 @@ records `stty -a` before and after it, and its exit status, in a control
 folder apart from the program's own scratch folder.
 """
 import os
+import shlex
 import shutil
 import subprocess
 import sys
@@ -34,7 +35,7 @@ BINARY = None
 TIMEOUT = 20  # seconds to wait for a screen; ample under the sanitizers
 
 WRAPPER = r"""
-trap 'true' INT
+trap 'true' INT QUIT
 H=$1; IN=$2; shift 2
 stty -a > "$H/before"
 sh -c 'echo $$ > "$0/pid"; exec "$@"' "$H" "$@" < "$IN"
@@ -99,7 +100,8 @@ class Pane:
         self.tmux("kill-window", "-t", "in")
 
     def rows(self):
-        """The 25 rows of the pane, trailing blanks removed."""
+        """The 25 rows of the pane, trailing blanks removed (a pane of fewer
+        rows gives blank ones for the rest)."""
         out = self.tmux("capture-pane", "-p", "-t", self.target)
         rows = [r.rstrip() for r in out.split("\n")]
         rows = (rows + [""] * 25)[:25]
@@ -154,6 +156,27 @@ class Pane:
         with open(path) as f:
             return int(f.read())
 
+    def tty(self, window="run"):
+        return self.tmux("display-message", "-p", "-t", window,
+                         "#{pane_tty}").strip()
+
+    def modes_now(self):
+        """The terminal's modes as `stty -a` gives them now."""
+        with open(self.tty()) as t:
+            return subprocess.run(["stty", "-a"], stdin=t, check=True,
+                                  stdout=subprocess.PIPE).stdout.decode()
+
+    def blank(self):
+        """Blanks the terminal behind the program's back: only a redraw of
+        the whole screen brings its text back."""
+        with open(self.tty(), "w") as t:
+            t.write("\x1b[H\x1b[2J")
+        self.wait(lambda: not any(self.rows()), "the pane to go blank")
+
+    def resize(self, cols, rows):
+        self.tmux("resize-window", "-t", self.target, "-x", str(cols),
+                  "-y", str(rows))
+
     def modes(self, when):
         """The terminal's modes, as `stty -a` put them, before or after."""
         with open(os.path.join(self.control, when)) as f:
@@ -170,14 +193,22 @@ class Case(harness.Case):
         self.addCleanup(shutil.rmtree, self.control, ignore_errors=True)
         self._panes = 0
 
-    def start(self, args, rows=25, input=None):
+    def start(self, args, rows=25, input=None, env=None, record=None):
         """Starts the program in a new pane; the pane dies with the test.
         input: None (the pane itself), "in" (the second terminal) or the
-        path of a file of keys."""
+        path of a file of keys. env: variables to set for the program.
+        record: a file that gets every byte the program writes to its
+        terminal (it then runs under script(1), on a terminal of its own)."""
         self._panes += 1
         control = os.path.join(self.control, "pane%d" % self._panes)
         os.mkdir(control)
-        pane = Pane(control, self.dir, [BINARY] + list(args), rows, input)
+        argv = [BINARY] + list(args)
+        if env:
+            argv = ["env"] + ["%s=%s" % kv for kv in env.items()] + argv
+        if record:
+            argv = ["script", "-qefc", " ".join(shlex.quote(a) for a in argv),
+                    record]
+        pane = Pane(control, self.dir, argv, rows, input)
         self.addCleanup(pane.kill)
         return pane
 

@@ -162,11 +162,26 @@ class AreaForm(terminal.Case):
         pane.wait_cursor(38, 12)
         self.assertEqual(pane.row(12),
                          " Description of Area  : A test echo \u00e9")
-        # A control key is kept as typed and shows as one "?".
-        pane.key("C-a")
-        pane.wait_cursor(39, 12)
+        # Esc, Tab and the other control keys never reach the answer: a
+        # Tab is a blank, Ctrl-W takes the last word, Ctrl-U the whole
+        # answer, the rest are ignored.
+        pane.key("C-a", "Escape", "C-v", "C-g", "Tab")
+        pane.keys("x")
+        pane.wait_cursor(40, 12)
         self.assertEqual(pane.row(12),
-                         " Description of Area  : A test echo \u00e9?")
+                         " Description of Area  : A test echo \u00e9 x")
+        pane.key("C-w")
+        pane.wait_cursor(39, 12)
+        pane.key("C-w")
+        pane.wait_cursor(37, 12)
+        self.assertEqual(pane.row(12), " Description of Area  : A test echo")
+        pane.key("C-u")
+        pane.wait_cursor(25, 12)
+        self.assertEqual(pane.row(12), " Description of Area  :")
+        pane.keys("one two")
+        pane.key("C-w")
+        pane.keys("\u00e9")
+        pane.wait_cursor(30, 12)
         for row in (13, 14, 15, 16, 17):
             self.answer(pane, "", row)
         pane.key("Enter")
@@ -178,7 +193,7 @@ class AreaForm(terminal.Case):
         block = self.read("A.CTL")
         self.assertIn(b"\r\nArea TESTECHO\r\n", block)
         self.assertIn(
-            b"\r\n        MsgInfo         A test echo \xc3\xa9\x01\r\n", block)
+            b"\r\n        MsgInfo         one \xc3\xa9\r\n", block)
 
     def test_ctrl_c_in_the_form_writes_nothing(self):
         pane = self.form()
