@@ -84,8 +84,8 @@ struct terminal_set {
 };
 // Reads the modes of both before changing either (stdin and stdout are often
 // the same terminal), then takes a terminal on stdin into raw mode when
-// `keys`, and one on stdout into VT100 output with bare line feeds when
-// `draw` (on Windows with UTF-8 in and out).
+// `keys`, and one on stdout into VT100 output when `draw` (on POSIX with
+// bare line feeds; on Windows with UTF-8 in and out).
 terminal_set terminal_modes(bool keys, bool draw);
 
 // The bytes that leave the screen clean as the program goes: `reset` on

@@ -283,11 +283,9 @@ std::optional<terminal_size> size_of_terminal(int fd) {
   return terminal_size{cols, rows};
 }
 
-bool bare_line_feed(int fd) {
-  DWORD mode = 0;
-  return ::GetConsoleMode(handle_of(fd), &mode) &&
-         (mode & DISABLE_NEWLINE_AUTO_RETURN);
-}
+// A line feed on a console always returns the carriage too: wine's console
+// ignores DISABLE_NEWLINE_AUTO_RETURN, so it is not asked for.
+bool bare_line_feed(int) { return false; }
 
 void guard_terminal() { ::SetConsoleCtrlHandler(on_console_event, TRUE); }
 
@@ -312,13 +310,10 @@ terminal_set terminal_modes(bool keys, bool draw) {
     }
   }
   if (out_console) {
-    // VT100 sequences, and line feeds as they are where the console can;
-    // before Windows 10 it can neither.
-    DWORD vt = saved_output | ENABLE_PROCESSED_OUTPUT |
-               ENABLE_VIRTUAL_TERMINAL_PROCESSING;
+    // VT100 sequences where the console has them (Windows 10 and later).
     saved_output_cp = ::GetConsoleOutputCP();
-    if (::SetConsoleMode(console_out, vt | DISABLE_NEWLINE_AUTO_RETURN) ||
-        ::SetConsoleMode(console_out, vt)) {
+    if (::SetConsoleMode(console_out, saved_output | ENABLE_PROCESSED_OUTPUT |
+                                          ENABLE_VIRTUAL_TERMINAL_PROCESSING)) {
       output_set = 1;
       ::SetConsoleOutputCP(CP_UTF8);
       drawing = 1;
