@@ -1,7 +1,8 @@
 """Runs the real tollivan binary in a tmux pane of 80 x 25, types into it and
 reads the screen back, as a sysop's terminal would show it.
 
-Each test script is run by CTest as `python3 script.py PATH/TO/tollivan`:
+Each test script is run by CTest as `python3 script.py PATH/TO/tollivan`
+(for a Windows build `python3 script.py --runner wine PATH/TO/tollivan.exe`):
 
     import terminal
 
@@ -31,7 +32,6 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                 "..", "e2e"))
 import harness  # noqa: E402
 
-BINARY = None
 TIMEOUT = 20  # seconds to wait for a screen; ample under the sanitizers
 
 WRAPPER = r"""
@@ -202,7 +202,7 @@ class Case(harness.Case):
         self._panes += 1
         control = os.path.join(self.control, "pane%d" % self._panes)
         os.mkdir(control)
-        argv = [BINARY] + list(args)
+        argv = harness.command(*args)
         if env:
             argv = ["env"] + ["%s=%s" % kv for kv in env.items()] + argv
         if record:
@@ -223,6 +223,4 @@ class Case(harness.Case):
 
 
 def main():
-    global BINARY
-    BINARY = os.path.abspath(sys.argv[1])
     harness.main()

@@ -8,6 +8,7 @@ import signal
 import subprocess
 
 import terminal
+import harness  # noqa: E402  (on the path terminal puts it on)
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(
     os.path.abspath(__file__))))
@@ -185,7 +186,7 @@ class ClosedOutput(terminal.Case):
         r, w = os.pipe()
         os.close(r)
         try:
-            p = subprocess.run([terminal.BINARY, "A.CTL", "SQUISH.CFG"],
+            p = subprocess.run(harness.command("A.CTL", "SQUISH.CFG"),
                                input=keys, stdout=w, stderr=subprocess.PIPE,
                                cwd=self.dir, timeout=60)
         finally:

@@ -1,0 +1,75 @@
+"""The Windows build in a console, under wine in a tmux pane: the keys typed
+reach the form and the files come out byte for byte, Ctrl-C ends the run
+with 130 and the terminal as it was, and a console smaller than 80 x 24
+ends it with 4. Wine's console redraws the form in its own way, so the
+screen is not read here; what only a real Windows console shows is left to
+one (see README.md, Windows)."""
+import os
+import shutil
+import time
+
+import terminal
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(
+    os.path.abspath(__file__))))
+
+BLOCK = (b"\r\nArea TESTECHO\r\n"
+         b"        MsgAccess       NORMAL/AB\r\n"
+         b"        MsgInfo         Test \xc3\xa9cho\r\n"
+         b"        MsgName         TESTECHO\r\n"
+         b"        Renum Max       500\r\n"
+         b"        Public and Private \r\n"
+         b"        Type            SQUISH\r\n"
+         b"        EchoMail        msgs/TESTECHO\r\n"
+         b"        Alias           \r\n"
+         b"End Area\r\n")
+ECHOAREA = b"\r\nEchoArea TESTECHO msgs/TESTECHO  -$M500 -p1:234/56 1:234/1\r\n"
+
+
+class WindowsConsole(terminal.Case):
+    def setUp(self):
+        super().setUp()
+        shutil.copy(os.path.join(ROOT, "sample", "tollivan.cfg"), self.dir)
+        os.mkdir(self.path("msgs"))
+        os.mkdir(self.path("netmail"))
+
+    def type_slowly(self, pane, *keys):
+        """One key or answer at a time, as a sysop types: wine's console
+        takes them in as they come."""
+        for k in keys:
+            pane.keys(k)
+            time.sleep(0.3)
+
+    def test_the_keys_typed_write_the_files_byte_for_byte(self):
+        pane = self.start(["AREAS.CTL", "SQUISH.CFG"])
+        time.sleep(2)  # wine's console comes up
+        self.type_slowly(pane, "x", "1", "\r", "TESTECHO", "\r", "\r", "\r",
+                         "\r", "Test \u00e9cho", "\r", "\r", "\r", "\r",
+                         "\r", "\r", "y", "3")
+        self.assertEqual(pane.status(), 1)
+        self.assertEqual(self.read("AREAS.CTL"), BLOCK)
+        self.assertEqual(self.read("SQUISH.CFG"), ECHOAREA)
+        self.assertEqual(self.files(), ["AREAS.CTL", "SQUISH.CFG",
+                                        os.path.join("netmail", "1.msg"),
+                                        "tollivan.cfg"])
+        self.assertModesRestored(pane)
+
+    def test_ctrl_c_ends_with_130_and_writes_nothing(self):
+        pane = self.start(["AREAS.CTL"])
+        time.sleep(2)
+        self.type_slowly(pane, "x", "1", "\r", "TESTECHO")
+        pane.key("C-c")
+        self.assertEqual(pane.status(), 130)
+        self.assertEqual(self.files(), ["tollivan.cfg"])
+        self.assertModesRestored(pane)
+
+    def test_a_console_smaller_than_80_by_24_ends_with_4(self):
+        pane = self.start(["AREAS.CTL"], rows=20)
+        self.assertEqual(pane.status(), 4)
+        pane.wait_for("Tollivan needs a terminal of at least 80 columns "
+                      "and 24 rows")
+        self.assertEqual(self.files(), ["tollivan.cfg"])
+
+
+if __name__ == "__main__":
+    terminal.main()
