@@ -1,5 +1,7 @@
 """The real binary's start, usage screen, options and end of input."""
+import shutil
 import subprocess
+import unittest
 
 import harness
 
@@ -64,6 +66,22 @@ class Start(harness.Case):
             self.assertEqual(status, 3, args)
             self.assertTrue(out.endswith(b"\nInput ended\n"), args)
             self.assertEqual(self.files(), [])
+
+    @unittest.skipUnless(harness.WINDOWS, "Windows only: the NUL device")
+    def test_nul_is_no_console(self):
+        """NUL, which the C runtime takes for a terminal, reads as an empty
+        stream: the input ends at once, as from /dev/null."""
+        shutil.copy(harness.BINARY, self.path("tollivan.exe"))
+        for out in ("out.txt", "NUL"):
+            with self.subTest(out=out):
+                p = subprocess.run(
+                    harness.RUNNER + ["cmd", "/c",
+                                      "tollivan.exe A.CTL < NUL > " + out],
+                    cwd=self.dir, stdout=subprocess.PIPE,
+                    stderr=subprocess.PIPE, timeout=60)
+                self.assertEqual(p.returncode, 3)
+        self.assertTrue(self.read("out.txt").endswith(b"\nInput ended\n"))
+        self.assertEqual(self.files(), ["out.txt", "tollivan.exe"])
 
 
 if __name__ == "__main__":
