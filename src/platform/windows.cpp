@@ -310,12 +310,13 @@ terminal_set terminal_modes(bool keys, bool draw) {
     }
   }
   if (out_console) {
-    // VT100 sequences where the console has them (Windows 10 and later).
+    // UTF-8 out, drawn or plain; VT100 sequences where the console has them
+    // (Windows 10 and later).
     saved_output_cp = ::GetConsoleOutputCP();
+    output_set = 1;
+    ::SetConsoleOutputCP(CP_UTF8);
     if (::SetConsoleMode(console_out, saved_output | ENABLE_PROCESSED_OUTPUT |
                                           ENABLE_VIRTUAL_TERMINAL_PROCESSING)) {
-      output_set = 1;
-      ::SetConsoleOutputCP(CP_UTF8);
       drawing = 1;
       set.vt100 = true;
     } else {
