@@ -1,7 +1,7 @@
 // The one place that talks to the operating system: files, directories,
-// the clock and the standard streams. posix.cpp and windows.cpp implement it
-// alike; everything else in the program reaches the system only through
-// here. Paths are UTF-8. Every operation that fails leaves the reason in
+// the terminal, the clock and the standard streams. posix.cpp and
+// windows.cpp implement it alike (common.cpp holds what they share);
+// everything else in the program reaches the system only through here. Paths are UTF-8. Every operation that fails leaves the reason in
 // errno (a Windows error is translated to the nearest errno value).
 #pragma once
 
