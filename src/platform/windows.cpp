@@ -11,7 +11,6 @@
 #include <shellapi.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <random>
