@@ -16,19 +16,6 @@ namespace {
 // The settings given at start-up; nullopt while the layer is not started.
 std::optional<_minf> started;
 
-char lower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool same_ignoring_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size())
-    return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (lower(a[i]) != lower(b[i]))
-      return false;
-  return true;
-}
-
 // The directory `name` as it exists, closed with '/': each component taken
 // as written when it exists, else the entry of its parent that differs from
 // it only in letter case. Both '/' and '\' separate components; a root

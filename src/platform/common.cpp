@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <random>
 
 namespace tollivan {
 
@@ -24,15 +25,6 @@ pending_slot slots[4];
 
 char lower(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool same_ignoring_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size())
-    return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (lower(a[i]) != lower(b[i]))
-      return false;
-  return true;
 }
 
 } // namespace
@@ -61,7 +53,27 @@ void pending_files_remove() {
       detail::remove_now(s.path);
 }
 
+std::string detail::temp_name(const std::string &dir) {
+  static std::mt19937 pick{std::random_device{}()};
+  static constexpr char letters[] =
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::uniform_int_distribution<std::size_t> any(0, sizeof letters - 2);
+  std::string name = dir + "tollivan-";
+  for (int i = 0; i < 6; ++i)
+    name += letters[any(pick)];
+  return name;
+}
+
 // ---- directories ----------------------------------------------------------
+
+bool same_ignoring_case(std::string_view a, std::string_view b) {
+  if (a.size() != b.size())
+    return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (lower(a[i]) != lower(b[i]))
+      return false;
+  return true;
+}
 
 std::optional<std::string> entry_like(const std::string &dir,
                                       std::string_view name) {

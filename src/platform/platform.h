@@ -1,8 +1,9 @@
 // The one place that talks to the operating system: files, directories,
 // the terminal, the clock and the standard streams. posix.cpp and
 // windows.cpp implement it alike (common.cpp holds what they share);
-// everything else in the program reaches the system only through here. Paths are UTF-8. Every operation that fails leaves the reason in
-// errno (a Windows error is translated to the nearest errno value).
+// everything else in the program reaches the system only through here. Paths
+// are UTF-8. Every operation that fails leaves the reason in errno (a Windows
+// error is translated to the nearest errno value).
 #pragma once
 
 #include <cstddef>
@@ -136,6 +137,10 @@ std::optional<std::string> final_target(const std::string &path);
 // cannot be listed to the end.
 bool list_dir(const std::string &dir,
               const std::function<bool(std::string_view)> &each);
+
+// Whether two names are the same regardless of ASCII letter case, as DOS
+// and Windows compare file names.
+bool same_ignoring_case(std::string_view a, std::string_view b);
 
 // The entry of the directory whose name equals `name` regardless of ASCII
 // letter case. Nothing, with errno, when there is none (ENOENT) or the

@@ -17,7 +17,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <random>
 
 namespace tollivan {
 
@@ -440,18 +439,6 @@ int fd(std::intptr_t file) { return static_cast<int>(file); }
 
 std::string fd_path(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
 
-// A fresh temporary name in `dir`: "tollivan-" and six random letters.
-std::string temp_name(const std::string &dir) {
-  static std::mt19937 pick{std::random_device{}()};
-  static constexpr char letters[] =
-      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  std::uniform_int_distribution<std::size_t> any(0, sizeof letters - 2);
-  std::string name = dir + "tollivan-";
-  for (int i = 0; i < 6; ++i)
-    name += letters[any(pick)];
-  return name;
-}
-
 // Flushes the directory, so that a name just given is on disk too; a
 // directory that cannot be flushed costs nothing but that.
 void sync_dir(const std::string &dir) {
@@ -547,7 +534,7 @@ bool unseen_file::replace(const std::string &target) {
     if (::fsync(fd(file_)) != 0)
       return false;
     for (int tries = 0;; ++tries) {
-      std::string name = temp_name(dir_);
+      std::string name = detail::temp_name(dir_);
       pending_file_add(name.c_str());
       if (::linkat(AT_FDCWD, fd_path(fd(file_)).c_str(), AT_FDCWD, name.c_str(),
                    AT_SYMLINK_FOLLOW) == 0) {

@@ -13,7 +13,6 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
-#include <random>
 
 namespace tollivan {
 
@@ -629,18 +628,6 @@ private:
   bool ok_ = false;
 };
 
-// A fresh temporary name in `dir`: "tollivan-" and six random letters.
-std::string temp_name(const std::string &dir) {
-  static std::mt19937 pick{std::random_device{}()};
-  static constexpr char letters[] =
-      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  std::uniform_int_distribution<std::size_t> any(0, sizeof letters - 2);
-  std::string name = dir + "tollivan-";
-  for (int i = 0; i < 6; ++i)
-    name += letters[any(pick)];
-  return name;
-}
-
 HANDLE handle(std::intptr_t file) { return reinterpret_cast<HANDLE>(file); }
 
 // The absolute form of a path, which ReplaceFileW needs under wine.
@@ -674,7 +661,7 @@ bool unseen_file::create(const std::string &dir, unsigned mode) {
     }
   }
   for (int tries = 0; tries < 100; ++tries) {
-    std::string name = temp_name(dir_);
+    std::string name = detail::temp_name(dir_);
     HANDLE h = ::CreateFileW(wide(name).c_str(), GENERIC_WRITE,
                              FILE_SHARE_READ | FILE_SHARE_DELETE, sa,
                              CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
