@@ -30,7 +30,7 @@ std::string dos_lines(std::string_view s) {
 bool append_to_file(const std::string &name, std::string_view text, bool crlf,
                     int &fd) {
   std::string failure;
-  std::optional<std::string> file = find_existing(name);
+  std::optional<std::string> file = find_name(name);
   if (!file || (fd = open_append(*file)) < 0) {
     failure = std::strerror(errno);
   } else {

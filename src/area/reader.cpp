@@ -32,7 +32,7 @@ constexpr std::size_t kept_line = 1024;
 // end.
 bool read_pieces(const std::string &name,
                  const std::function<void(std::string_view)> &take) {
-  std::optional<std::string> file = find_existing(name);
+  std::optional<std::string> file = find_name(name);
   if (!file)
     return false;
   text_reader r;

@@ -6,6 +6,7 @@
 
 #include "console/console.h"
 #include "model/model.h"
+#include "platform/platform.h"
 
 #include <string>
 

@@ -72,7 +72,7 @@ int k = 0;
 // Opens the configuration file for reading, and takes nothing but a regular
 // file. Offers to create it only when there is none.
 void open_config(text_reader &file) {
-  std::optional<std::string> name = find_existing(config_name);
+  std::optional<std::string> name = find_name(config_name);
   if (!name)
     unreadable();
   if (!file.open(*name)) {

@@ -107,7 +107,7 @@ void write_config_data(int count) {
     close_path(setup.path);
   if (!setup.netpath.empty())
     close_path(setup.netpath);
-  std::optional<std::string> name = find_existing(config_name);
+  std::optional<std::string> name = find_name(config_name);
   std::string failure =
       name ? replace_file(*name, config_text(count)) : std::strerror(errno);
   if (!failure.empty()) {

@@ -1,7 +1,5 @@
 #include "model/model.h"
 
-#include "platform/platform.h"
-
 #include <algorithm>
 
 namespace tollivan {
@@ -67,20 +65,8 @@ std::string upper(std::string_view s) {
   return out;
 }
 
-bool iequals(std::string_view a, std::string_view b) {
-  auto up = [](char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-  };
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                    [&](char p, char q) { return up(p) == up(q); });
-}
-
 bool has_letter(std::string_view field, char letter) {
   return has(upper(field), letter);
-}
-
-std::optional<std::string> find_existing(const std::string &name) {
-  return find_name(name);
 }
 
 } // namespace tollivan

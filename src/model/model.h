@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
-#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -171,9 +170,8 @@ int leading_number(std::string_view s);
 int origin_index();
 fidonet *origin_entry();
 
-// ASCII upper and lower case; other bytes are left alone.
+// ASCII upper case; other bytes are left alone.
 std::string upper(std::string_view s);
-bool iequals(std::string_view a, std::string_view b);
 // has() for an upper-case letter, found in either case.
 bool has_letter(std::string_view field, char letter);
 
@@ -192,12 +190,5 @@ template <std::size_t N> void close_path(text<N> &p) {
                  p.view().find('\\') == std::string_view::npos;
   p.append(slashes ? "/" : "\\");
 }
-
-// The file to open for a name given by the sysop: the name itself when it
-// exists, else an existing file in the same directory whose name differs
-// only in letter case, else the name as given (to be created). Nothing when
-// the directory could not be listed (errno says why): a file of another
-// case may be there, and one created beside it would be a second one.
-std::optional<std::string> find_existing(const std::string &name);
 
 } // namespace tollivan

@@ -59,7 +59,7 @@ std::optional<std::uint32_t> message_number(std::string_view leaf) {
   std::size_t digits = 0;
   while (digits < leaf.size() && leaf[digits] >= '0' && leaf[digits] <= '9')
     ++digits;
-  if (digits == 0 || !same_ignoring_case(leaf.substr(digits), ".msg"))
+  if (digits == 0 || !iequals(leaf.substr(digits), ".msg"))
     return std::nullopt;
   std::uint64_t n = 0;
   for (std::size_t i = 0; i < digits; ++i) {

@@ -66,7 +66,7 @@ std::string detail::temp_name(const std::string &dir) {
 
 // ---- directories ----------------------------------------------------------
 
-bool same_ignoring_case(std::string_view a, std::string_view b) {
+bool iequals(std::string_view a, std::string_view b) {
   if (a.size() != b.size())
     return false;
   for (std::size_t i = 0; i < a.size(); ++i)
@@ -79,7 +79,7 @@ std::optional<std::string> entry_like(const std::string &dir,
                                       std::string_view name) {
   std::optional<std::string> found;
   if (!list_dir(dir, [&](std::string_view entry) {
-        if (!same_ignoring_case(entry, name))
+        if (!iequals(entry, name))
           return true;
         found = std::string(entry);
         return false;

@@ -138,9 +138,9 @@ std::optional<std::string> final_target(const std::string &path);
 bool list_dir(const std::string &dir,
               const std::function<bool(std::string_view)> &each);
 
-// Whether two names are the same regardless of ASCII letter case, as DOS
-// and Windows compare file names.
-bool same_ignoring_case(std::string_view a, std::string_view b);
+// Whether two texts are the same regardless of ASCII letter case (other
+// bytes compare as they are), as DOS and Windows compare file names.
+bool iequals(std::string_view a, std::string_view b);
 
 // The entry of the directory whose name equals `name` regardless of ASCII
 // letter case. Nothing, with errno, when there is none (ENOENT) or the
