@@ -4,6 +4,7 @@
 #pragma once
 
 #include "console/screen.h"
+#include "platform/platform.h"
 
 #include <functional>
 #include <memory>
@@ -58,9 +59,17 @@ std::unique_ptr<key_source> terminal_keys(int fd);
 std::unique_ptr<display> plain_display(int fd);
 
 // A terminal as the renderer draws on it.
-struct term_size {
-  int cols, rows;
-};
+using term_size = terminal_size;
+
+// The least a terminal must be to show the form, and what it is told when it
+// is smaller.
+inline constexpr int least_rows = 24;
+inline constexpr const char *too_small =
+    "Tollivan needs a terminal of at least 80 columns and 24 rows";
+inline bool big_enough(term_size size) {
+  return size.cols >= screen::cols && size.rows >= least_rows;
+}
+
 class terminal_out {
 public:
   virtual ~terminal_out() = default;
@@ -76,9 +85,5 @@ public:
 std::unique_ptr<terminal_out> terminal_on(int fd);
 // Renders the model on a VT100 terminal, sending only what changed.
 std::unique_ptr<display> terminal_display(std::unique_ptr<terminal_out> out);
-
-// True, once, after a signal asked for the whole screen to be drawn again
-// (a resize, a return from Ctrl-Z).
-bool redraw_requested();
 
 } // namespace tollivan

@@ -32,9 +32,6 @@ using target_row = std::span<const std::string>;
 
 const std::string unknown = "\x01\x01"; // never a model cell, never sent
 
-const char *too_small =
-    "Tollivan needs a terminal of at least 80 columns and 24 rows";
-
 constexpr int cols = screen::cols;
 
 // Bytes to send, and where they leave the terminal's cursor (col 0 when not
@@ -130,9 +127,9 @@ private:
   // The terminal's size and line feeds, read again after each redraw request.
   void measure() {
     term_size size = out_->size();
-    too_small_ = size.cols < cols || size.rows < 24;
+    too_small_ = !big_enough(size);
     term_cols_ = size.cols;
-    rows_ = size.rows >= screen::rows ? screen::rows : 24;
+    rows_ = size.rows >= screen::rows ? screen::rows : least_rows;
     // Scrolling the terminal scrolls the rows shown only when they reach its
     // bottom.
     can_scroll_ = size.rows == rows_;

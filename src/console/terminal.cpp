@@ -6,10 +6,13 @@
 #include "console/start.h"
 #include "platform/platform.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <utility>
 
 namespace tollivan {
 
@@ -30,8 +33,8 @@ public:
     std::optional<terminal_size> s = size_of_terminal(fd_);
     if (!s)
       return {screen::cols, screen::rows};
-    say_farewell(s->rows >= screen::rows ? screen::rows : s->rows);
-    return {s->cols, s->rows};
+    say_farewell(std::min(s->rows, screen::rows));
+    return *s;
   }
   bool bare_line_feed() override { return tollivan::bare_line_feed(fd_); }
 
@@ -54,14 +57,11 @@ void console_start() {
   guard_terminal();
   console_state &c = console_now();
   bool draw = is_terminal(1) && !dumb_terminal();
-  if (draw) {
-    term_size size = terminal_on(1)->size();
-    if (size.cols < screen::cols || size.rows < 24) {
-      std::fputs("Tollivan needs a terminal of at least 80 columns and 24 "
-                 "rows\n",
-                 stderr);
-      std::exit(4);
-    }
+  std::unique_ptr<terminal_out> term = terminal_on(1);
+  if (draw && !big_enough(term->size())) {
+    std::fputs(too_small, stderr);
+    std::fputs("\n", stderr);
+    std::exit(4);
   }
   terminal_set set = terminal_modes(is_terminal(0), draw);
   if (set.keys)
@@ -71,7 +71,7 @@ void console_start() {
                "sequences before Windows 10): plain text follows\n",
                stderr);
   if (set.vt100)
-    c.out = terminal_display(terminal_on(1));
+    c.out = terminal_display(std::move(term));
 }
 
 } // namespace tollivan
