@@ -29,7 +29,7 @@ char lower(char c) {
 
 } // namespace
 
-bool pending_file_add(const char *path) {
+bool detail::pending_file_add(const char *path) {
   if (std::strlen(path) >= sizeof slots[0].path)
     return false;
   for (pending_slot &s : slots)
@@ -41,13 +41,13 @@ bool pending_file_add(const char *path) {
   return false;
 }
 
-void pending_file_drop(const char *path) {
+void detail::pending_file_drop(const char *path) {
   for (pending_slot &s : slots)
     if (s.used && std::strcmp(s.path, path) == 0)
       s.used = 0;
 }
 
-void pending_files_remove() {
+void detail::pending_files_remove() {
   for (pending_slot &s : slots)
     if (s.used)
       detail::remove_now(s.path);

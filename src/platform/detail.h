@@ -9,6 +9,15 @@ namespace tollivan::detail {
 // name that no mailer takes for a message.
 std::string temp_name(const std::string &dir);
 
+// A temporary file that is to be removed if a signal ends the program
+// before it is complete and renamed into place. At most a few are
+// registered at a time; registering beyond that is refused (false), and the
+// caller then goes on without the guarantee.
+bool pending_file_add(const char *path);
+void pending_file_drop(const char *path);
+// Removes every registered file; safe to call from a signal handler.
+void pending_files_remove();
+
 // Removes a file by name; safe to call from a signal handler.
 void remove_now(const char *path);
 

@@ -56,8 +56,8 @@ long read_some(int fd, char *buf, std::size_t size, int timeout_ms);
 // the console layer draws on with VT100 sequences. Whatever the program does
 // to it is undone on every way out: a normal exit, Ctrl-C, Ctrl-\, SIGTERM,
 // SIGHUP and, on Windows, closing the console window; those end the program
-// with status 130 and no temporary file left (pending_files_remove). While
-// the program is stopped (Ctrl-Z) the terminal is as it was found.
+// with status 130 and no temporary file left. While the program is stopped
+// (Ctrl-Z) the terminal is as it was found.
 
 // True when the descriptor is a terminal; on Windows a console, as
 // GetConsoleMode tells (the C runtime's _isatty says so of NUL too).
@@ -221,17 +221,6 @@ private:
   char buf_[65536];
   std::size_t pos_ = 0, len_ = 0;
 };
-
-// ---- files a signal must not leave behind ----------------------------------
-
-// A temporary file that is to be removed if a signal ends the program
-// before it is complete and renamed into place. At most a few are
-// registered at a time; registering beyond that is refused (false), and the
-// caller then goes on without the guarantee.
-bool pending_file_add(const char *path);
-void pending_file_drop(const char *path);
-// Removes every registered file; safe to call from a signal handler.
-void pending_files_remove();
 
 // ---- files nobody sees until they are complete -----------------------------
 

@@ -137,7 +137,7 @@ void set_run_modes() {
 // written, the terminal is as we found it and no temporary file is left.
 void on_terminating_signal(int) {
   restore_terminal();
-  pending_files_remove();
+  detail::pending_files_remove();
   ::_exit(130);
 }
 
@@ -292,9 +292,8 @@ std::optional<std::string> final_target(const std::string &name) {
     if (n < 0 || static_cast<std::size_t>(n) == sizeof to)
       return path; // not a link (or one we cannot read: the rename will say)
     std::string next(to, static_cast<std::size_t>(n));
-    std::size_t cut = path.find_last_of('/');
-    if (next[0] != '/' && cut != std::string::npos)
-      next = path.substr(0, cut + 1) + next;
+    if (next[0] != '/')
+      next = path.substr(0, leaf_start(path)) + next;
     path = next;
   }
   errno = ELOOP;
@@ -472,7 +471,7 @@ bool unseen_file::create(const std::string &dir, unsigned mode) {
       temp_.clear();
       return false;
     }
-    pending_file_add(temp_.c_str());
+    detail::pending_file_add(temp_.c_str());
   }
   if (::fchmod(fd(file_), static_cast<mode_t>(mode)) != 0) {
     int error = errno;
@@ -535,14 +534,14 @@ bool unseen_file::replace(const std::string &target) {
       return false;
     for (int tries = 0;; ++tries) {
       std::string name = detail::temp_name(dir_);
-      pending_file_add(name.c_str());
+      detail::pending_file_add(name.c_str());
       if (::linkat(AT_FDCWD, fd_path(fd(file_)).c_str(), AT_FDCWD, name.c_str(),
                    AT_SYMLINK_FOLLOW) == 0) {
         temp_ = name;
         break;
       }
       int error = errno;
-      pending_file_drop(name.c_str());
+      detail::pending_file_drop(name.c_str());
       errno = error;
       if (error != EEXIST || tries == 100)
         return false;
@@ -552,7 +551,7 @@ bool unseen_file::replace(const std::string &target) {
     return false;
   if (::rename(temp_.c_str(), target.c_str()) != 0)
     return false;
-  pending_file_drop(temp_.c_str());
+  detail::pending_file_drop(temp_.c_str());
   temp_.clear();
   sync_dir(dir_);
   return true;
@@ -565,7 +564,7 @@ void unseen_file::discard() {
   file_ = -1;
   if (!temp_.empty()) {
     ::unlink(temp_.c_str());
-    pending_file_drop(temp_.c_str());
+    detail::pending_file_drop(temp_.c_str());
     temp_.clear();
   }
   errno = error;

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 namespace tollivan {
 
@@ -198,7 +199,7 @@ BOOL WINAPI on_console_event(DWORD) {
   if (drawing)
     say(below_text);
   restore_modes();
-  pending_files_remove();
+  detail::pending_files_remove();
   ::ExitProcess(130);
   return TRUE;
 }
@@ -651,10 +652,12 @@ bool unseen_file::create(const std::string &dir, unsigned mode) {
   dir_ = dir;
   if (!dir_.empty() && !is_separator(dir_.back()) && dir_.back() != ':')
     dir_ += '\\';
-  owner_only owner;
+  // The owner's DACL only for a file nobody else may read; it is made in
+  // place, since its attributes point into it.
+  std::optional<owner_only> owner;
   SECURITY_ATTRIBUTES *sa = nullptr;
   if ((mode & 077) == 0) {
-    sa = owner.attributes();
+    sa = owner.emplace().attributes();
     if (!sa) { // better no file than one that shows the passwords
       errno = EACCES;
       return false;
@@ -668,7 +671,7 @@ bool unseen_file::create(const std::string &dir, unsigned mode) {
     if (h != INVALID_HANDLE_VALUE) {
       file_ = reinterpret_cast<std::intptr_t>(h);
       temp_ = name;
-      pending_file_add(temp_.c_str());
+      detail::pending_file_add(temp_.c_str());
       return true;
     }
     if (::GetLastError() != ERROR_FILE_EXISTS)
@@ -700,7 +703,7 @@ bool unseen_file::publish(const std::string &name) {
   if (!::MoveFileExW(wide(temp_).c_str(), wide(dir_ + name).c_str(),
                      MOVEFILE_WRITE_THROUGH))
     return fail_with_last_error();
-  pending_file_drop(temp_.c_str());
+  detail::pending_file_drop(temp_.c_str());
   temp_.clear();
   return true;
 }
@@ -719,7 +722,7 @@ bool unseen_file::replace(const std::string &target) {
                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
   if (!ok)
     return fail_with_last_error();
-  pending_file_drop(temp_.c_str());
+  detail::pending_file_drop(temp_.c_str());
   temp_.clear();
   return true;
 }
@@ -731,7 +734,7 @@ void unseen_file::discard() {
   file_ = -1;
   if (!temp_.empty()) {
     ::DeleteFileW(wide(temp_).c_str());
-    pending_file_drop(temp_.c_str());
+    detail::pending_file_drop(temp_.c_str());
     temp_.clear();
   }
   errno = error;
