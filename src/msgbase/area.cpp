@@ -120,7 +120,7 @@ std::unique_ptr<MSGH> MSG::OpenMsg(std::uint16_t mode, std::uint32_t num) {
     errno = EINVAL;
     return nullptr;
   }
-  auto msgh = std::make_unique<MSGH>(*this, def_zone_);
+  auto msgh = std::make_unique<MSGH>(*this);
   if (!msgh->file_.create(dir_, masked_mode(0666)))
     return nullptr;
   return msgh;

@@ -117,8 +117,7 @@ std::string stored_message(const XMSG &msg, std::string_view text,
 
 } // namespace
 
-MSGH::MSGH(MSG &area, std::uint16_t def_zone)
-    : area_(area), def_zone_(def_zone) {}
+MSGH::MSGH(MSG &area) : area_(area) {}
 
 int MSGH::WriteMsg(std::uint16_t append, const XMSG *msg, const char *text,
                    std::uint32_t textlen, std::uint32_t /*totlen*/,
@@ -129,7 +128,7 @@ int MSGH::WriteMsg(std::uint16_t append, const XMSG *msg, const char *text,
   }
   std::string data =
       stored_message(*msg, std::string_view(text, textlen),
-                     std::string_view(ctrl, ctrl ? clen : 0), def_zone_);
+                     std::string_view(ctrl, ctrl ? clen : 0), area_.def_zone_);
   if (!file_.write(data)) {
     file_.discard();
     return -1;

@@ -120,7 +120,7 @@ public:
   // N.msg of it is left. A message not written whole is dropped.
   int CloseMsg();
 
-  MSGH(MSG &area, std::uint16_t def_zone);
+  explicit MSGH(MSG &area);
   MSGH(const MSGH &) = delete;
   MSGH &operator=(const MSGH &) = delete;
 
@@ -128,7 +128,6 @@ private:
   friend class MSG;
   MSG &area_;
   unseen_file file_;
-  std::uint16_t def_zone_;
   bool written_ = false;
   bool closed_ = false;
 };
