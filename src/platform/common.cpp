@@ -3,6 +3,7 @@
 #include "platform/detail.h"
 #include "platform/platform.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -62,6 +63,26 @@ std::string detail::temp_name(const std::string &dir) {
   for (int i = 0; i < 6; ++i)
     name += letters[any(pick)];
   return name;
+}
+
+// ---- the terminal's farewell ------------------------------------------------
+
+detail::farewell_text detail::reset_text, detail::below_text;
+
+namespace {
+
+void keep(detail::farewell_text &t, std::string_view s) {
+  t.size = 0;
+  std::size_t n = std::min(s.size(), sizeof t.bytes - 1);
+  std::memcpy(t.bytes, s.data(), n);
+  t.size = static_cast<std::sig_atomic_t>(n);
+}
+
+} // namespace
+
+void terminal_farewell(std::string_view reset, std::string_view below) {
+  keep(detail::reset_text, reset);
+  keep(detail::below_text, below);
 }
 
 // ---- directories ----------------------------------------------------------

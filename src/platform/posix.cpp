@@ -89,23 +89,7 @@ volatile std::sig_atomic_t output_set = 0; // stdout's modes were changed
 volatile std::sig_atomic_t drawing = 0;    // the renderer draws on stdout
 volatile std::sig_atomic_t redraw = 0;     // a signal asks for a whole frame
 
-// The farewell bytes, in fixed buffers the handlers read.
-struct farewell_text {
-  char bytes[32];
-  volatile std::sig_atomic_t size;
-};
-farewell_text reset_text, below_text;
-
-void keep(farewell_text &t, std::string_view s) {
-  t.size = 0;
-  std::size_t n = std::min(s.size(), sizeof t.bytes - 1);
-  std::memcpy(t.bytes, s.data(), n);
-  t.size = static_cast<std::sig_atomic_t>(n);
-}
-
-void say(const farewell_text &t) {
-  write_all(1, std::string_view(t.bytes, static_cast<std::size_t>(t.size)));
-}
+void say(const detail::farewell_text &t) { write_all(1, t.view()); }
 
 // Async-signal-safe: the modes and the cursor as they were at start.
 void restore_modes() {
@@ -114,7 +98,7 @@ void restore_modes() {
   if (input_set)
     ::tcsetattr(0, TCSANOW, &saved_input);
   if (drawing)
-    say(reset_text);
+    say(detail::reset_text);
 }
 
 // Async-signal-safe: the modes again, and the cursor on a line of its own
@@ -122,7 +106,7 @@ void restore_modes() {
 void restore_terminal() {
   restore_modes();
   if (drawing)
-    say(below_text);
+    say(detail::below_text);
 }
 
 // Async-signal-safe: the modes the program runs in.
@@ -235,11 +219,6 @@ terminal_set terminal_modes(bool keys, bool draw) {
   }
   std::atexit(restore_modes);
   return set;
-}
-
-void terminal_farewell(std::string_view reset, std::string_view below) {
-  keep(reset_text, reset);
-  keep(below_text, below);
 }
 
 bool redraw_requested() {

@@ -161,28 +161,14 @@ UINT saved_input_cp = 0, saved_output_cp = 0;
 volatile LONG input_set = 0, output_set = 0, drawing = 0;
 volatile LONG redraw = 0;
 
-struct farewell_text {
-  char bytes[32];
-  volatile LONG size;
-};
-farewell_text reset_text, below_text;
-
-void keep(farewell_text &t, std::string_view s) {
-  t.size = 0;
-  std::size_t n = s.size() < sizeof t.bytes ? s.size() : sizeof t.bytes - 1;
-  std::memcpy(t.bytes, s.data(), n);
-  t.size = static_cast<LONG>(n);
-}
-
-void say(const farewell_text &t) {
-  if (t.size > 0)
-    write_handle(console_out,
-                 std::string_view(t.bytes, static_cast<std::size_t>(t.size)));
+void say(const detail::farewell_text &t) {
+  if (!t.view().empty())
+    write_handle(console_out, t.view());
 }
 
 void restore_modes() {
   if (drawing)
-    say(reset_text);
+    say(detail::reset_text);
   if (output_set) {
     ::SetConsoleMode(console_out, saved_output);
     ::SetConsoleOutputCP(saved_output_cp);
@@ -197,7 +183,7 @@ void restore_modes() {
 // the run as a terminating signal does on POSIX.
 BOOL WINAPI on_console_event(DWORD) {
   if (drawing)
-    say(below_text);
+    say(detail::below_text);
   restore_modes();
   detail::pending_files_remove();
   ::ExitProcess(130);
@@ -324,11 +310,6 @@ terminal_set terminal_modes(bool keys, bool draw) {
   }
   std::atexit(restore_modes);
   return set;
-}
-
-void terminal_farewell(std::string_view reset, std::string_view below) {
-  keep(reset_text, reset);
-  keep(below_text, below);
 }
 
 bool redraw_requested() { return ::InterlockedExchange(&redraw, 0) != 0; }
