@@ -23,6 +23,8 @@ namespace {
 screen &scr() { return *console_now().scr; }
 
 constexpr int ctrl(char letter) { return letter & 0x1F; }
+// Bytes 0 to 31 and 127, which a field never keeps.
+constexpr bool control_byte(int key) { return key < 0x20 || key == 0x7F; }
 
 // Writes to the model and tells the output.
 void emit(std::string_view s) {
@@ -100,7 +102,7 @@ int next_key() {
 
 // How a typed byte is echoed: control bytes show as '?' in every output.
 char echo_form(int key) {
-  return key < 0x20 || key == 0x7F ? '?' : static_cast<char>(key);
+  return control_byte(key) ? '?' : static_cast<char>(key);
 }
 
 // An answer being typed: what the field keeps of it, echoed from where the
@@ -258,7 +260,7 @@ std::string console_line(std::size_t n) {
       key = ' ';
     if (editing && edit(a, key))
       continue;
-    if (key >= 0x20 && key != 0x7F) // other control bytes never reach a field
+    if (!control_byte(key)) // other control bytes never reach a field
       take(a, static_cast<char>(key));
   }
   settle(a);
