@@ -46,6 +46,10 @@ exec sleep 3600
 """
 
 
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(
+    os.path.abspath(__file__))))
+
+
 class Pane:
     """One tmux server with two windows: "run", 80 x 25, where the program
     runs, and "in", a second terminal that only sleeps. Keys go to "run";
@@ -220,6 +224,17 @@ class Case(harness.Case):
         words = after.split()
         self.assertIn("echo", words)
         self.assertIn("icanon", words)
+
+
+class SampleCase(Case):
+    """A Case whose directory holds the sample configuration and the empty
+    msgs/ and netmail/ folders it names."""
+
+    def setUp(self):
+        super().setUp()
+        shutil.copy(os.path.join(ROOT, "sample", "tollivan.cfg"), self.dir)
+        os.mkdir(self.path("msgs"))
+        os.mkdir(self.path("netmail"))
 
 
 def main():

@@ -1,23 +1,13 @@
 """The area form, the setup form and the closing menu as a terminal shows
 them: the rows and columns the forms promise, panels and hints appearing
 and going, and line editing."""
-import os
-import shutil
 
 import terminal
 
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(
-    os.path.abspath(__file__))))
 HINT = " Press RETURN to use the default value given TOLLIVAN.CFG"
 
 
-class AreaForm(terminal.Case):
-    def setUp(self):
-        super().setUp()
-        shutil.copy(os.path.join(ROOT, "sample", "tollivan.cfg"), self.dir)
-        os.mkdir(self.path("msgs"))
-        os.mkdir(self.path("netmail"))
-
+class AreaForm(terminal.SampleCase):
     def form(self, args=("A.CTL", "SQUISH.CFG")):
         pane = self.start(list(args))
         pane.wait_for("Press Any Key to Proceed")

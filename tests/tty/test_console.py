@@ -10,17 +10,8 @@ import subprocess
 import terminal
 import harness  # noqa: E402  (on the path terminal puts it on)
 
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(
-    os.path.abspath(__file__))))
 
-
-class Console(terminal.Case):
-    def setUp(self):
-        super().setUp()
-        shutil.copy(os.path.join(ROOT, "sample", "tollivan.cfg"), self.dir)
-        os.mkdir(self.path("msgs"))
-        os.mkdir(self.path("netmail"))
-
+class Console(terminal.SampleCase):
     def form(self, rows=25):
         pane = self.start(["A.CTL"], rows=rows)
         pane.wait_for("Press Any Key to Proceed")
@@ -180,7 +171,7 @@ class ClosedOutput(terminal.Case):
     def test_a_reader_gone_does_not_end_the_run(self):
         # Standard output is a pipe whose reader has gone before the first
         # write: the answers are still read and the confirmed area written.
-        shutil.copy(os.path.join(ROOT, "sample", "tollivan.cfg"), self.dir)
+        shutil.copy(os.path.join(terminal.ROOT, "sample", "tollivan.cfg"), self.dir)
         os.mkdir(self.path("msgs"))
         keys = b"x1\rTESTECHO\r\r\r\rTest area\r\r\r\r\r\ry1"
         r, w = os.pipe()

@@ -5,13 +5,9 @@ ends it with 4. Wine's console redraws the form in its own way, so the
 screen is not read here; what only a real Windows console shows is left to
 one (see README.md, Windows)."""
 import os
-import shutil
 import time
 
 import terminal
-
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(
-    os.path.abspath(__file__))))
 
 BLOCK = (b"\r\nArea TESTECHO\r\n"
          b"        MsgAccess       NORMAL/AB\r\n"
@@ -26,13 +22,7 @@ BLOCK = (b"\r\nArea TESTECHO\r\n"
 ECHOAREA = b"\r\nEchoArea TESTECHO msgs/TESTECHO  -$M500 -p1:234/56 1:234/1\r\n"
 
 
-class WindowsConsole(terminal.Case):
-    def setUp(self):
-        super().setUp()
-        shutil.copy(os.path.join(ROOT, "sample", "tollivan.cfg"), self.dir)
-        os.mkdir(self.path("msgs"))
-        os.mkdir(self.path("netmail"))
-
+class WindowsConsole(terminal.SampleCase):
     def type_slowly(self, pane, *keys):
         """One key or answer at a time, as a sysop types: wine's console
         takes them in as they come."""
