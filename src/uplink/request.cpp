@@ -27,11 +27,9 @@ constexpr std::size_t ctrl_size = 256;
 // followed by the system's reason (from errno) on a line of its own.
 [[noreturn]] void give_up_because(std::string_view why) {
   std::string reason = std::strerror(errno);
-  write_failed = true;
   console_write(why.substr(0, why.size() - 1));
   console_write(reason);
-  console_write("\n");
-  console_exit(run_status());
+  give_up("\n");
 }
 
 // True when the area and its address entry give everything a request needs.
