@@ -207,8 +207,6 @@ void console_write(std::string_view s) { emit(s); }
 
 void console_put(char c) { emit(std::string_view(&c, 1)); }
 
-void console_write_int(long n) { emit(std::to_string(n)); }
-
 void console_move(int col, int row) { scr().move(col, row); }
 
 void console_write_at(int col, int row, std::string_view s) {

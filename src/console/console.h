@@ -22,7 +22,6 @@ enum class cursor_shape { normal, hidden };
 // column 80, scrolling past the last row.
 void console_write(std::string_view s);
 void console_put(char c);
-void console_write_int(long n);
 
 void console_move(int col, int row);
 // Moves, then writes; moves, then clears to the end of the row.
