@@ -80,6 +80,9 @@ public:
   // True when a line feed moves down only, with no carriage return added on
   // the way.
   virtual bool bare_line_feed() = 0;
+  // The row below which the terminal's last words go when a signal ends
+  // the program: the last row the form shows.
+  virtual void farewell_below(int) {}
 };
 // The terminal on fd (terminal.cpp on POSIX).
 std::unique_ptr<terminal_out> terminal_on(int fd);

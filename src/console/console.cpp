@@ -6,15 +6,13 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
 namespace tollivan {
 
 console_state &console_now() {
   static console_state state{std::make_unique<screen>(), stream_keys(0),
-                             plain_display(1),
-                             [](int status) { std::exit(status); }};
+                             plain_display(1), exit_program};
   return state;
 }
 
@@ -303,7 +301,7 @@ void console_exit(int status) {
   console_state &c = console_now();
   c.out->leave(*c.scr);
   c.on_exit(status);
-  std::abort(); // on_exit never returns
+  exit_program(status); // on_exit does not return; should it, we end here
 }
 
 void dd() {

@@ -16,6 +16,7 @@
 // CR LF translation), so what is counted here is what goes down the wire.
 #include "console/backend.h"
 
+#include <algorithm>
 #include <memory>
 #include <span>
 #include <string>
@@ -130,6 +131,7 @@ private:
     too_small_ = !big_enough(size);
     term_cols_ = size.cols;
     rows_ = size.rows >= screen::rows ? screen::rows : least_rows;
+    out_->farewell_below(std::min(size.rows, screen::rows));
     // Scrolling the terminal scrolls the rows shown only when they reach its
     // bottom.
     can_scroll_ = size.rows == rows_;

@@ -6,10 +6,20 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 
 namespace tollivan {
+
+// ---- the process -----------------------------------------------------------
+
+std::string environment(const char *name) {
+  const char *value = std::getenv(name);
+  return value ? value : "";
+}
+
+void exit_program(int status) { std::exit(status); }
 
 // ---- files a signal must not leave behind ---------------------------------
 

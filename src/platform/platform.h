@@ -30,8 +30,14 @@ void binary_standard_streams();
 // killing the program, so it is reported like a full disk.
 void ignore_file_size_signal();
 
-// The local time of t.
-std::tm local_time(std::time_t t);
+// The local time now.
+std::tm local_now();
+
+// The value of an environment variable; empty when it is not set.
+std::string environment(const char *name);
+
+// Ends the program with the status, as a return from main would.
+[[noreturn]] void exit_program(int status);
 
 // ---- byte streams ----------------------------------------------------------
 

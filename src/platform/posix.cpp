@@ -33,7 +33,8 @@ void binary_standard_streams() {}
 
 void ignore_file_size_signal() { std::signal(SIGXFSZ, SIG_IGN); }
 
-std::tm local_time(std::time_t t) {
+std::tm local_now() {
+  std::time_t t = std::time(nullptr);
   std::tm out{};
   ::localtime_r(&t, &out);
   return out;

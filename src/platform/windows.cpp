@@ -140,7 +140,8 @@ void binary_standard_streams() {
 
 void ignore_file_size_signal() {} // Windows has no such signal
 
-std::tm local_time(std::time_t t) {
+std::tm local_now() {
+  std::time_t t = std::time(nullptr);
   std::tm out{};
   ::localtime_s(&out, &t);
   return out;

@@ -9,7 +9,6 @@
 #include "uplink/uplink.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -32,13 +31,14 @@ bool names_file(std::string_view tail, std::string_view name) {
          iequals(tail.substr(sep_tail), name.substr(sep_name));
 }
 
-// The status of --help and --version: 0 once standard output has taken all
-// of the text, 1 with the reason on standard error when it has not.
-int output_status() {
-  if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+// Writes the text of --help or --version; the status is 0 once standard
+// output has taken all of it, 1 with the reason on standard error when it
+// has not.
+int print(std::string_view text) {
+  if (write_all(1, text))
     return 0;
-  std::fprintf(stderr, "tollivan: cannot write to standard output: %s\n",
-               std::strerror(errno));
+  write_all(2, "tollivan: cannot write to standard output: " +
+                   std::string(std::strerror(errno)) + "\n");
   return 1;
 }
 
@@ -196,16 +196,13 @@ int main(int argc, char **argv) {
       options = false;
     } else if (options && a.size() > 1 && a[0] == '-') {
       if (a == "--help" || a == "-h") {
-        std::fputs(syntax_text(), stdout);
-        return output_status();
+        return print(syntax_text());
       }
       if (a == "--version" || a == "-V") {
-        std::printf("tollivan %s\n", ver);
-        return output_status();
+        return print("tollivan " + std::string(ver) + "\n");
       }
-      std::fprintf(stderr,
-                   "tollivan: unknown option '%s'\nTry 'tollivan --help'.\n",
-                   words[i].c_str());
+      write_all(2, "tollivan: unknown option '" + words[i] +
+                       "'\nTry 'tollivan --help'.\n");
       return 64;
     } else {
       args.emplace_back(a);

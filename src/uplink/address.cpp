@@ -8,8 +8,6 @@
 
 namespace tollivan {
 
-std::tm local_now() { return local_time(std::time(nullptr)); }
-
 std::tm (*message_clock)() = local_now;
 
 namespace {

@@ -9,9 +9,9 @@
 
 namespace tollivan {
 
-// The local time a request is stamped with; tests set their own clock.
+// The local time a request is stamped with (the platform's local_now);
+// tests set their own clock.
 extern std::tm (*message_clock)();
-std::tm local_now();
 
 // Sets the header's origin from the own address text and its destination
 // from the hub's; a text without a point first gains ".0", in place.
