@@ -10,6 +10,10 @@ namespace tollivan {
 
 // The area form; returns when the sysop has confirmed the area.
 void get_info(int arg);
+// The form's default hint at (x1, y1), shown and cleared; the cursor stays
+// where it is.
+void dd();
+void cd();
 // Reads what the file already holds, once a run: the line end it uses, for
 // an area control file whether it holds Area or MsgArea blocks, and the
 // areas it defines. Each file the run extends is read so before the first

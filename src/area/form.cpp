@@ -20,6 +20,24 @@
 
 namespace tollivan {
 
+// The default hint at (x1, y1), shown while a field that has a default in
+// the configuration waits for its answer, and cleared after it; the cursor
+// stays where it is. The hint's two line feeds move the cursor only: on a
+// screen where the hint row is one of the last two they scroll it.
+void dd() {
+  int col = console_col(), row = console_row();
+  console_move(x1, y1);
+  console_write(
+      " Press RETURN to use the default value given TOLLIVAN.CFG\n\n");
+  console_move(col, row);
+}
+
+void cd() {
+  int col = console_col(), row = console_row();
+  console_clear_from(x1, y1);
+  console_move(col, row);
+}
+
 namespace {
 
 constexpr int panel_col = 48;   // choice panels: the value column + 23

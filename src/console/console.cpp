@@ -1,7 +1,6 @@
 #include "console/console.h"
 
 #include "console/backend.h"
-#include "model/model.h"
 
 #include <algorithm>
 #include <climits>
@@ -302,23 +301,6 @@ void console_exit(int status) {
   c.out->leave(*c.scr);
   c.on_exit(status);
   exit_program(status); // on_exit does not return; should it, we end here
-}
-
-void dd() {
-  x2 = console_col();
-  y2 = console_row();
-  console_move(x1, y1);
-  console_write(
-      " Press RETURN to use the default value given TOLLIVAN.CFG\n\n");
-  console_move(x2, y2);
-}
-
-void cd() {
-  x2 = console_col();
-  y2 = console_row();
-  console_move(x1, y1);
-  console_clear_eol();
-  console_move(x2, y2);
 }
 
 void trim(std::string &s) {

@@ -65,10 +65,6 @@ void console_select_mode(int mode);
 // Ends the program with the given status, restoring the terminal.
 [[noreturn]] void console_exit(int status);
 
-// The default hint at (x1, y1), shown and cleared; the cursor stays put.
-void dd();
-void cd();
-
 // Removes leading blanks, then trailing blanks and line feeds, in place.
 void trim(std::string &s);
 template <std::size_t N> void trim(text<N> &t) {

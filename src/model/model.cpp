@@ -38,17 +38,6 @@ void reset_state() {
   known.clear();
 }
 
-int leading_number(std::string_view s) {
-  std::size_t i = std::min(s.find_first_not_of(" \t"), s.size());
-  bool minus = i < s.size() && s[i] == '-';
-  if (i < s.size() && (s[i] == '-' || s[i] == '+'))
-    ++i;
-  int n = 0;
-  for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i)
-    n = std::min(n * 10 + (s[i] - '0'), 1000000);
-  return minus ? -n : n;
-}
-
 int origin_index() { return leading_number(tempp.origin); }
 
 fidonet *origin_entry() {

@@ -158,12 +158,6 @@ inline bool has(std::string_view field, char digit) {
   return field.find(digit) != std::string_view::npos;
 }
 
-// The leading decimal number of a text: blanks and tabs skipped, an optional
-// sign, then the digits up to the first other character; 0 without digits.
-// The magnitude stops growing at 1,000,000, so no run of digits overflows or
-// wraps round into a small number that a range check would accept.
-int leading_number(std::string_view s);
-
 // The address entry an area uses: k is the leading decimal number of
 // `tempp.origin` (0 when it has none); the entry is fido[k] when k lies
 // between 0 and `total_aka`, else there is none (null).

@@ -76,6 +76,21 @@ constexpr std::size_t utf8_fit(std::string_view s, std::size_t n) {
   return start < n && start + len > n ? start : n;
 }
 
+// The leading decimal number of a text: blanks and tabs skipped, an optional
+// sign, then the digits up to the first other character; 0 without digits.
+// The magnitude stops growing at 1,000,000, so no run of digits overflows or
+// wraps round into a small number that a range check would accept.
+constexpr int leading_number(std::string_view s) {
+  std::size_t i = std::min(s.find_first_not_of(" \t"), s.size());
+  bool minus = i < s.size() && s[i] == '-';
+  if (i < s.size() && (s[i] == '-' || s[i] == '+'))
+    ++i;
+  int n = 0;
+  for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i)
+    n = std::min(n * 10 + (s[i] - '0'), 1000000);
+  return minus ? -n : n;
+}
+
 template <std::size_t N> class text {
   static_assert(N >= 1, "a field holds its terminating NUL");
 

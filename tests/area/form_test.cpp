@@ -1,6 +1,7 @@
 // The area form driven through the scripted console: what stands where on
 // the screen, and what the records hold when it returns.
 #include "area/area.h"
+#include "console/console.h"
 #include "console/script.h"
 #include "model/model.h"
 
@@ -509,6 +510,39 @@ TEST_F(AreaForm, ATagDefinedAlreadyIsNotedRightAboveTheQuestion) {
   EXPECT_EQ(con->row(18), "");
   EXPECT_EQ(con->row(19), "Are the above values correct? y");
   EXPECT_EQ(con->row(20), "");
+}
+
+TEST(DefaultHint, ShowsAtTheHintPositionAndClearsWithoutMovingTheCursor) {
+  reset_state();
+  scripted_console con("");
+  x1 = 1;
+  y1 = 5;
+  console_move(25, 10);
+  dd();
+  EXPECT_EQ(con.row(5),
+            " Press RETURN to use the default value given TOLLIVAN.CFG");
+  EXPECT_EQ(con.col(), 25);
+  EXPECT_EQ(con.row(), 10);
+  console_move(30, 12);
+  cd();
+  EXPECT_EQ(con.row(5), "");
+  EXPECT_EQ(con.col(), 30);
+  EXPECT_EQ(con.row(), 12);
+}
+
+TEST(DefaultHint, OnTheLastTwoRowsItsLineFeedsScrollTheScreen) {
+  reset_state();
+  scripted_console con("");
+  console_write("top");
+  x1 = 1;
+  y1 = 24;
+  console_move(3, 20);
+  dd();
+  EXPECT_EQ(con.row(23), // row 24 moved up by one
+            " Press RETURN to use the default value given TOLLIVAN.CFG");
+  EXPECT_EQ(con.row(1), "");
+  EXPECT_EQ(con.col(), 3);
+  EXPECT_EQ(con.row(), 20);
 }
 
 } // namespace

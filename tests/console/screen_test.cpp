@@ -1,7 +1,6 @@
 // The screen model: where text lands, as the forms rely on it.
 #include "console/console.h"
 #include "console/script.h"
-#include "model/model.h"
 
 #include <gtest/gtest.h>
 
@@ -84,39 +83,6 @@ TEST(Screen, CharacterInTheLastCellScrollsWhole) {
     EXPECT_EQ(con.col(), t.col) << t.text;
     EXPECT_EQ(con.row(), 25) << t.text;
   }
-}
-
-TEST(DefaultHint, ShowsAtTheHintPositionAndClearsWithoutMovingTheCursor) {
-  reset_state();
-  scripted_console con("");
-  x1 = 1;
-  y1 = 5;
-  console_move(25, 10);
-  dd();
-  EXPECT_EQ(con.row(5),
-            " Press RETURN to use the default value given TOLLIVAN.CFG");
-  EXPECT_EQ(con.col(), 25);
-  EXPECT_EQ(con.row(), 10);
-  console_move(30, 12);
-  cd();
-  EXPECT_EQ(con.row(5), "");
-  EXPECT_EQ(con.col(), 30);
-  EXPECT_EQ(con.row(), 12);
-}
-
-TEST(DefaultHint, OnTheLastTwoRowsItsLineFeedsScrollTheScreen) {
-  reset_state();
-  scripted_console con("");
-  console_write("top");
-  x1 = 1;
-  y1 = 24;
-  console_move(3, 20);
-  dd();
-  EXPECT_EQ(con.row(23), // row 24 moved up by one
-            " Press RETURN to use the default value given TOLLIVAN.CFG");
-  EXPECT_EQ(con.row(1), "");
-  EXPECT_EQ(con.col(), 3);
-  EXPECT_EQ(con.row(), 20);
 }
 
 TEST(Trim, RemovesLeadingBlanksAndTrailingBlanksAndLineFeedsOnly) {
