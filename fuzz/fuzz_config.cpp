@@ -56,6 +56,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data,
   int status = run_to_exit(read_config_file);
   check(status == -1);
   check(total_aka >= 0 && total_aka <= 12);
-  check(lines >= 0 && buf.empty());
   return 0;
 }

@@ -27,10 +27,13 @@ std::string dos_lines(std::string_view s) {
 
 } // namespace
 
-bool append_to_file(const std::string &name, std::string_view text, bool crlf,
-                    int &fd) {
+bool append_to_file(const std::string &name, std::string_view text, bool crlf) {
+  console_write("Writing input to ");
+  console_write(upper(name));
+  console_write("...");
   std::string failure;
   std::optional<std::string> file = find_name(name);
+  int fd = -1;
   if (!file || (fd = open_append(*file)) < 0) {
     failure = std::strerror(errno);
   } else {
@@ -38,7 +41,6 @@ bool append_to_file(const std::string &name, std::string_view text, bool crlf,
     if (!close_file(fd) && failure.empty())
       failure = std::strerror(errno);
   }
-  fd = -1;
   if (failure.empty()) {
     console_write(" Done!\n");
     return true;

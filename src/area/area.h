@@ -5,8 +5,23 @@
 #include "model/model.h"
 
 #include <string>
+#include <string_view>
 
 namespace tollivan {
+
+// One area as its writers see it: the values in force (the path closed,
+// the tag and the base name in upper case), the details of its extra
+// options with the number of override entries they hold, and the address
+// entry the area uses (null when there is none).
+struct area_def {
+  const newarea &values;
+  const temp &details;
+  int overrides;
+  const fidonet *entry;
+};
+
+// The area the form has just confirmed: `base`, `tempp`, `z1` and its entry.
+area_def current_area();
 
 // The area form; returns when the sysop has confirmed the area.
 void get_info(int arg);
@@ -22,7 +37,16 @@ void know_file(const std::string &name, file_kind kind);
 // The files, in upper case and joined by " and ", that define the area's
 // echo tag already, or were extended with it earlier in the run; empty when
 // there are none.
-std::string defined_in();
+std::string defined_in(const newarea &v);
+
+// The bytes each file receives for an area, each line break a line feed:
+// the area control block in Maximus 2 form, the same in Maximus 3 form under
+// the block name `name`, the EchoArea line of SQUISH.CFG and the line of
+// AREAS.BBS.
+std::string area_block(const area_def &a);
+std::string msgarea_block(const area_def &a, std::string_view name);
+std::string echoarea_line(const area_def &a);
+std::string areas_line(const area_def &a);
 
 // Appends the area's block to the area control file `fname`, in the
 // file's own line end and dialect.

@@ -27,79 +27,12 @@ namespace {
 // What follows the access level: "/" and the keys without their blanks, or,
 // for keys of blanks only (no Keys line in the configuration), those blanks.
 // Keys with a blank inside would otherwise run into the access level.
-std::string joined_keys() {
-  std::string keys = base.key.str();
+std::string joined_keys(const newarea &v) {
+  std::string keys = v.key.str();
   if (keys.find_first_not_of(' ') == std::string::npos && !keys.empty())
     return keys;
   std::erase(keys, ' ');
   return "/" + keys;
-}
-
-// The block of the area held in `base` and `tempp`, line feeds for breaks;
-// `base.path` is already closed.
-std::string area_block() {
-  std::string b = "\nArea ";
-  b += base.areaname;
-  b += "\n        MsgAccess       ";
-  b += base.msgaccess;
-  b += joined_keys();
-  b += "\n        MsgInfo         ";
-  b += base.msginfo;
-  b += "\n        MsgName         ";
-  b += base.msgname;
-  if (!has(base.other, '8')) {
-    b += "\n        Renum Max       ";
-    b += base.renum_max;
-  }
-  if (has(base.attrib, '1'))
-    b += "\n        Public Only        ";
-  if (has(base.attrib, '2'))
-    b += "\n        Private Only       ";
-  if (has(base.attrib, '3'))
-    b += "\n        Read-Only          ";
-  if (has(base.attrib, '4'))
-    b += "\n        Public and Private ";
-  b += "\n        Type            ";
-  b += base.tip;
-  if (has(base.bast, '1'))
-    b += "\n        EchoMail        ";
-  if (has(base.bast, '2'))
-    b += "\n        Local           ";
-  b += base.path;
-  b += base.msgname;
-  if (has(base.other, '1'))
-    b += "\n        Alias           ";
-  if (has(base.other, '2'))
-    b += "\n        Anonymous       ";
-  if (has(base.other, '3'))
-    b += "\n        High Bit Allowed";
-  if (has(base.other, '4')) {
-    b += "\n        MsgBarricade    ";
-    b += tempp.bar;
-  }
-  if (has(base.other, '5')) {
-    int count = std::min(z1, static_cast<int>(tempp.over.size()));
-    for (int i = 0; i < count; ++i) {
-      b += "\n        MsgOverride     ";
-      b += tempp.over[static_cast<std::size_t>(i)];
-    }
-  }
-  if (has(base.other, '6'))
-    b += "\n        No RealName Kludge";
-  if (has(base.other, '7')) {
-    b += "\n        Origin          ";
-    b += std::to_string(origin_index());
-    b += " ";
-    b += tempp.origin1;
-  }
-  if (has(base.other, '8')) {
-    b += "\n        Renum Days      ";
-    b += tempp.days;
-  }
-  if (has(base.other, '9'))
-    b += "\n        Use RealName    ";
-  b += "\nEnd Area\n";
-  return b;
 }
 
 // In a MsgArea block a "%" or a ";" ends the line: in free text each is
@@ -147,24 +80,24 @@ std::string override_line(std::string_view entry) {
 }
 
 // The Style words, each once: base format, kind, attributes, options.
-std::string style_words() {
+std::string style_words(const newarea &v) {
   std::vector<std::string_view> words;
   auto add = [&](std::string_view w) {
     if (std::find(words.begin(), words.end(), w) == words.end())
       words.push_back(w);
   };
-  add(squish_base() ? "Squish" : "*.MSG");
-  if (has(base.bast, '1'))
+  add(squish_base(v) ? "Squish" : "*.MSG");
+  if (has(v.bast, '1'))
     add("Echo");
-  if (has(base.bast, '2'))
+  if (has(v.bast, '2'))
     add("Local");
-  if (has(base.attrib, '1'))
+  if (has(v.attrib, '1'))
     add("Pub");
-  if (has(base.attrib, '2'))
+  if (has(v.attrib, '2'))
     add("Pvt");
-  if (has(base.attrib, '3'))
+  if (has(v.attrib, '3'))
     add("ReadOnly");
-  if (has(base.attrib, '4')) {
+  if (has(v.attrib, '4')) {
     add("Pub");
     add("Pvt");
   }
@@ -173,7 +106,7 @@ std::string style_words() {
       {'6', "NoNameKludge"}, {'9', "RealName"},
   };
   for (auto [digit, word] : options)
-    if (has(base.other, digit))
+    if (has(v.other, digit))
       add(word);
   std::string joined;
   for (std::string_view w : words) {
@@ -184,73 +117,142 @@ std::string style_words() {
   return joined;
 }
 
-// The MsgArea block of the area; `base.path` is already closed.
-std::string msgarea_block(const known_file &ctl) {
+} // namespace
+
+std::string area_block(const area_def &a) {
+  const newarea &v = a.values;
+  const temp &t = a.details;
+  std::string b = "\nArea ";
+  b += v.areaname;
+  b += "\n        MsgAccess       ";
+  b += v.msgaccess;
+  b += joined_keys(v);
+  b += "\n        MsgInfo         ";
+  b += v.msginfo;
+  b += "\n        MsgName         ";
+  b += v.msgname;
+  if (!has(v.other, '8')) {
+    b += "\n        Renum Max       ";
+    b += v.renum_max;
+  }
+  if (has(v.attrib, '1'))
+    b += "\n        Public Only        ";
+  if (has(v.attrib, '2'))
+    b += "\n        Private Only       ";
+  if (has(v.attrib, '3'))
+    b += "\n        Read-Only          ";
+  if (has(v.attrib, '4'))
+    b += "\n        Public and Private ";
+  b += "\n        Type            ";
+  b += v.tip;
+  if (has(v.bast, '1'))
+    b += "\n        EchoMail        ";
+  if (has(v.bast, '2'))
+    b += "\n        Local           ";
+  b += v.path;
+  b += v.msgname;
+  if (has(v.other, '1'))
+    b += "\n        Alias           ";
+  if (has(v.other, '2'))
+    b += "\n        Anonymous       ";
+  if (has(v.other, '3'))
+    b += "\n        High Bit Allowed";
+  if (has(v.other, '4')) {
+    b += "\n        MsgBarricade    ";
+    b += t.bar;
+  }
+  if (has(v.other, '5')) {
+    int count = std::min(a.overrides, static_cast<int>(t.over.size()));
+    for (int i = 0; i < count; ++i) {
+      b += "\n        MsgOverride     ";
+      b += t.over[static_cast<std::size_t>(i)];
+    }
+  }
+  if (has(v.other, '6'))
+    b += "\n        No RealName Kludge";
+  if (has(v.other, '7')) {
+    b += "\n        Origin          ";
+    b += std::to_string(leading_number(t.origin));
+    b += " ";
+    b += t.origin1;
+  }
+  if (has(v.other, '8')) {
+    b += "\n        Renum Days      ";
+    b += t.days;
+  }
+  if (has(v.other, '9'))
+    b += "\n        Use RealName    ";
+  b += "\nEnd Area\n";
+  return b;
+}
+
+std::string msgarea_block(const area_def &a, std::string_view name) {
+  const newarea &v = a.values;
+  const temp &t = a.details;
   std::string b = "\nMsgArea ";
-  b += block_name(ctl);
+  b += name;
   b += "\n        ACS             ";
-  b += base.msgaccess;
-  std::string keys = base.key.str();
+  b += v.msgaccess;
+  std::string keys = v.key.str();
   std::erase(keys, ' ');
   if (!keys.empty())
     b += "/" + keys;
   b += "\n        Desc            ";
-  b += uncommented(base.msginfo);
+  b += uncommented(v.msginfo);
   b += "\n        Tag             ";
-  b += base.msgname;
+  b += v.msgname;
   b += "\n        Path            ";
-  b += base.path;
-  b += base.msgname;
+  b += v.path;
+  b += v.msgname;
   b += "\n        Style           ";
-  b += style_words();
-  if (has(base.other, '8')) {
+  b += style_words(v);
+  if (has(v.other, '8')) {
     b += "\n        Renum Days      ";
-    b += tempp.days;
+    b += t.days;
   } else {
     b += "\n        Renum Max       ";
-    b += base.renum_max;
+    b += v.renum_max;
   }
-  if (has(base.other, '4')) {
+  if (has(v.other, '4')) {
     b += "\n        Barricade       MESSAGE ";
-    b += tempp.bar;
+    b += t.bar;
   }
-  if (has(base.other, '5')) {
-    int count = std::min(z1, static_cast<int>(tempp.over.size()));
+  if (has(v.other, '5')) {
+    int count = std::min(a.overrides, static_cast<int>(t.over.size()));
     for (int i = 0; i < count; ++i)
-      b += override_line(tempp.over[static_cast<std::size_t>(i)]);
+      b += override_line(t.over[static_cast<std::size_t>(i)]);
   }
-  if (has(base.other, '7')) {
+  if (has(v.other, '7')) {
     // The entry's own address as both the origin and the seen-by address.
-    fidonet *entry = origin_entry();
     std::string address =
-        entry && !entry->node.empty() ? entry->node.str() : ".";
+        a.entry && !a.entry->node.empty() ? a.entry->node.str() : ".";
     b += "\n        Origin          ";
     b += address + " " + address + " ";
-    b += uncommented(tempp.origin1);
+    b += uncommented(t.origin1);
   }
   b += "\nEnd MsgArea\n";
   return b;
 }
 
-} // namespace
-
-std::string block_name(const known_file &ctl) {
-  std::string name = base.areaname.str();
+std::string block_name(std::string_view areaname, const known_file &ctl) {
+  std::string name(areaname);
   if (ctl.msgarea)
     std::replace(name.begin(), name.end(), '.', '_');
   return name;
 }
 
+std::string block_for(const area_def &a, const known_file &ctl) {
+  return ctl.msgarea ? msgarea_block(a, block_name(a.values.areaname, ctl))
+                     : area_block(a);
+}
+
 void write_msg(const std::string &fname, int) {
-  close_path(base.path);
+  area_def a = current_area();
   known_file &ctl = known_as(fname, file_kind::area_control);
-  console_write("\n\nWriting input to ");
-  console_write(upper(fname));
-  console_write("...");
-  std::string block = ctl.msgarea ? msgarea_block(ctl) : area_block();
-  if (append_to_file(fname, block, ctl.crlf, handle)) {
-    ctl.tags.added.insert(upper(base.msgname));
-    ctl.names.added.insert(upper(block_name(ctl)));
+  console_write("\n\n");
+  if (append_to_file(fname, block_for(a, ctl), ctl.crlf)) {
+    ctl.tags.added.insert(a.values.msgname.str());
+    ctl.names.added.insert(block_name(a.values.areaname, ctl));
   }
 }
 

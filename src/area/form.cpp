@@ -365,7 +365,7 @@ void fill_form() {
 // Right before the confirmation: where the area's echo tag is defined
 // already. The sysop decides whether to define it once more.
 void note_defined_twice() {
-  std::string where = defined_in();
+  std::string where = defined_in(base);
   if (where.empty())
     return;
   console_write("\n Note: ");
@@ -383,5 +383,7 @@ void get_info(int) {
     note_defined_twice();
   } while (!console_confirm());
 }
+
+area_def current_area() { return {base, tempp, z1, origin_entry()}; }
 
 } // namespace tollivan

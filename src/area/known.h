@@ -1,6 +1,7 @@
 // What the area writers and the form share about the files a run extends.
 #pragma once
 
+#include "area/area.h"
 #include "model/model.h"
 
 #include <string>
@@ -12,11 +13,14 @@ namespace tollivan {
 known_file &known_as(const std::string &name, file_kind kind);
 
 // True when the area's base is a Squish base (else *.MSG).
-bool squish_base();
+bool squish_base(const newarea &v);
 
-// The name the area's own block gets in the area control file `ctl`: the
-// base name, its dots replaced by underscores in a MsgArea block, where a
+// The name an area's own block gets in the area control file `ctl`: its
+// base name, the dots replaced by underscores in a MsgArea block, where a
 // dot would separate message divisions.
-std::string block_name(const known_file &ctl);
+std::string block_name(std::string_view areaname, const known_file &ctl);
+
+// The area's block in the dialect of the area control file `ctl`.
+std::string block_for(const area_def &a, const known_file &ctl);
 
 } // namespace tollivan

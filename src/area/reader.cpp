@@ -203,12 +203,12 @@ void know_file(const std::string &name, file_kind kind) {
   known_as(name, kind);
 }
 
-std::string defined_in() {
-  std::string tag = upper(base.msgname);
+std::string defined_in(const newarea &v) {
+  std::string tag = v.msgname.str();
   std::string where;
   for (const known_file &f : known) {
     bool defined =
-        f.tags.contains(tag) || f.names.contains(upper(block_name(f)));
+        f.tags.contains(tag) || f.names.contains(block_name(v.areaname, f));
     if (!defined)
       continue;
     if (!where.empty())

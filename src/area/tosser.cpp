@@ -12,83 +12,82 @@
 
 namespace tollivan {
 
-bool squish_base() { return iequals(base.tip, sqsh); }
+bool squish_base(const newarea &v) { return iequals(v.tip, sqsh); }
 
 namespace {
 
 // The base's file name: the closed path and the whole echo tag.
-std::string base_file() { return base.path.str() + base.msgname.str(); }
-
-std::string echoarea_line() {
-  std::string l = "\nEchoArea ";
-  l += base.msgname;
-  l += " ";
-  l += base_file();
-  // A *.MSG base is a directory: closed with the path's own separator.
-  if (!squish_base())
-    l += base.path.back();
-  l += " ";
-  if (squish_base()) {
-    l += " -$";
-    l += has(base.other, '8') ? "D" + tempp.days.str()
-                              : "M" + base.renum_max.str();
-  }
-  // Strip private flags follow the attribute the area has, typed or taken
-  // as the default.
-  if (has(base.attrib, '3'))
-    l += " -s ";
-  if (has(base.attrib, '1'))
-    l += " -s ";
-  if (has(base.bast, '1')) {
-    fidonet *entry = origin_entry();
-    l += " -p";
-    if (entry)
-      l += entry->node;
-    l += " ";
-    if (entry)
-      l += entry->hub;
-  }
-  l += "\n";
-  return l;
-}
-
-std::string areas_line() {
-  std::string l = "\n";
-  if (squish_base())
-    l += "$";
-  l += base_file();
-  l += " ";
-  l += base.msgname;
-  l += " ";
-  if (has(base.bast, '1')) {
-    if (fidonet *entry = origin_entry())
-      l += entry->hub;
-  }
-  l += "\n";
-  return l;
+std::string base_file(const newarea &v) {
+  return v.path.str() + v.msgname.str();
 }
 
 // Appends the line in the file's own line end.
 void append_line(const std::string &fname, file_kind kind,
-                 const std::string &line) {
+                 const std::string &line, std::string_view tag) {
   known_file &f = known_as(fname, kind);
-  console_write("Writing input to ");
-  console_write(upper(fname));
-  console_write("...");
-  if (append_to_file(fname, line, f.crlf, handle1))
-    f.tags.added.insert(upper(base.msgname));
+  if (append_to_file(fname, line, f.crlf))
+    f.tags.added.insert(std::string(tag));
 }
 
 } // namespace
 
+std::string echoarea_line(const area_def &a) {
+  const newarea &v = a.values;
+  std::string l = "\nEchoArea ";
+  l += v.msgname;
+  l += " ";
+  l += base_file(v);
+  // A *.MSG base is a directory: closed with the path's own separator.
+  if (!squish_base(v))
+    l += v.path.back();
+  l += " ";
+  if (squish_base(v)) {
+    l += " -$";
+    l += has(v.other, '8') ? "D" + a.details.days.str()
+                           : "M" + v.renum_max.str();
+  }
+  // Strip private flags follow the attribute the area has, typed or taken
+  // as the default.
+  if (has(v.attrib, '3'))
+    l += " -s ";
+  if (has(v.attrib, '1'))
+    l += " -s ";
+  if (has(v.bast, '1')) {
+    l += " -p";
+    if (a.entry)
+      l += a.entry->node;
+    l += " ";
+    if (a.entry)
+      l += a.entry->hub;
+  }
+  l += "\n";
+  return l;
+}
+
+std::string areas_line(const area_def &a) {
+  const newarea &v = a.values;
+  std::string l = "\n";
+  if (squish_base(v))
+    l += "$";
+  l += base_file(v);
+  l += " ";
+  l += v.msgname;
+  l += " ";
+  if (has(v.bast, '1') && a.entry)
+    l += a.entry->hub;
+  l += "\n";
+  return l;
+}
+
 void write_area(const std::string &fname2) {
-  close_path(base.path);
-  append_line(fname2, file_kind::squish_cfg, echoarea_line());
+  area_def a = current_area();
+  append_line(fname2, file_kind::squish_cfg, echoarea_line(a),
+              a.values.msgname);
 }
 
 void write_sqsh(const std::string &fname3) {
-  close_path(base.path);
-  append_line(fname3, file_kind::areas_bbs, areas_line());
+  area_def a = current_area();
+  append_line(fname3, file_kind::areas_bbs, areas_line(a), a.values.msgname);
 }
 
 } // namespace tollivan

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace tollivan {
 
@@ -17,12 +18,12 @@ std::string config_text(int count);
 void write_config_data(int count);
 // The setup dialogue; writes the file and ends the program.
 [[noreturn]] void get_config_data();
-// Reads the configuration file line by line into `buf`, each line into
-// `base`, `fido` and `total_aka`, or offers to create a missing file; ends
+// Reads the configuration file line by line, each line into `base`, `fido`
+// and `total_aka`, or offers to create a missing file; ends
 // the run with status 2 on a file that exists but cannot be read or is not
 // a regular file.
 void read_config_file();
-// Interprets the configuration line in `buf`.
-void search_for_keywords();
+// Interprets one configuration line.
+void search_for_keywords(std::string_view line);
 
 } // namespace tollivan

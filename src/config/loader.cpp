@@ -1,8 +1,8 @@
-// The configuration loader: TOLLIVAN.CFG into `buf`, then into `base`,
+// The configuration loader: TOLLIVAN.CFG, line by line, into `base`,
 // `fido` and `total_aka`.
 //
 // The file is read line by line, and each line that is not a comment is
-// interpreted as soon as it is in `buf`, so a file of any size costs the
+// interpreted as soon as it is read, so a file of any size costs the
 // same small memory. A line counts for a field only when its first word is
 // the field's keyword, in any letter case: value lines take the rest of the
 // line, address lines their next five words, each exactly as written (a
@@ -142,31 +142,24 @@ void fill_entry(fidonet &e, const std::vector<std::string_view> &w) {
 void read_config_file() {
   text_reader file;
   open_config(file);
-  lines = 0;
   k = 0;
   file.watch_for(';');
   for (std::string line; file.next(line, line_keep);) {
     if (file.saw_watched())
       continue; // a comment line
-    buf.clear();
-    for (char c : line)
-      if (c != '\r')
-        buf += c;
-    if (file.ended() && buf.empty())
+    std::erase(line, '\r');
+    if (file.ended() && line.empty())
       break; // a last line without its line end counts only when not empty
-    ++lines;
-    search_for_keywords();
+    search_for_keywords(line);
   }
   if (file.failed())
     unreadable();
-  buf.clear();
   if (k == 0)
     base.key = "    ";
   console_write("\n\n");
 }
 
-void search_for_keywords() {
-  const std::string &line = buf;
+void search_for_keywords(std::string_view line) {
   std::vector<std::string_view> w = words(line);
   if (w.empty())
     return;

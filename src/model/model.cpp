@@ -10,16 +10,10 @@ newarea base;
 temp tempp;
 temp setup;
 
-std::string buf;
 int test = 0;
-int lines = 0;
 int z1 = 0;
 int x = 0, y = 0;
 int x1 = 0, y1 = 0;
-int x2 = 0, y2 = 0;
-int handle = -1;
-int handle1 = -1;
-const char *file1 = nullptr;
 bool write_failed = false;
 std::vector<known_file> known;
 
@@ -29,11 +23,8 @@ void reset_state() {
   base = {};
   tempp = {};
   setup = {};
-  buf.clear();
-  test = lines = z1 = 0;
-  x = y = x1 = y1 = x2 = y2 = 0;
-  handle = handle1 = -1;
-  file1 = nullptr;
+  test = z1 = 0;
+  x = y = x1 = y1 = 0;
   write_failed = false;
   known.clear();
 }

@@ -124,16 +124,10 @@ extern newarea base;
 extern temp tempp;
 extern temp setup;
 
-extern std::string buf;   // the configuration line being interpreted
 extern int test;          // passes begun; 0 until the configuration is loaded
-extern int lines;         // configuration lines interpreted
 extern int z1;            // MsgOverride entries of the current area
 extern int x, y;          // value position of the prompt being answered
 extern int x1, y1;        // where the default hint is written
-extern int x2, y2;        // cursor saved while the hint is written
-extern int handle;        // area control file, open while its block goes out
-extern int handle1;       // tosser file, open while its line goes out
-extern const char *file1; // last path separator in the second argument
 extern bool write_failed; // something the sysop confirmed was not written
 extern std::vector<known_file> known; // in the order the run first names them
 

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -104,18 +105,19 @@ void set_files(int arg, const std::string &argv1, const std::string *argv2) {
   console_cursor(cursor_shape::normal);
   console_clear();
 
-  file1 = nullptr;
+  // The last path separator in the second argument, and what follows it.
+  std::optional<std::string_view> file1;
   if (argv2) {
     std::size_t cut = argv2->find_last_of("\\/");
     if (cut != std::string::npos)
-      file1 = argv2->c_str() + cut;
+      file1 = std::string_view(*argv2).substr(cut);
   }
   // A bare name matches only the first test of a pair, a name with a path
   // only the second, so each tosser file gets at most one line a pass.
   bool squish =
-      (argv2 && iequals(*argv2, str2)) || (file1 && names_file(file1, str22));
+      (argv2 && iequals(*argv2, str2)) || (file1 && names_file(*file1, str22));
   bool areas =
-      (argv2 && iequals(*argv2, str1)) || (file1 && names_file(file1, str11));
+      (argv2 && iequals(*argv2, str1)) || (file1 && names_file(*file1, str11));
   // Read once a run, before the first area is confirmed.
   know_file(argv1, file_kind::area_control);
   if (squish)
@@ -124,6 +126,9 @@ void set_files(int arg, const std::string &argv1, const std::string *argv2) {
     know_file(*argv2, file_kind::areas_bbs);
 
   get_info(arg);
+  // The base lies in the path's folder: every file names it by the closed
+  // path and the tag, and the next area starts from this path.
+  close_path(base.path);
   write_msg(argv1, arg);
   if (squish)
     write_area(*argv2);

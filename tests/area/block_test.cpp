@@ -77,12 +77,12 @@ class AreaBlock : public ::testing::Test, protected scratch_dir {};
 TEST_F(AreaBlock, TheTestechoExampleGoesOutByteForByte) {
   testecho();
   scripted_console con("");
+  close_path(base.path); // as the run does once the area is confirmed
   write_msg(path("area.ctl"), 2);
   EXPECT_EQ(read("area.ctl"), testecho_block);
   EXPECT_EQ(con.transcript(),
             "\n\nWriting input to " + upper(path("area.ctl")) + "... Done!\n");
   EXPECT_EQ(base.path, "C:\\MSGS\\"); // closed in place for what follows
-  EXPECT_EQ(handle, -1);
 }
 
 TEST_F(AreaBlock, EachSettingGivesItsLines) {
@@ -216,6 +216,7 @@ TEST_F(AreaBlock, EachSettingGivesItsLines) {
     c.set();
     std::string name = "case" + std::to_string(n++) + ".ctl";
     scripted_console con("");
+    close_path(base.path); // as the run does once the area is confirmed
     write_msg(path(name), 2);
     EXPECT_EQ(read(name), c.block) << c.what;
   }
@@ -225,8 +226,10 @@ TEST_F(AreaBlock, TwoAreasFollowEachOtherSetOffByOneEmptyLine) {
   write("a.ctl", "Area OLD\r\nEnd Area\r\n");
   testecho();
   scripted_console con("");
+  close_path(base.path);       // as the run does once the area is confirmed
   write_msg(path("A.CTL"), 2); // named in upper case: the existing file
   small();
+  close_path(base.path); // as the run does once the area is confirmed
   write_msg(path("A.CTL"), 2);
   EXPECT_EQ(read("a.ctl"), "Area OLD\r\nEnd Area\r\n" + testecho_block +
                                small_block(keep9, local + "P\\TAG", ""));
@@ -249,7 +252,6 @@ TEST_F(AreaBlock, AFileThatCannotBeWrittenIsReportedAndTheRunGoesOn) {
     scripted_console con("");
     write_msg(c.name, 2);
     EXPECT_EQ(con.transcript(), "\n\nWriting input to " + c.shown);
-    EXPECT_EQ(handle, -1);
   }
   EXPECT_TRUE(names().empty());
 }

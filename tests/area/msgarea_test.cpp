@@ -151,6 +151,7 @@ TEST_F(MsgAreaBlock, EachSettingGivesItsLine) {
     std::string name = "case" + std::to_string(n++) + ".ctl";
     write(name, existing);
     scripted_console con("");
+    close_path(base.path); // as the run does once the area is confirmed
     write_msg(path(name), 2);
     EXPECT_EQ(read(name), existing + c.block) << c.what;
   }
@@ -186,6 +187,7 @@ TEST_F(MsgAreaBlock, TheFileDecidesTheDialectAndTheLineEnd) {
     if (!c.content.empty())
       write(name, c.content);
     scripted_console con("");
+    close_path(base.path); // as the run does once the area is confirmed
     write_msg(path(name), 2);
     std::string got = read(name);
     EXPECT_EQ(got.substr(c.content.size(), c.starts.size()), c.starts)

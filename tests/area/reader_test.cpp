@@ -137,12 +137,13 @@ TEST_F(Reader, AFileIsReadOnceAndWhatTheRunAppendsIsRemembered) {
   base.bast = "2";
   base.tip = "SQUISH";
   know_file(path("a.ctl"), file_kind::area_control);
-  EXPECT_EQ(defined_in(), "");
+  EXPECT_EQ(defined_in(base), "");
   // Changed behind the run's back: not read again.
   write("a.ctl", "Area X\r\nMsgName NEW.TAG\r\nEnd Area\r\n");
   know_file(path("a.ctl"), file_kind::area_control);
-  EXPECT_EQ(defined_in(), "");
+  EXPECT_EQ(defined_in(base), "");
   scripted_console con("");
+  close_path(base.path); // as the run does once the area is confirmed
   write_msg(path("a.ctl"), 2);
   EXPECT_TRUE(read("a.ctl").ends_with("\nMsgArea NEW_ONE\n"
                                       "        ACS             \n"
@@ -152,19 +153,19 @@ TEST_F(Reader, AFileIsReadOnceAndWhatTheRunAppendsIsRemembered) {
                                       "        Style           Squish Local\n"
                                       "        Renum Max       \n"
                                       "End MsgArea\n"));
-  EXPECT_EQ(defined_in(), upper(path("a.ctl")));
+  EXPECT_EQ(defined_in(base), upper(path("a.ctl")));
   // Another area under the same block name counts as well.
   base.msgname = "OTHER";
-  EXPECT_EQ(defined_in(), upper(path("a.ctl")));
+  EXPECT_EQ(defined_in(base), upper(path("a.ctl")));
   base.areaname = "NEW_ONE";
-  EXPECT_EQ(defined_in(), upper(path("a.ctl")));
+  EXPECT_EQ(defined_in(base), upper(path("a.ctl")));
   base.areaname = "NEW";
-  EXPECT_EQ(defined_in(), "");
+  EXPECT_EQ(defined_in(base), "");
 
   // A failed append defines nothing.
   base.msgname = "LOST";
   write_msg("/dev/full", 2);
-  EXPECT_EQ(defined_in(), "");
+  EXPECT_EQ(defined_in(base), "");
 }
 
 } // namespace

@@ -36,6 +36,7 @@ protected:
   std::pair<std::string, std::string> lines() {
     scripted_console con("");
     std::string tag = std::to_string(n_++);
+    close_path(base.path); // as the run does once the area is confirmed
     write_area(path("squish" + tag));
     write_sqsh(path("areas" + tag));
     return {read("squish" + tag), read("areas" + tag)};
@@ -48,6 +49,7 @@ private:
 TEST_F(TosserLines, TheExamplesGoOutByteForByte) {
   testecho();
   scripted_console con("");
+  close_path(base.path); // as the run does once the area is confirmed
   write_area(path("SQUISH.CFG"));
   write_sqsh(path("AREAS.BBS"));
   EXPECT_EQ(read("SQUISH.CFG"),
@@ -57,7 +59,6 @@ TEST_F(TosserLines, TheExamplesGoOutByteForByte) {
   EXPECT_EQ(con.transcript(), "Writing input to " + upper(path("SQUISH.CFG")) +
                                   "... Done!\nWriting input to " +
                                   upper(path("AREAS.BBS")) + "... Done!\n");
-  EXPECT_EQ(handle1, -1);
 
   testecho();
   base.bast = "2";
@@ -166,9 +167,11 @@ TEST_F(TosserLines, EachSettingChangesItsPart) {
 TEST_F(TosserLines, ThePathKeepsItsSeparatorAndLinesFollowEachOther) {
   testecho();
   scripted_console con("");
+  close_path(base.path); // as the run does once the area is confirmed
   write_sqsh(path("AREAS.BBS"));
   EXPECT_EQ(base.path, "C:\\MSGS\\");
   base.msgname = "SECOND";
+  close_path(base.path);         // as the run does once the area is confirmed
   write_sqsh(path("areas.bbs")); // the same file, named in another case
   EXPECT_EQ(read("AREAS.BBS"), "\r\n$C:\\MSGS\\TESTECHO TESTECHO 1:2/4\r\n"
                                "\r\n$C:\\MSGS\\SECOND SECOND 1:2/4\r\n");
@@ -183,11 +186,11 @@ TEST_F(TosserLines, AFileThatCannotBeWrittenIsReported) {
   write_area("/dev/full");
   full = "Writing input to /DEV/FULL... Failed: No space left on device\n";
 #endif
+  close_path(base.path); // as the run does once the area is confirmed
   write_sqsh(path("no/AREAS.BBS"));
   EXPECT_EQ(con.transcript(), full + "Writing input to " +
                                   upper(path("no/AREAS.BBS")) +
                                   "... Failed: No such file or directory\n");
-  EXPECT_EQ(handle1, -1);
 }
 
 } // namespace

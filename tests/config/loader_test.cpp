@@ -37,14 +37,12 @@ const std::string long_aka = "Aka12 " + std::string(24, 'n') + " " +
 const loader_case loader_cases[] = {
     {"an empty file", "",
      [] {
-       EXPECT_EQ(lines, 0);
        EXPECT_EQ(base.key, "    ");
        EXPECT_EQ(base.path, "");
        EXPECT_EQ(total_aka, 0);
      }},
     {"comments only", "; made by hand\r\n;AreaPath   \r\n  ; Keys ABC\r\n",
      [] {
-       EXPECT_EQ(lines, 0);
        EXPECT_EQ(base.key, "    ");
        EXPECT_EQ(base.path, "");
      }},
@@ -74,7 +72,6 @@ const loader_case loader_cases[] = {
        EXPECT_EQ(base.renum_max, "500");
        EXPECT_EQ(base.attrib, "13");
        EXPECT_EQ(base.other, "159");
-       EXPECT_EQ(lines, 8);
      }},
     {"Aka01 and Aka05 only",
      "Address 1:2/3 1:2/0 AreaFix pw H\r\n"
@@ -108,7 +105,6 @@ const loader_case loader_cases[] = {
        expect_entry(12, std::string(24, 'n').c_str(),
                     std::string(24, 'h').c_str(), std::string(24, 't').c_str(),
                     std::string(11, 'w').c_str(), "HCKxyzw");
-       EXPECT_EQ(lines, 1);
      }},
     {"keywords inside values feed nothing",
      "Type       SQUISH\r\n"
@@ -151,7 +147,6 @@ const loader_case loader_cases[] = {
      [] {
        EXPECT_EQ(base.key, "abc");
        EXPECT_EQ(base.renum_max, "100");
-       EXPECT_EQ(lines, 2);
      }},
     {"Ctrl-Z ends the file", "Keys abc\r\nType squish\x1a\r\nAccess hidden\r\n",
      [] {
