@@ -44,14 +44,6 @@ std::string uncommented(std::string_view s) {
   return out;
 }
 
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (char &c : out)
-    if (c >= 'A' && c <= 'Z')
-      c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
-
 // The message menu's option types, which an Override line names.
 constexpr std::string_view option_types[] = {
     "msg_kill",     "msg_reply",     "msg_enter",      "msg_forward",
@@ -66,14 +58,12 @@ constexpr std::string_view option_types[] = {
 // or, when its command has no option type, as a comment that keeps the
 // entry for the sysop to translate.
 std::string override_line(std::string_view entry) {
-  std::string_view rest = entry;
-  rest.remove_prefix(std::min(rest.find_first_not_of(' '), rest.size()));
-  std::size_t end = std::min(rest.find(' '), rest.size());
-  std::string type = "msg_" + lower(rest.substr(0, end));
-  rest.remove_prefix(end);
-  rest.remove_prefix(std::min(rest.find_first_not_of(' '), rest.size()));
-  if (end > 0 && std::find(std::begin(option_types), std::end(option_types),
-                           type) != std::end(option_types))
+  auto [command, rest] = next_word(entry);
+  rest.remove_prefix(std::min(rest.find_first_not_of(" \t"), rest.size()));
+  std::string type = "msg_" + lower(command);
+  if (!command.empty() &&
+      std::find(std::begin(option_types), std::end(option_types), type) !=
+          std::end(option_types))
     return "\n        Override        MESSAGE " + type + " " +
            std::string(rest);
   return "\n%       MsgOverride     " + std::string(entry);

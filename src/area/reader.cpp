@@ -43,19 +43,6 @@ bool read_pieces(const std::string &name,
   return !r.failed();
 }
 
-bool blank(char c) { return c == ' ' || c == '\t'; }
-
-// The first word of `s` after any blanks, and what follows it.
-std::pair<std::string_view, std::string_view> next_word(std::string_view s) {
-  std::size_t b = 0;
-  while (b < s.size() && blank(s[b]))
-    ++b;
-  std::size_t e = b;
-  while (e < s.size() && !blank(s[e]))
-    ++e;
-  return {s.substr(b, e - b), s.substr(e)};
-}
-
 bool one_of(std::string_view word,
             std::initializer_list<std::string_view> keywords) {
   for (std::string_view k : keywords)

@@ -84,18 +84,6 @@ void open_config(text_reader &file) {
     unusable("TOLLIVAN.CFG is not a regular file");
 }
 
-// The words of a line, split at runs of blanks and tabs.
-std::vector<std::string_view> words(std::string_view line) {
-  std::vector<std::string_view> out;
-  for (std::size_t at = line.find_first_not_of(blanks);
-       at != std::string_view::npos; at = line.find_first_not_of(blanks, at)) {
-    std::size_t end = std::min(line.find_first_of(blanks, at), line.size());
-    out.push_back(line.substr(at, end - at));
-    at = end;
-  }
-  return out;
-}
-
 // The rest of a line after its first word, without surrounding blanks.
 std::string_view value_after(std::string_view line, std::string_view word) {
   std::string_view rest = line.substr(

@@ -1,6 +1,7 @@
 #include "model/model.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace tollivan {
 
@@ -39,9 +40,27 @@ fidonet *origin_entry() {
 
 std::string upper(std::string_view s) {
   std::string out(s);
-  for (char &c : out)
-    if (c >= 'a' && c <= 'z')
-      c = static_cast<char>(c - 'a' + 'A');
+  std::transform(out.begin(), out.end(), out.begin(), ascii_upper);
+  return out;
+}
+
+std::string lower(std::string_view s) {
+  std::string out(s);
+  std::transform(out.begin(), out.end(), out.begin(), ascii_lower);
+  return out;
+}
+
+std::pair<std::string_view, std::string_view> next_word(std::string_view s) {
+  std::size_t b = std::min(s.find_first_not_of(" \t"), s.size());
+  std::size_t e = std::min(s.find_first_of(" \t", b), s.size());
+  return {s.substr(b, e - b), s.substr(e)};
+}
+
+std::vector<std::string_view> words(std::string_view line) {
+  std::vector<std::string_view> out;
+  for (auto [w, rest] = next_word(line); !w.empty();
+       std::tie(w, rest) = next_word(rest))
+    out.push_back(w);
   return out;
 }
 

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "model/text.h"
+#include "platform/platform.h"
 
 #include <algorithm>
 #include <array>
@@ -158,15 +159,20 @@ inline bool has(std::string_view field, char digit) {
 int origin_index();
 fidonet *origin_entry();
 
-// ASCII upper case; other bytes are left alone.
+// ASCII upper and lower case; other bytes are left alone.
 std::string upper(std::string_view s);
+std::string lower(std::string_view s);
+
+// The first word of a text after any blanks and tabs, and what follows it;
+// the word is empty when there is none.
+std::pair<std::string_view, std::string_view> next_word(std::string_view s);
+// The words of a line, split at runs of blanks and tabs.
+std::vector<std::string_view> words(std::string_view line);
 // has() for an upper-case letter, found in either case.
 bool has_letter(std::string_view field, char letter);
 
 template <std::size_t N> void upper_in_place(text<N> &t) {
-  for (char &c : t)
-    if (c >= 'a' && c <= 'z')
-      c = static_cast<char>(c - 'a' + 'A');
+  std::transform(t.begin(), t.end(), t.begin(), ascii_upper);
 }
 
 // Closes a directory path with its separator when it lacks one: a slash for

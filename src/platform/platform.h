@@ -144,6 +144,15 @@ std::optional<std::string> final_target(const std::string &path);
 bool list_dir(const std::string &dir,
               const std::function<bool(std::string_view)> &each);
 
+// A byte in the other ASCII letter case; every other byte stays as it is.
+// Names and keywords change case so, as DOS and Windows compare them.
+constexpr char ascii_upper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+constexpr char ascii_lower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 // Whether two texts are the same regardless of ASCII letter case (other
 // bytes compare as they are), as DOS and Windows compare file names.
 bool iequals(std::string_view a, std::string_view b);
