@@ -11,6 +11,7 @@
 
 #include "console/console.h"
 #include "model/model.h"
+#include "model/panels.h"
 
 #include <initializer_list>
 #include <string>
@@ -112,10 +113,7 @@ void ask_type() {
   auto chosen = [] { return has(base.bast, '1') || has(base.bast, '2'); };
   do {
     console_clear_from(x, y);
-    console_write_at(panel_col, y, "Your choices are:");
-    console_write_at(panel_col, y + 2, "1 EchoMail");
-    console_write_at(panel_col, y + 3, "2 Local");
-    console_write_at(panel_col, y + 5, "Enter the number only");
+    console_write_lines(panel_col, y, type_panel);
     console_move(x, y);
     base.bast = console_line(4);
     if (!chosen())
@@ -163,29 +161,21 @@ void ask_tag_and_name(int type_row) {
 void ask_attribute() {
   dd();
   prompt(" Attribute for Area   : ");
-  console_write_at(panel_col, y - 6, "Your choices are:");
-  console_write_at(panel_col, y - 4, "1  Public Only");
-  console_write_at(panel_col, y - 3, "2  Private Only");
-  console_write_at(panel_col, y - 2, "3  Read-Only");
-  console_write_at(panel_col, y - 1, "4  Public and Private");
-  console_write_at(panel_col, y + 1, "Enter the number only");
+  console_write_lines(panel_col, y - 6, attribute_panel);
   console_move(x, y);
   tempp.attrib = console_line(attrib_s);
-  for (int r : {y - 6, y - 4, y - 3, y - 2, y - 1, y + 1})
-    console_clear_from(panel_col, r);
+  console_clear_lines(panel_col, y - 6, attribute_panel);
   if (!tempp.attrib.empty())
     base.attrib = tempp.attrib;
 
   // One word a row, the first in the answer's place.
-  static constexpr std::string_view words[] = {
-      "Public Only", "Private Only", "Read-Only", "Public and Private"};
   bool shown = false;
   for (char d = '1'; d <= '4'; ++d) {
     if (!has(base.attrib, d))
       continue;
     if (!shown)
       console_clear_from(x, y);
-    console_write(words[d - '1']);
+    console_write(attribute_words[d - '1']);
     console_write("\n");
     shown = true;
   }
@@ -198,10 +188,7 @@ void ask_attribute() {
 void ask_format() {
   dd();
   prompt(" Format of Base       : ");
-  console_write_at(panel_col, y - 8, "Your choices are: ");
-  console_write_at(panel_col, y - 6, "1  Squish");
-  console_write_at(panel_col, y - 5, "2  *.MSG");
-  console_write_at(panel_col, y - 3, "Enter the number only");
+  console_write_lines(panel_col, y - 8, format_panel);
   auto accepted = [] {
     return tempp.tip.empty() || has(tempp.tip, '1') || has(tempp.tip, '2');
   };
@@ -222,8 +209,7 @@ void ask_format() {
     base.tip = "*.MSG";
   }
   console_clear_from(followup_col, y + 3);
-  for (int r : {y - 8, y - 6, y - 5, y - 3})
-    console_clear_from(panel_col, r);
+  console_clear_lines(panel_col, y - 8, format_panel);
 }
 
 void ask_barricade(int r) {
@@ -296,25 +282,10 @@ int ask_options(int format_row) {
   console_move(1, format_row + 1);
   dd();
   prompt(" Extra Options        : ");
-  static constexpr std::pair<int, std::string_view> panel[] = {
-      {-9, "Your choices are: "},
-      {-7, "1  Alias"},
-      {-6, "2  Anonymous"},
-      {-5, "3  High Bit Allowed"},
-      {-4, "4  MsgBarricade"},
-      {-3, "5  MsgOverride"},
-      {-2, "6  No RealName Kludge"},
-      {-1, "7  Origin"},
-      {0, "8  Renum Days"},
-      {1, "9  Use RealName"},
-      {3, "Enter any combination of numbers"},
-  };
-  for (auto [offset, line] : panel)
-    console_write_at(panel_col, y + offset, line);
+  console_write_lines(panel_col, y - 9, options_panel);
   console_move(x, y);
   tempp.other = console_line(other_s);
-  for (auto [offset, line] : panel)
-    console_clear_from(panel_col, y + offset);
+  console_clear_lines(panel_col, y - 9, options_panel);
   if (tempp.other.empty())
     show_default(base.other);
   else

@@ -10,6 +10,7 @@
 
 #include "console/console.h"
 #include "model/model.h"
+#include "model/panels.h"
 
 #include <algorithm>
 #include <string>
@@ -24,9 +25,6 @@ constexpr int panel = 23;   // choice panels stand this far right of x
 
 constexpr std::string_view word_refusal =
     " No blanks, please: each field of an address is one word";
-
-constexpr const char *attrib_words[] = {"Public Only", "Private Only",
-                                        "Read-Only", "Public and Private"};
 
 // The summary's extra options, aligned under the first one.
 constexpr const char *other_words[] = {
@@ -110,21 +108,15 @@ void ask_fields() {
   console_write_at(x1, y1 + 1, " Attribute for Area    : ");
   x = console_col();
   y = console_row();
-  console_write_at(x + panel, y - 1, "Your choices are:");
-  console_write_at(x + panel, y + 1, "1  Public Only");
-  console_write_at(x + panel, y + 2, "2  Private Only");
-  console_write_at(x + panel, y + 3, "3  Read-Only");
-  console_write_at(x + panel, y + 4, "4  Public and Private");
-  console_write_at(x + panel, y + 6, "Enter the number only");
+  console_write_lines(x + panel, y - 1, attribute_panel);
   setup.attrib = choice(attrib_s, "1234", 4);
-  for (int r : {-1, 1, 2, 3, 4, 6})
-    console_clear_from(x + panel, y + r);
+  console_clear_lines(x + panel, y - 1, attribute_panel);
   console_clear_from(x - panel, y + 4);
   if (!setup.attrib.empty()) {
     console_move(x, y);
     for (char d = '1'; d <= '4'; ++d)
       if (has(setup.attrib, d)) {
-        console_write(attrib_words[d - '1']);
+        console_write(attribute_words[d - '1']);
         console_write("\n");
       }
   }
@@ -137,10 +129,7 @@ void ask_fields() {
   console_write(" Format of Base        : ");
   x = console_col();
   y = console_row();
-  console_write_at(x + panel, y - 4, "Your choices are: ");
-  console_write_at(x + panel, y - 2, "1  Squish");
-  console_write_at(x + panel, y - 1, "2  *.MSG");
-  console_write_at(x + panel, y + 1, "Enter the number only");
+  console_write_lines(x + panel, y - 4, format_panel);
   setup.tip = choice(tip_s, "12", 3);
   if (has(setup.tip, '1')) {
     console_write_at(x, y, "Squish");
@@ -150,28 +139,16 @@ void ask_fields() {
     console_write_at(x, y, "*.MSG");
     setup.tip = "*.MSG";
   }
-  for (int r : {-4, -2, -1, 1})
-    console_clear_from(x + panel, y + r);
+  console_clear_lines(x + panel, y - 4, format_panel);
   console_clear_from(x - panel, y + 3);
 
   console_write_at(x - label_w, y + 1, " Extra Options         : ");
   x = console_col();
   y = console_row();
-  console_write_at(x + panel, y - 5, "Your choices are: ");
-  console_write_at(x + panel, y - 3, "1  Alias");
-  console_write_at(x + panel, y - 2, "2  Anonymous");
-  console_write_at(x + panel, y - 1, "3  High Bit Allowed");
-  console_write_at(x + panel, y, "4  MsgBarricade");
-  console_write_at(x + panel, y + 1, "5  MsgOverride");
-  console_write_at(x + panel, y + 2, "6  No RealName Kludge");
-  console_write_at(x + panel, y + 3, "7  Origin");
-  console_write_at(x + panel, y + 4, "8  Renum Days");
-  console_write_at(x + panel, y + 5, "9  Use RealName");
-  console_write_at(x + panel, y + 7, "Enter any combination of numbers");
+  console_write_lines(x + panel, y - 5, options_panel);
   console_move(x, y);
   setup.other = console_line(other_s);
-  for (int r : {-5, -3, -2, -1, 0, 1, 2, 3, 4, 5, 7})
-    console_clear_from(x + panel, y + r);
+  console_clear_lines(x + panel, y - 5, options_panel);
 
   console_write_at(x - label_w, y + 1, " Path                  : ");
   setup.path = console_line(path_s);
@@ -254,7 +231,7 @@ void show_summary(int n) {
   console_write("\n Base Attribute     : ");
   for (char d = '1'; d <= '4'; ++d)
     if (has(setup.attrib, d)) {
-      console_write(attrib_words[d - '1']);
+      console_write(attribute_words[d - '1']);
       console_write("\n");
     }
   console_write(" Keys               : ");

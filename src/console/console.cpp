@@ -216,6 +216,18 @@ void console_clear_from(int col, int row) {
   console_clear_eol();
 }
 
+void console_write_lines(
+    int col, int top, std::span<const std::pair<int, std::string_view>> lines) {
+  for (auto [row, text] : lines)
+    console_write_at(col, top + row, text);
+}
+
+void console_clear_lines(
+    int col, int top, std::span<const std::pair<int, std::string_view>> lines) {
+  for (auto [row, text] : lines)
+    console_clear_from(col, top + row);
+}
+
 int console_col() { return scr().col(); }
 
 int console_row() { return scr().row(); }

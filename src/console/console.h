@@ -11,8 +11,10 @@
 #include "model/text.h"
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace tollivan {
 
@@ -32,6 +34,12 @@ int console_row();
 void console_clear_eol(); // blanks to the end of the row; cursor stays
 void console_clear();     // whole screen blank, cursor at (1, 1)
 void console_cursor(cursor_shape shape);
+// Writes each line of a list at column `col` of row `top` + its own row, in
+// order; and clears those rows from column `col` on.
+void console_write_lines(
+    int col, int top, std::span<const std::pair<int, std::string_view>> lines);
+void console_clear_lines(
+    int col, int top, std::span<const std::pair<int, std::string_view>> lines);
 // Rows the screen has scrolled up so far: a row noted earlier is now that
 // many rows higher.
 long console_scrolls();
