@@ -314,10 +314,11 @@ private:
       }
   }
 
+  // Erases from column c, which never holds the right half of a wide
+  // character by then: a change there is a change of its left half, which
+  // is sent first.
   static void erase_line(pen &p, row_cells w, int c) {
     p.out += "\x1b[K";
-    if (cell(w, c).empty())
-      cell(w, c - 1) = unknown; // the left half of a wide character may stay
     for (int i = c; i <= cols; ++i)
       cell(w, i) = " ";
   }

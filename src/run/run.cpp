@@ -21,15 +21,11 @@ namespace {
 // The address from which the latest version can be requested.
 constexpr const char *home_address = "9:999/999";
 
-// True when `tail` names the file `name`, with either kind of separator
-// before it, regardless of letter case.
+// True when `tail`, a path's last separator (of either kind) and what
+// follows it, names the file `name`, given with its leading backslash,
+// regardless of letter case.
 bool names_file(std::string_view tail, std::string_view name) {
-  if (tail.size() != name.size() || tail.empty())
-    return false;
-  bool sep_tail = tail[0] == '\\' || tail[0] == '/';
-  bool sep_name = name[0] == '\\';
-  return sep_tail == sep_name &&
-         iequals(tail.substr(sep_tail), name.substr(sep_name));
+  return tail.size() == name.size() && iequals(tail.substr(1), name.substr(1));
 }
 
 // Writes the text of --help or --version; the status is 0 once standard
