@@ -63,9 +63,30 @@ def limited(size):
     return apply
 
 
+def wait_until(check, what, timeout=30):
+    """Polls check() until it holds; fails after `timeout` seconds."""
+    end = time.monotonic() + timeout
+    while not check():
+        if time.monotonic() > end:
+            raise AssertionError("timed out waiting for " + what)
+        time.sleep(0.01)
+
+
+def waits_for_a_lock(pid):
+    """Whether process `pid` is blocked on a file lock: /proc/locks lists
+    each blocked request as "N: -> FLOCK ADVISORY WRITE PID ..."."""
+    with open("/proc/locks") as f:
+        for line in f:
+            words = line.split()
+            if len(words) > 5 and words[1] == "->" and words[5] == str(pid):
+                return True
+    return False
+
+
 class Traced:
     """The program under strace, which injects faults into its system
-    calls; its trace is read to know when the moment has come."""
+    calls, signals included, at the call that matters; its trace tells
+    which call that is."""
 
     def __init__(self, case, args, keys, strace_args):
         self.trace = os.path.join(tempfile.mkdtemp(prefix="tollivan-trace-"),
@@ -95,19 +116,6 @@ class Traced:
                 return f.readlines()
         except FileNotFoundError:
             return []
-
-    def wait_for(self, pattern, timeout=30):
-        """Waits for a trace line matching `pattern`; gives the pid."""
-        end = time.monotonic() + timeout
-        while time.monotonic() < end:
-            for line in self.lines():
-                if re.search(pattern, line):
-                    return int(line.split()[0])
-            if self.p.poll() is not None:
-                break
-            time.sleep(0.02)
-        raise AssertionError("no %r in the trace:\n%s" %
-                             (pattern, "".join(self.lines())))
 
     def finish(self):
         """Waits for the end; gives (status, stdout bytes)."""
@@ -205,11 +213,12 @@ class Appends(harness.Case):
             fcntl.flock(held, fcntl.LOCK_EX)
             p = subprocess.Popen([harness.BINARY, "A.CTL"], cwd=self.dir,
                                  stdin=subprocess.PIPE,
-                                 stdout=subprocess.PIPE)
+                                 stdout=subprocess.DEVNULL)
             self.addCleanup(p.kill)
             p.stdin.write((AREA + "1").encode())
             p.stdin.close()
-            time.sleep(0.5)
+            wait_until(lambda: waits_for_a_lock(p.pid) or
+                       p.poll() is not None, "the program to ask for the lock")
             self.assertIsNone(p.poll(), "the program waits for the lock")
             self.assertEqual(self.read("A.CTL"), b"")
             fcntl.flock(held, fcntl.LOCK_UN)
@@ -240,12 +249,12 @@ class Signals(harness.Case):
                         Traced.nth(self, ["A.CTL"], AREA + "3", "openat",
                                    "O_TMPFILE")]
                     self.start_with_one_message()
+                    # The signal comes as the message is flushed, before it
+                    # is given its name.
                     run = Traced(self, ["A.CTL"], AREA + "3",
                                  ["-e", "trace=fsync,openat,link,linkat",
-                                  "-e", "inject=fsync:delay_exit=2000000"] +
-                                 refuse)
-                    pid = run.wait_for(r"fsync\(")
-                    os.kill(pid, sig)
+                                  "-e", "inject=fsync:signal=%s:when=1" %
+                                  sig.name] + refuse)
                     status, _ = run.finish()
                     left = self.netmail_left()
                     self.assertEqual([n for n in left if n.lower().endswith(
@@ -281,22 +290,20 @@ class Signals(harness.Case):
                     # temporary name from the start, it comes while the
                     # file is flushed.
                     if way == "unnamed file":
-                        moment = ["-e", "inject=linkat:delay_exit=2000000"]
-                        wait = r"linkat\("
+                        moment = ["-e", "inject=linkat:signal=%s:when=1" %
+                                  sig.name]
                     else:
                         self.write("tollivan.cfg", OLD_CONFIG)
                         nth = Traced.nth(self, ["SETUP"], SETUP, "openat",
                                          "O_TMPFILE")
                         moment = ["-e", "inject=openat:error=EOPNOTSUPP:"
                                   "when=%d" % nth,
-                                  "-e", "inject=fsync:delay_exit=2000000"]
-                        wait = r"fsync\("
+                                  "-e", "inject=fsync:signal=%s:when=1" %
+                                  sig.name]
                     self.write("tollivan.cfg", OLD_CONFIG)
                     run = Traced(self, ["SETUP"], SETUP,
                                  ["-e", "trace=fsync,openat,linkat,rename"] +
                                  moment)
-                    pid = run.wait_for(wait)
-                    os.kill(pid, sig)
                     status, _ = run.finish()
                     self.assertEqual(status, 130)
                     self.assertEqual(self.files(), ["tollivan.cfg"])
