@@ -1,6 +1,7 @@
 # Build, test, try, install and package Tollivan. `make`, `make test`,
 # `make demo`, `make install`, `make uninstall`, `make package`.
 BUILD   ?= build
+TEST    ?= build-test
 ASAN    ?= build-asan
 PREFIX  ?= /usr/local
 FUZZ    ?= build-fuzz
@@ -9,14 +10,22 @@ FUZZ_SECONDS ?= 60
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 # Warnings fail our own builds (make test, asan and fuzz, CI), never a user's.
 WERROR  ?= OFF
+# Configures the user's build in $(BUILD), without touching what is built.
+CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLLIVAN_WERROR=$(WERROR)
 
-.PHONY: all build asan test demo install uninstall package clean fuzz bench windows windows-test
+.PHONY: all build test-build asan test demo install uninstall package clean fuzz bench windows windows-test
 
 all: build
 
 build:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLLIVAN_WERROR=$(WERROR)
+	$(CONFIGURE)
 	cmake --build $(BUILD) -j $(JOBS)
+
+# The same program and tests with warnings as errors, in a folder of its
+# own: switching between `make` and `make test` rebuilds nothing.
+test-build:
+	cmake -S . -B $(TEST) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLLIVAN_WERROR=ON
+	cmake --build $(TEST) -j $(JOBS)
 
 # The same tests, built with AddressSanitizer and UndefinedBehaviorSanitizer.
 asan:
@@ -24,12 +33,15 @@ asan:
 	cmake --build $(ASAN) -j $(JOBS)
 
 test asan fuzz: WERROR = ON
-test: build asan
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+test: test-build asan
+	ctest --test-dir $(TEST) --output-on-failure -j $(JOBS)
 	ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS)
 
-# A scratch folder with the sample configuration and an empty netmail folder.
-demo: build
+# A scratch folder with the sample configuration and an empty netmail
+# folder; only the program is built for it, in the user's build.
+demo:
+	$(CONFIGURE)
+	cmake --build $(BUILD) -j $(JOBS) --target tollivan
 	rm -rf demo
 	mkdir -p demo/netmail demo/msgs
 	cp sample/tollivan.cfg demo/
@@ -63,7 +75,7 @@ package:
 	cd $(PACKAGE) && cpack && cpack --config CPackSourceConfig.cmake
 
 clean:
-	rm -rf $(BUILD) $(ASAN) $(FUZZ) $(PACKAGE) $(WINDOWS) demo
+	rm -rf $(BUILD) $(TEST) $(ASAN) $(FUZZ) $(PACKAGE) $(WINDOWS) demo
 
 # The native Windows program, cross-built with mingw-w64 into
 # $(WINDOWS)/tollivan.exe, with its tests; `make windows-test` runs them under

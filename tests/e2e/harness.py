@@ -1,8 +1,9 @@
 """Drives the real tollivan binary with piped keys, in a scratch folder.
 
-Each test script is run by CTest as `python3 script.py PATH/TO/tollivan`,
-or for a Windows build as `python3 script.py --runner wine PATH/TO/tollivan.exe`
-(the same tests; the binary is started through the runner):
+CTest runs each test class of a script on its own, as
+`python3 script.py PATH/TO/tollivan CLASS`, or for a Windows build as
+`python3 script.py --runner wine PATH/TO/tollivan.exe CLASS` (the same tests;
+the binary is started through the runner); without CLASS every class runs:
 
     import harness
 
@@ -123,6 +124,16 @@ class AsOtherUser(Case):
         return p.returncode, p.stdout
 
 
+# The status of a run whose every test was skipped, which CTest reports as
+# skipped (SKIP_RETURN_CODE).
+SKIPPED = 77
+
+
 def main():
     sys.argv[1:] = _UNITTEST_ARGS
-    unittest.main(verbosity=2)
+    result = unittest.main(verbosity=2, exit=False).result
+    if not result.wasSuccessful():
+        sys.exit(1)
+    if result.testsRun and len(result.skipped) == result.testsRun:
+        print("skipped: " + "; ".join(sorted({r for _, r in result.skipped})))
+        sys.exit(SKIPPED)

@@ -1,8 +1,9 @@
 """Runs the real tollivan binary in a tmux pane of 80 x 25, types into it and
 reads the screen back, as a sysop's terminal would show it.
 
-Each test script is run by CTest as `python3 script.py PATH/TO/tollivan`
-(for a Windows build `python3 script.py --runner wine PATH/TO/tollivan.exe`):
+CTest runs each test class of a script on its own, as
+`python3 script.py PATH/TO/tollivan CLASS` (for a Windows build
+`python3 script.py --runner wine PATH/TO/tollivan.exe CLASS`):
 
     import terminal
 

@@ -3,7 +3,7 @@ run in a folder holding sample/tollivan.cfg by both, writes the same files
 and the same standard output, byte for byte, and ends with the same status;
 a stored request differs at most in its time stamp.
 
-    python3 tests/windows/same_output.py build/tollivan build-windows/tollivan.exe
+    python3 tests/windows/same_output.py build-test/tollivan build-windows/tollivan.exe
 
 The Windows program is started as `wine tollivan.exe` (WINE overrides).
 """
