@@ -19,35 +19,16 @@ import unittest
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                 "..", "e2e"))
 import harness  # noqa: E402
-
-CONFIG = (b"AreaPath   msgs/\r\n"
-          b"NetPath    netmail/\r\n"
-          b"Address 1:234/56 1:234/1 AreaFix SECRET H\r\n"
-          b"Type       SQUISH\r\n"
-          b"Access     NORMAL\r\n"
-          b"Keys       AB\r\n"
-          b"Messages   500\r\n"
-          b"Attribute  4\r\n"
-          b"Other      1\r\n")
+import sample  # noqa: E402
+from sample import CONFIG, ECHOAREA  # noqa: E402
 
 # The intro key and one EchoMail area, every field but the tag by default.
 AREA = " 1\rTESTECHO\r" + "\r" * 9 + "Y"
-BLOCK = (b"\r\nArea TESTECHO\r\n"
-         b"        MsgAccess       NORMAL/AB\r\n"
-         b"        MsgInfo         \r\n"
-         b"        MsgName         TESTECHO\r\n"
-         b"        Renum Max       500\r\n"
-         b"        Public and Private \r\n"
-         b"        Type            SQUISH\r\n"
-         b"        EchoMail        msgs/TESTECHO\r\n"
-         b"        Alias           \r\n"
-         b"End Area\r\n")
-ECHOAREA = b"\r\nEchoArea TESTECHO msgs/TESTECHO  -$M500 -p1:234/56 1:234/1\r\n"
+BLOCK = sample.block()
 
 # The setup dialogue's answers, ending with the confirmation.
 SETUP = (" Normal\r4\rAB\r500\r1\r1\rmsgs/\rnetmail/\r1:234/56\r1:234/1\r"
          "AreaFix\rNEW\rH\r0\rY")
-OLD_CONFIG = CONFIG.replace(b"SECRET", b"OLD")
 
 STRACE = shutil.which("strace")
 needs_strace = unittest.skipUnless(STRACE, "needs strace to inject faults")
@@ -293,21 +274,21 @@ class Signals(harness.Case):
                         moment = ["-e", "inject=linkat:signal=%s:when=1" %
                                   sig.name]
                     else:
-                        self.write("tollivan.cfg", OLD_CONFIG)
+                        self.write("tollivan.cfg", CONFIG)
                         nth = Traced.nth(self, ["SETUP"], SETUP, "openat",
                                          "O_TMPFILE")
                         moment = ["-e", "inject=openat:error=EOPNOTSUPP:"
                                   "when=%d" % nth,
                                   "-e", "inject=fsync:signal=%s:when=1" %
                                   sig.name]
-                    self.write("tollivan.cfg", OLD_CONFIG)
+                    self.write("tollivan.cfg", CONFIG)
                     run = Traced(self, ["SETUP"], SETUP,
                                  ["-e", "trace=fsync,openat,linkat,rename"] +
                                  moment)
                     status, _ = run.finish()
                     self.assertEqual(status, 130)
                     self.assertEqual(self.files(), ["tollivan.cfg"])
-                    self.assertEqual(self.read("tollivan.cfg"), OLD_CONFIG)
+                    self.assertEqual(self.read("tollivan.cfg"), CONFIG)
 
 
 @posix_faults
@@ -380,7 +361,7 @@ class OddConfigurations(harness.AsOtherUser):
 
     def test_setup_replaces_a_linked_configuration_through_its_link(self):
         os.mkdir(self.path("real"))
-        self.write("real/fido.cfg", OLD_CONFIG)
+        self.write("real/fido.cfg", CONFIG)
         os.chmod(self.path("real/fido.cfg"), 0o640)
         os.symlink("real/fido.cfg", self.path("tollivan.cfg"))
         for name in ("real", "real/fido.cfg", "tollivan.cfg"):
@@ -485,14 +466,14 @@ class FailingSystemCalls(harness.Case):
 
         with self.subTest("the configuration of another letter case"):
             self.setUp()
-            self.write("TOLLIVAN.CFG", OLD_CONFIG)
+            self.write("TOLLIVAN.CFG", CONFIG)
             run = Traced(self, ["SETUP"], SETUP, ["-P", "."] + listing_fails)
             status, out = run.finish()
             self.assertEqual(status, 2)
             self.assertTrue(out.endswith(
                 b"Can't create TOLLIVAN.CFG file\nInput/output error"))
             self.assertEqual(self.files(), ["TOLLIVAN.CFG"])
-            self.assertEqual(self.read("TOLLIVAN.CFG"), OLD_CONFIG)
+            self.assertEqual(self.read("TOLLIVAN.CFG"), CONFIG)
 
     def test_a_message_whose_close_fails_is_not_stored(self):
         self.write("tollivan.cfg", CONFIG)

@@ -9,17 +9,7 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                 "..", "e2e"))
 import harness  # noqa: E402
-
-CONFIG = (b"AreaPath   msgs/\r\n"
-          b"NetPath    netmail/\r\n"
-          b"Address 1:234/56 1:234/1 AreaFix SECRET H\r\n"
-          b"Aka01 2:250/10.5 2:250/1 AreaFix P2 C\r\n"
-          b"Type       SQUISH\r\n"
-          b"Access     NORMAL\r\n"
-          b"Keys       AB\r\n"
-          b"Messages   500\r\n"
-          b"Attribute  4\r\n"
-          b"Other      1\r\n")
+from sample import CONFIG  # noqa: E402
 
 # One area, question by question: (the question waiting, what is typed).
 # Extra options 4, 5, 7 and 8 bring every kind of follow-up question.

@@ -32,6 +32,7 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                 "..", "e2e"))
 import harness  # noqa: E402
+import sample  # noqa: E402
 
 TIMEOUT = 20  # seconds to wait for a screen; ample under the sanitizers
 
@@ -45,10 +46,6 @@ stty -a > "$H/after"
 mv "$H/status.part" "$H/status"
 exec sleep 3600
 """
-
-
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(
-    os.path.abspath(__file__))))
 
 
 class Pane:
@@ -233,9 +230,7 @@ class SampleCase(Case):
 
     def setUp(self):
         super().setUp()
-        shutil.copy(os.path.join(ROOT, "sample", "tollivan.cfg"), self.dir)
-        os.mkdir(self.path("msgs"))
-        os.mkdir(self.path("netmail"))
+        sample.lay_out(self.dir)
 
 
 def main():

@@ -3,6 +3,7 @@ them: the rows and columns the forms promise, panels and hints appearing
 and going, and line editing."""
 
 import terminal
+import sample  # noqa: E402  (on the path terminal puts it on)
 
 HINT = " Press RETURN to use the default value given TOLLIVAN.CFG"
 
@@ -115,18 +116,8 @@ class AreaForm(terminal.SampleCase):
         self.assertEqual(pane.status(), 1)
         pane.wait_for("Thanks for using Tollivan version .010")
         self.assertModesRestored(pane)
-        self.assertEqual(self.read("A.CTL"), (
-            b"\r\nArea TESTECHO\r\n"
-            b"        MsgAccess       NORMAL/AB\r\n"
-            b"        MsgInfo         A test echo\r\n"
-            b"        MsgName         TESTECHO\r\n"
-            b"        Renum Max       500\r\n"
-            b"        Public and Private \r\n"
-            b"        Type            SQUISH\r\n"
-            b"        EchoMail        msgs/TESTECHO\r\n"
-            b"        Alias           \r\n"
-            b"        High Bit Allowed\r\n"
-            b"End Area\r\n"))
+        self.assertEqual(self.read("A.CTL"), sample.block(
+            b"A test echo", b"        High Bit Allowed\r\n"))
 
     def test_backspace_and_arrows_edit_answers(self):
         pane = self.form(["A.CTL"])

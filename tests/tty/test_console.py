@@ -3,12 +3,12 @@ Ctrl-\\, asked to draw again, fed wide characters, shown on 24 rows, shrunk
 below its size, run with TERM=dumb, and writing to a pipe whose reader has
 gone."""
 import os
-import shutil
 import signal
 import subprocess
 
 import terminal
 import harness  # noqa: E402  (on the path terminal puts it on)
+import sample  # noqa: E402
 
 
 class Console(terminal.SampleCase):
@@ -171,8 +171,7 @@ class ClosedOutput(terminal.Case):
     def test_a_reader_gone_does_not_end_the_run(self):
         # Standard output is a pipe whose reader has gone before the first
         # write: the answers are still read and the confirmed area written.
-        shutil.copy(os.path.join(terminal.ROOT, "sample", "tollivan.cfg"), self.dir)
-        os.mkdir(self.path("msgs"))
+        sample.lay_out(self.dir)
         keys = b"x1\rTESTECHO\r\r\r\rTest area\r\r\r\r\r\ry1"
         r, w = os.pipe()
         os.close(r)

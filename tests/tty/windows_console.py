@@ -8,19 +8,7 @@ import os
 import time
 
 import terminal
-
-BLOCK = (b"\r\nArea TESTECHO\r\n"
-         b"        MsgAccess       NORMAL/AB\r\n"
-         b"        MsgInfo         Test \xc3\xa9cho\r\n"
-         b"        MsgName         TESTECHO\r\n"
-         b"        Renum Max       500\r\n"
-         b"        Public and Private \r\n"
-         b"        Type            SQUISH\r\n"
-         b"        EchoMail        msgs/TESTECHO\r\n"
-         b"        Alias           \r\n"
-         b"End Area\r\n")
-ECHOAREA = b"\r\nEchoArea TESTECHO msgs/TESTECHO  -$M500 -p1:234/56 1:234/1\r\n"
-
+import sample  # noqa: E402  (on the path terminal puts it on)
 
 class WindowsConsole(terminal.SampleCase):
     def type_slowly(self, pane, *keys):
@@ -37,8 +25,9 @@ class WindowsConsole(terminal.SampleCase):
                          "\r", "Test \u00e9cho", "\r", "\r", "\r", "\r",
                          "\r", "\r", "y", "3")
         self.assertEqual(pane.status(), 1)
-        self.assertEqual(self.read("AREAS.CTL"), BLOCK)
-        self.assertEqual(self.read("SQUISH.CFG"), ECHOAREA)
+        self.assertEqual(self.read("AREAS.CTL"),
+                         sample.block(b"Test \xc3\xa9cho"))
+        self.assertEqual(self.read("SQUISH.CFG"), sample.ECHOAREA)
         self.assertEqual(self.files(), ["AREAS.CTL", "SQUISH.CFG",
                                         os.path.join("netmail", "1.msg"),
                                         "tollivan.cfg"])

@@ -1,0 +1,46 @@
+"""The sample configuration, sample/tollivan.cfg, and what the program writes
+for the test echo TESTECHO defined with it: one fixture for the end-to-end,
+fault and terminal tests.
+
+    import sample
+
+    sample.lay_out(self.dir)
+    ...
+    self.assertEqual(self.read("A.CTL"), sample.block(b"A test echo"))
+"""
+import os
+import shutil
+
+PATH = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(
+    os.path.abspath(__file__)))), "sample", "tollivan.cfg")
+
+with open(PATH, "rb") as _f:
+    CONFIG = _f.read()
+
+# The tosser line of TESTECHO, as a new SQUISH.CFG receives it.
+ECHOAREA = (b"\r\nEchoArea TESTECHO msgs/TESTECHO  -$M500 -p1:234/56 1:234/1"
+            b"\r\n")
+
+
+def block(info=b"", extra=b""):
+    """The Area block of TESTECHO with the description `info`, every other
+    field at the configuration's default, and `extra` lines (the extra
+    options' own) before its end."""
+    return (b"\r\nArea TESTECHO\r\n"
+            b"        MsgAccess       NORMAL/AB\r\n"
+            b"        MsgInfo         " + info + b"\r\n"
+            b"        MsgName         TESTECHO\r\n"
+            b"        Renum Max       500\r\n"
+            b"        Public and Private \r\n"
+            b"        Type            SQUISH\r\n"
+            b"        EchoMail        msgs/TESTECHO\r\n"
+            b"        Alias           \r\n" + extra +
+            b"End Area\r\n")
+
+
+def lay_out(folder):
+    """Puts the sample configuration into `folder`, with the empty msgs/ and
+    netmail/ folders it names."""
+    shutil.copy(PATH, folder)
+    os.mkdir(os.path.join(folder, "msgs"))
+    os.mkdir(os.path.join(folder, "netmail"))
