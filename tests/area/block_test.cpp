@@ -5,6 +5,7 @@
 #include "model/model.h"
 
 #include "scratch.h"
+#include "small_area.h"
 
 #include <gtest/gtest.h>
 
@@ -46,19 +47,7 @@ const std::string testecho_block =
     "        Origin          1 The Example BBS\r\n"
     "End Area\r\n";
 
-// A small Local area, so each case shows only what it changes.
-void small() {
-  reset_state();
-  base.areaname = "A";
-  base.msgaccess = "N";
-  base.key = "K";
-  base.msgname = "TAG";
-  base.renum_max = "9";
-  base.tip = "SQUISH";
-  base.bast = "2";
-  base.path = "P\\";
-}
-
+// The Area block of the small area with the given lines in their places.
 std::string small_block(const std::string &before_type,
                         const std::string &location, const std::string &after) {
   return "\r\nArea A\r\n"
@@ -212,7 +201,7 @@ TEST_F(AreaBlock, EachSettingGivesItsLines) {
   };
   int n = 0;
   for (auto &c : cases) {
-    small();
+    small_area('\\');
     c.set();
     std::string name = "case" + std::to_string(n++) + ".ctl";
     scripted_console con("");
@@ -228,7 +217,7 @@ TEST_F(AreaBlock, TwoAreasFollowEachOtherSetOffByOneEmptyLine) {
   scripted_console con("");
   close_path(base.path);       // as the run does once the area is confirmed
   write_msg(path("A.CTL"), 2); // named in upper case: the existing file
-  small();
+  small_area('\\');
   close_path(base.path); // as the run does once the area is confirmed
   write_msg(path("A.CTL"), 2);
   EXPECT_EQ(read("a.ctl"), "Area OLD\r\nEnd Area\r\n" + testecho_block +

@@ -5,6 +5,7 @@
 #include "model/model.h"
 
 #include "scratch.h"
+#include "small_area.h"
 
 #include <gtest/gtest.h>
 
@@ -16,22 +17,6 @@ namespace {
 
 const std::string existing = "MsgArea OLD\n        Tag             OLD\n"
                              "End MsgArea\n";
-
-// A small Local area, so each case shows only what it changes.
-void small() {
-  reset_state();
-  base.areaname = "A";
-  base.msgaccess = "N";
-  base.key = "K";
-  base.msgname = "TAG";
-  base.renum_max = "9";
-  base.tip = "SQUISH";
-  base.bast = "2";
-  base.path = "P/";
-  fido[0].node = "1:2/3";
-  fido[1].node = "1:2/5";
-  total_aka = 1;
-}
 
 // The block of the small area with the given lines in their places.
 std::string block(const std::string &name, const std::string &acs,
@@ -146,7 +131,7 @@ TEST_F(MsgAreaBlock, EachSettingGivesItsLine) {
   };
   int n = 0;
   for (auto &c : cases) {
-    small();
+    small_area('/');
     c.set();
     std::string name = "case" + std::to_string(n++) + ".ctl";
     write(name, existing);
@@ -182,7 +167,7 @@ TEST_F(MsgAreaBlock, TheFileDecidesTheDialectAndTheLineEnd) {
   };
   int n = 0;
   for (auto &c : cases) {
-    small();
+    small_area('/');
     std::string name = "d" + std::to_string(n++) + ".ctl";
     if (!c.content.empty())
       write(name, c.content);
