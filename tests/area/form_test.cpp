@@ -342,6 +342,13 @@ TEST_F(AreaForm, OverrideCountAboveSixteenIsAskedAgain) {
   EXPECT_EQ(con->at(1, 18, 48),
             " How many MsgOverrides would you like to enter? ");
 
+  // Sixteen, the most there is room for, are taken without a question.
+  std::vector<std::string> sixteen;
+  std::string sixteen_keys;
+  for (int i = 1; i <= 16; ++i) {
+    sixteen.push_back("Kill Normal/" + std::to_string(i));
+    sixteen_keys += sixteen.back() + "\r";
+  }
   struct {
     std::string followups;
     int count;
@@ -349,6 +356,7 @@ TEST_F(AreaForm, OverrideCountAboveSixteenIsAskedAgain) {
   } cases[] = {
       {"17\r3\rKill Normal/34\rB\rC\r", 3, {"Kill Normal/34", "B", "C"}},
       {"0\r", 0, {}},
+      {"16\r" + sixteen_keys, 16, sixteen},
       {"17\r0\r", 0, {}},
       {"17\r\r0\r", 0, {}},
       {"\r\r-4\r", -4, {}},
@@ -359,9 +367,14 @@ TEST_F(AreaForm, OverrideCountAboveSixteenIsAskedAgain) {
     a.followups = c.followups;
     ASSERT_EQ(form(a.all(), con), -1) << c.followups;
     EXPECT_EQ(z1, c.count);
+    EXPECT_EQ(con->transcript().find("Can't have") != std::string::npos,
+              c.followups.starts_with("17"))
+        << c.followups;
     for (std::size_t i = 0; i < c.entries.size(); ++i)
       EXPECT_EQ(tempp.over[i], c.entries[i]);
-    EXPECT_EQ(tempp.over[c.entries.size()], "");
+    if (c.entries.size() < tempp.over.size()) {
+      EXPECT_EQ(tempp.over[c.entries.size()], "");
+    }
     EXPECT_EQ(base.path, "C:\\MSGS");
     for (int r = 20; r <= 25; ++r)
       EXPECT_EQ(con->row(r), "") << c.followups << " row " << r;

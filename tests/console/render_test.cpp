@@ -69,6 +69,19 @@ TEST(Renderer, SendsOnlyChangedCellsAndErasesTailsWithOneSequence) {
   EXPECT_EQ(frame(w, s), "\x1b[7;48H\x1b[K\n\n\x1b[K\x1b[8H");
 }
 
+// After a write into column 80 the terminal's cursor waits there to wrap, so
+// a move back starts from column 1 of the row, not by backspaces from a
+// column 81 that is not there.
+TEST(Renderer, AMoveBackFromTheLastColumnStartsFromAKnownPlace) {
+  screen s;
+  test_wire w;
+  frame(w, s);
+  s.move(71, 5);
+  s.write("0123456789");
+  s.move(79, 5);
+  EXPECT_EQ(frame(w, s), "\x1b[5;71H0123456789\r\x1b[78C");
+}
+
 TEST(Renderer, BackspaceOverAnAnswerSendsBackBlankBack) {
   screen s;
   test_wire w;

@@ -45,6 +45,10 @@ TEST(Text, NeverCutsInsideAUtf8CharacterButCutsOtherBytesAsBytes) {
     text<6> t(c.in);
     EXPECT_EQ(t.view(), c.kept) << c.in;
   }
+  // A whole character that ends right at the cut stays; the stray byte
+  // after it goes. Three bytes of a 4-byte character at the cut all go.
+  EXPECT_EQ(text<5>("ab\xc3\xa9\x82").view(), "ab\xc3\xa9");
+  EXPECT_EQ(text<5>("a\xf0\x9f\x98\x80").view(), "a");
   // The 30-byte tag field given 29 letters and an e with acute.
   text<31> tag(std::string(29, 'A') + "\xc3\xa9");
   EXPECT_EQ(tag, std::string(29, 'A'));

@@ -94,6 +94,27 @@ TEST_F(Request, FromAPointInZoneTwoNamesTheZonesAndThePoint) {
                 pid + body);
 }
 
+TEST_F(Request, BetweenZonesEitherWayTheIntlLineNamesBoth) {
+  struct {
+    const char *node, *hub, *control;
+  } cases[] = {
+      {"2:250/10", "1:234/1", "\x01INTL 1:234/1 2:250/10\r"},
+      {"1:234/56", "2:250/1", "\x01INTL 2:250/1 1:234/56\r"},
+  };
+  for (const auto &c : cases) {
+    fs::remove_all("netmail");
+    fs::create_directory("netmail");
+    fido[0].node = c.node;
+    fido[0].hub = c.hub;
+    scripted_console con("");
+    write_netmail_message();
+    // The control lines follow the header of 190 bytes.
+    EXPECT_EQ(read("netmail/1.msg").substr(190),
+              std::string(c.control) + pid + body)
+        << c.node << " to " << c.hub;
+  }
+}
+
 TEST_F(Request, AHubInAnotherNetGetsItsOwnNetAndOursStaysOurs) {
   scripted_console con("");
   fido[0].hub = "1:5020/1";
