@@ -162,9 +162,9 @@ class Pane:
         return self.tmux("display-message", "-p", "-t", window,
                          "#{pane_tty}").strip()
 
-    def modes_now(self):
+    def modes_now(self, window="run"):
         """The terminal's modes as `stty -a` gives them now."""
-        with open(self.tty()) as t:
+        with open(self.tty(window)) as t:
             return subprocess.run(["stty", "-a"], stdin=t, check=True,
                                   stdout=subprocess.PIPE).stdout.decode()
 

@@ -2,7 +2,6 @@
 after every way the program can end."""
 import os
 import signal
-import subprocess
 
 import terminal
 
@@ -44,6 +43,23 @@ class Screens(terminal.Case):
         pane.keys("x")
         pane.wait_for("Press and key to continue...", row=22)
 
+    def test_the_modes_while_the_program_runs(self):
+        pane = self.start([])
+        pane.wait_for("Press Any Key to Proceed", row=21)
+        before = pane.modes("before").split()
+        for mode in ("icanon", "echo", "icrnl", "ixon", "onlcr"):
+            self.assertIn(mode, before)
+        # Keys one by one, unechoed, Enter as CR and Ctrl-S as a key; line
+        # feeds go out bare, so the screen's model knows where they lead.
+        running = pane.modes_now().split()
+        for mode in ("-icanon", "-echo", "-icrnl", "-ixon", "-onlcr"):
+            self.assertIn(mode, running)
+        pane.keys("x")
+        pane.wait_for("Press and key to continue...")
+        pane.keys("x")
+        self.assertEqual(pane.status(), 1)
+        self.assertModesRestored(pane)
+
     def test_terminal_too_small(self):
         pane = self.start(["A.CTL"], rows=20)
         self.assertEqual(pane.status(), 4)
@@ -83,13 +99,14 @@ class Endings(terminal.Case):
         # The program reads a second terminal; closing it ends the input
         # while the terminal it draws on stays to be inspected.
         pane = self.at_intro(input="in")
-        tty = pane.tmux("display-message", "-p", "-t", "in",
-                        "#{pane_tty}").strip()
-        with open(tty) as t:
-            raw = subprocess.run(["stty", "-a"], stdin=t, check=True,
-                                 stdout=subprocess.PIPE).stdout.split()
-        self.assertIn(b"-icanon", raw, "keys are read one by one")
-        self.assertIn(b"-echo", raw)
+        keys = pane.modes_now("in").split()
+        self.assertIn("-icanon", keys, "keys are read one by one")
+        self.assertIn("-echo", keys)
+        self.assertIn("-icrnl", keys, "Enter comes as it is typed")
+        # Each terminal gets the modes of its own use only.
+        self.assertIn("onlcr", keys)
+        self.assertIn("-onlcr", pane.modes_now("run").split())
+        self.assertIn("icrnl", pane.modes_now("run").split())
         pane.close_input()
         pane.wait_for("Input ended")
         self.assertCleanEnd(pane, 3)
