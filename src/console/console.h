@@ -52,6 +52,23 @@ void console_redraw_at(int col, int row, std::string_view s);
 // On a terminal, Ctrl-L at any question draws the whole screen again.
 int console_key();
 int console_key_echo();
+
+// The keys that move through a list, as console_nav_key() gives them; every
+// value lies above the bytes 0..255.
+enum nav_key : int {
+  nav_up = 256,
+  nav_down,
+  nav_page_up,
+  nav_page_down,
+  nav_home,
+  nav_end,
+  nav_escape, // Esc typed alone
+};
+// One key without echo, as console_key() gives it, except that on a terminal
+// (and in the Windows console) the arrow keys Up and Down, PgUp, PgDn, Home,
+// End and an Esc typed alone come as a nav_key; the sequences of other keys
+// are dropped as ever. From a byte stream every byte is itself (ESC is 27).
+int console_nav_key();
 // A line typed at the cursor, of which the first n-1 bytes are kept (whole
 // UTF-8 characters only); the rest of a longer line is read and dropped. A
 // Tab is kept as a blank and other control bytes never are; on a terminal
