@@ -52,24 +52,69 @@ int raw_byte(int timeout_ms) {
   }
 }
 
-// Reads past the rest of an escape sequence: CSI parameters up to the final
-// byte, or the one byte after ESC O.
-void swallow_sequence(int introducer) {
-  if (introducer == 'O') {
-    raw_byte(-1);
-    return;
+// What the sequence with the final byte `final` and the first parameter
+// `param` (0 when none) stands for: a nav_key, or 0 for a key the forms drop.
+// Home and End come as CSI H and F (xterm), SS3 H and F (xterm's
+// application mode), CSI 1 ~ and 4 ~ (linux, screen, tmux) or CSI 7 ~ and
+// 8 ~ (rxvt); a modifier (CSI 1 ; 5 A) changes nothing.
+int sequence_key(int final, int param) {
+  switch (final) {
+  case 'A':
+    return nav_up;
+  case 'B':
+    return nav_down;
+  case 'H':
+    return nav_home;
+  case 'F':
+    return nav_end;
+  case '~':
+    switch (param) {
+    case 1:
+    case 7:
+      return nav_home;
+    case 4:
+    case 8:
+      return nav_end;
+    case 5:
+      return nav_page_up;
+    case 6:
+      return nav_page_down;
+    }
   }
-  for (;;) {
+  return 0;
+}
+
+// Reads the rest of an escape sequence after ESC and its introducer: CSI
+// parameters up to the final byte, the one byte after ESC O, or the letter
+// after ESC [ [ (the linux console's F1 to F5). Gives what sequence_key()
+// makes of it.
+int read_sequence(int introducer) {
+  if (introducer == 'O')
+    return sequence_key(raw_byte(-1), 0);
+  int param = 0;
+  bool first = true; // still in the first parameter
+  for (bool start = true;; start = false) {
     int b = raw_byte(-1);
-    if (b < 0 || (b >= 0x40 && b <= 0x7E))
-      return;
+    if (b < 0)
+      return 0;
+    if (start && b == '[') {
+      raw_byte(-1);
+      return 0;
+    }
+    if (b >= 0x40 && b <= 0x7E)
+      return sequence_key(b, param);
+    if (b >= '0' && b <= '9' && first)
+      param = std::min(param * 10 + (b - '0'), 1000);
+    else
+      first = false;
   }
 }
 
-// The next key: CR, LF and CR LF are one Enter (13). On a terminal the
-// escape sequences of arrow and function keys are dropped, and Ctrl-L has
-// the whole screen drawn again while the question waits on.
-int next_key() {
+// The next key: CR, LF and CR LF are one Enter (13). On a terminal Ctrl-L
+// has the whole screen drawn again while the question waits on, and the
+// escape sequences of arrow and function keys are dropped; with `nav` the
+// keys that move through a list and a lone Esc come as a nav_key instead.
+int next_key(bool nav) {
   console_state &c = console_now();
   for (;;) {
     int b = raw_byte(-1);
@@ -87,11 +132,15 @@ int next_key() {
     if (b == 27 && c.keys->terminal()) {
       int next = raw_byte(c.keys->ready() ? 0 : 40);
       if (next == '[' || next == 'O') {
-        swallow_sequence(next);
+        int key = read_sequence(next);
+        if (nav && key)
+          return key;
         continue;
       }
       if (next >= 0)
         c.pushed_back = next;
+      if (nav)
+        return nav_escape;
     }
     return b == '\n' || b == '\r' ? 13 : b;
   }
@@ -250,10 +299,12 @@ void console_redraw_at(int col, int row, std::string_view s) {
   m.move(back_col, back_row);
 }
 
-int console_key() { return next_key(); }
+int console_key() { return next_key(false); }
+
+int console_nav_key() { return next_key(true); }
 
 int console_key_echo() {
-  int key = next_key();
+  int key = next_key(false);
   if (key != 13)
     console_put(echo_form(key));
   return key;
@@ -262,7 +313,7 @@ int console_key_echo() {
 std::string console_line(std::size_t n) {
   answer a{n ? n - 1 : 0, console_col(), console_row(), scr().scrolls()};
   bool editing = console_now().keys->terminal();
-  for (int key = next_key(); key != 13; key = next_key()) {
+  for (int key = next_key(false); key != 13; key = next_key(false)) {
     if (key == '\t')
       key = ' ';
     if (editing && edit(a, key))

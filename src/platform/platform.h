@@ -53,7 +53,9 @@ inline constexpr long read_interrupted = -3; // a signal came first
 // Reads what the descriptor has, at most size bytes, waiting at most
 // timeout_ms for the first (-1: no limit). 0 at the end of input or on an
 // error that ends it. A Windows console gives the characters of the keys
-// typed, as UTF-8; its resize is read_interrupted, as SIGWINCH is here.
+// typed, as UTF-8, and the arrow keys Up and Down, PgUp, PgDn, Home and End
+// as the VT100 sequences a terminal sends; its resize is read_interrupted,
+// as SIGWINCH is here.
 long read_some(int fd, char *buf, std::size_t size, int timeout_ms);
 
 // ---- the terminal ----------------------------------------------------------

@@ -211,9 +211,31 @@ void put_utf8(wchar_t unit, std::string &out) {
   out += narrow(chars);
 }
 
-// The characters of the keys typed on the console, as UTF-8: a key that
-// gives no character (an arrow, a function key, a key let go) gives
-// nothing; a resize asks for a redraw.
+// What a terminal sends for a key that gives no character: the arrow keys
+// Up and Down, PgUp, PgDn, Home and End as xterm's sequences, any other key
+// nothing.
+std::string_view sequence_of(WORD virtual_key) {
+  switch (virtual_key) {
+  case VK_UP:
+    return "\x1b[A";
+  case VK_DOWN:
+    return "\x1b[B";
+  case VK_PRIOR:
+    return "\x1b[5~";
+  case VK_NEXT:
+    return "\x1b[6~";
+  case VK_HOME:
+    return "\x1b[H";
+  case VK_END:
+    return "\x1b[F";
+  }
+  return {};
+}
+
+// The keys typed on the console as a terminal gives them: characters as
+// UTF-8, the keys that move through a list as their VT100 sequences, other
+// keys without a character (a function key, a key let go) nothing; a resize
+// asks for a redraw.
 long read_console(HANDLE h, char *buf, std::size_t size, int timeout_ms) {
   static std::string pending; // typed, not yet taken
   ULONGLONG until = ::GetTickCount64() + static_cast<ULONGLONG>(timeout_ms);
@@ -233,11 +255,15 @@ long read_console(HANDLE h, char *buf, std::size_t size, int timeout_ms) {
       const INPUT_RECORD &r = records[i];
       if (r.EventType == WINDOW_BUFFER_SIZE_EVENT)
         resized = true;
-      if (r.EventType != KEY_EVENT || !r.Event.KeyEvent.bKeyDown ||
-          r.Event.KeyEvent.uChar.UnicodeChar == 0)
+      if (r.EventType != KEY_EVENT || !r.Event.KeyEvent.bKeyDown)
         continue;
-      for (WORD k = 0; k < r.Event.KeyEvent.wRepeatCount; ++k)
-        put_utf8(r.Event.KeyEvent.uChar.UnicodeChar, pending);
+      const KEY_EVENT_RECORD &key = r.Event.KeyEvent;
+      for (WORD k = 0; k < key.wRepeatCount; ++k) {
+        if (key.uChar.UnicodeChar)
+          put_utf8(key.uChar.UnicodeChar, pending);
+        else
+          pending += sequence_of(key.wVirtualKeyCode);
+      }
     }
     if (resized) {
       redraw = 1;

@@ -111,9 +111,58 @@ TEST(LineInput, EraseKeysBlankWhatTheyTakeOff) {
 }
 
 TEST(LineInput, ArrowAndFunctionKeysAreSwallowedOnATerminal) {
-  scripted_console con("ab\x1b[D\x1b[15~\x1bOPc\r", true);
+  scripted_console con("ab\x1b[D\x1b[15~\x1bOP\x1b[[A\x1b[1;5A\x1b[5~c\r",
+                       true);
   EXPECT_EQ(console_line(20), "abc");
   EXPECT_EQ(con.row(1), "abc");
+}
+
+// The sequences xterm, vt100, linux, rxvt, screen and tmux send for the keys
+// that move through a list (the Windows console sends xterm's).
+TEST(NavKeyInput, DecodesTheMovingKeysOfEveryTerminal) {
+  struct {
+    const char *keys;
+    int key;
+  } cases[] = {
+      {"\x1b[A", nav_up},
+      {"\x1bOA", nav_up},
+      {"\x1b[1;5A", nav_up},
+      {"\x1b[B", nav_down},
+      {"\x1bOB", nav_down},
+      {"\x1b[5~", nav_page_up},
+      {"\x1b[6~", nav_page_down},
+      {"\x1b[H", nav_home},
+      {"\x1bOH", nav_home},
+      {"\x1b[1~", nav_home},
+      {"\x1b[7~", nav_home},
+      {"\x1b[F", nav_end},
+      {"\x1bOF", nav_end},
+      {"\x1b[4~", nav_end},
+      {"\x1b[8~", nav_end},
+      {"\x1b", nav_escape},
+      {"j", 'j'},
+      {" ", ' '},
+      {"\r\n", 13},
+      {"q", 'q'},
+  };
+  for (auto &t : cases) {
+    scripted_console con(std::string(t.keys) + "z", true);
+    EXPECT_EQ(console_nav_key(), t.key) << t.keys;
+    EXPECT_EQ(console_nav_key(), 'z') << t.keys;
+  }
+}
+
+TEST(NavKeyInput, DropsOtherSequencesAndTakesALoneEscAsEsc) {
+  scripted_console con("\x1b[D\x1b[15~\x1bOP\x1b[[Aj\x1b", true);
+  EXPECT_EQ(console_nav_key(), 'j'); // left, F5, F1 and linux's F1 dropped
+  EXPECT_EQ(console_nav_key(), nav_escape);
+  EXPECT_EQ(run_to_exit([] { console_nav_key(); }), 3);
+}
+
+TEST(NavKeyInput, AByteStreamGivesEveryByteAsItIs) {
+  scripted_console con("\x1b[A\x1b");
+  for (int b : {27, int('['), int('A'), 27})
+    EXPECT_EQ(console_nav_key(), b);
 }
 
 TEST(NumberInput, SkipsEmptyLinesAndDropsTheRestOfTheLine) {
