@@ -58,6 +58,7 @@ class Vt100:
     def __init__(self):
         self.grid = [[" "] * COLS for _ in range(ROWS)]
         self.col = self.row = 0
+        self.top, self.bottom = 0, ROWS - 1  # scrolling margins
         self.pending_wrap = False
         self.visible = True
         self.appeared = 0
@@ -90,10 +91,10 @@ class Vt100:
             self.col += 1
 
     def _line_feed(self):
-        if self.row == ROWS - 1:
-            self.grid.pop(0)
-            self.grid.append([" "] * COLS)
-        else:
+        if self.row == self.bottom:
+            self.grid.pop(self.top)
+            self.grid.insert(self.bottom, [" "] * COLS)
+        elif self.row < ROWS - 1:
             self.row += 1
 
     def _byte(self, b):
@@ -129,10 +130,10 @@ class Vt100:
             self._put(chr(b))
 
     def _reverse_line_feed(self):
-        if self.row == 0:
-            self.grid.pop()
-            self.grid.insert(0, [" "] * COLS)
-        else:
+        if self.row == self.top:
+            self.grid.pop(self.bottom)
+            self.grid.insert(self.top, [" "] * COLS)
+        elif self.row > 0:
             self.row -= 1
 
     def _csi(self, params, final):
@@ -150,9 +151,16 @@ class Vt100:
             c = nums[1] if len(nums) > 1 and nums[1] else 1
             self.row, self.col = min(r, ROWS) - 1, min(c, COLS) - 1
         elif final == "A":
-            self.row = max(0, self.row - n)
+            self.row = max(self.top if self.row >= self.top else 0,
+                           self.row - n)
         elif final == "B":
-            self.row = min(ROWS - 1, self.row + n)
+            self.row = min(self.bottom if self.row <= self.bottom
+                           else ROWS - 1, self.row + n)
+        elif final == "r":
+            self.top = (nums[0] or 1) - 1
+            self.bottom = (nums[1] if len(nums) > 1 and nums[1]
+                           else ROWS) - 1
+            self.row = self.col = 0
         elif final == "C":
             self.col = min(COLS - 1, self.col + n)
         elif final == "D":

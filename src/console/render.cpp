@@ -8,16 +8,20 @@
 // "" for the right half of a wide one), or `unknown` when the terminal may
 // show anything there (half of a wide character that was overwritten). Each
 // frame is made in the cheapest of a few ways, counted in bytes: changing
-// the terminal's cells where they differ, scrolling the terminal first when
-// the model scrolled, or clearing it first; row by row, the cheaper of
-// sending the changed cells or erasing the row from its first change, and
-// where the rest of the screen is to change much, one erase of everything
-// below. Line feeds move down only (the terminal backend turns off the
-// CR LF translation), so what is counted here is what goes down the wire.
+// the terminal's cells where they differ, scrolling the terminal when the
+// model scrolled (first, or by line feeds on its bottom row as the text
+// flows), scrolling only the band of rows whose text moved up or down
+// (between scrolling margins, so a list scrolled by one row gets one new
+// row and the rows around it stay), or clearing it first; row by row, the
+// cheaper of sending the changed cells or erasing the row from its first
+// change, and where the rest of the screen is to change much, one erase of
+// everything below. Line feeds move down only (the terminal backend turns off
+// the CR LF translation), so what is counted here is what goes down the wire.
 #include "console/backend.h"
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
@@ -40,6 +44,12 @@ constexpr int cols = screen::cols;
 struct pen {
   std::string out;
   int col = 0, row = 0;
+};
+
+// Rows top to bottom whose text moves up k rows (down -k when k < 0): the
+// rows that come in at the other end are blank.
+struct band {
+  int top, bottom, k;
 };
 
 std::string count_seq(int n, char final) {
@@ -87,7 +97,7 @@ public:
       measure();
     if (too_small_) {
       if (full_)
-        out_->write("\x1b[0m\x1b[H\x1b[J" +
+        out_->write("\x1b[m\x1b[H\x1b[J" +
                     std::string(too_small).substr(
                         0, static_cast<std::size_t>(term_cols_)));
       full_ = false;
@@ -101,7 +111,7 @@ public:
     grid target = model_rows(s, offset);
     pen p;
     if (full_) {
-      p = {"\x1b[0m\x1b[H\x1b[J", 1, 1};
+      p = {"\x1b[m\x1b[2J", 0, 0}; // the cursor stays where it was
       grid blank = blank_grid();
       draw(target, blank, p, false);
       visible_ = -1;
@@ -172,6 +182,14 @@ private:
     if (fresh.out.size() < best.out.size())
       best = std::move(fresh);
 
+    if (std::optional<band> b = shifted_band(target)) {
+      pen shifted{{}, col_, row_};
+      grid moved = scroll_band(shifted, *b);
+      draw(target, moved, shifted, true);
+      if (shifted.out.size() < best.out.size())
+        best = std::move(shifted);
+    }
+
     int k = static_cast<int>(s.scrolls() - scrolls_) + offset - offset_;
     if (k == 0 || k >= rows_ || -k >= rows_ || (k > 0 && !can_scroll_))
       return best;
@@ -184,7 +202,110 @@ private:
       if (scrolled.out.size() < best.out.size())
         best = std::move(scrolled);
     }
+    if (k > 0) {
+      pen flowed = flow(target, k);
+      if (flowed.out.size() < best.out.size())
+        best = std::move(flowed);
+    }
     return best;
+  }
+
+  // Scrolls up k rows as text flows on a terminal: the rows that stay are
+  // brought up to the target where the terminal shows them now, k rows
+  // lower, and then each line feed on the bottom row brings in a blank row,
+  // drawn at once.
+  pen flow(const grid &target, int k) const {
+    pen p{{}, col_, row_};
+    grid g = shown_;
+    for (int r = 1; r + k <= rows_; ++r)
+      draw_row(row_of(target, r), row_of(g, r + k), p, r + k);
+    for (int r = rows_ - k + 1; r <= rows_; ++r) {
+      target_row bottom = row_of(g, rows_);
+      move_to(p, bottom, bottom, p.col > 0 ? p.col : 1, rows_);
+      p.out += '\n';
+      if (!bare_lf_)
+        p.col = 1;
+      g.erase(g.begin(), g.begin() + cols);
+      g.insert(g.end(), cols, " ");
+      draw_row(row_of(target, r), row_of(g, rows_), p, rows_);
+    }
+    return p;
+  }
+
+  // The band of rows whose text the terminal shows already, k rows lower
+  // (k > 0: the text moved up) or -k rows higher: the longest run of rows,
+  // counting those that are not blank, that one shift of its rows brings
+  // into place. Nothing when no shift brings two such rows.
+  std::optional<band> shifted_band(const grid &target) const {
+    std::vector<std::string> was = row_texts(shown_), now = row_texts(target);
+    std::optional<band> best;
+    int best_rows = 1;
+    for (int k = 1 - rows_; k < rows_; ++k) {
+      int from = 0, rows = 0;
+      for (int r = 1; r <= rows_ + 1; ++r) {
+        int source = r + k;
+        bool same = k != 0 && r <= rows_ && source >= 1 && source <= rows_ &&
+                    now[static_cast<std::size_t>(r - 1)] ==
+                        was[static_cast<std::size_t>(source - 1)];
+        if (same) {
+          from = from ? from : r;
+          rows += blank_from(row_of(target, r), 1) ? 0 : 1;
+          continue;
+        }
+        if (from && rows > best_rows) {
+          best_rows = rows;
+          best = k > 0 ? band{from, r - 1 + k, k} : band{from + k, r - 1, k};
+        }
+        from = rows = 0;
+      }
+    }
+    return best;
+  }
+
+  // Each row's cells as one text, to compare rows whole.
+  std::vector<std::string> row_texts(const grid &g) const {
+    std::vector<std::string> texts;
+    for (int r = 1; r <= rows_; ++r) {
+      std::string t;
+      for (const std::string &c : row_of(g, r))
+        t += c + '\0';
+      texts.push_back(std::move(t));
+    }
+    return texts;
+  }
+
+  // Scrolls only the rows of the band, within scrolling margins set around
+  // them and reset after (each setting moves the cursor to the top left);
+  // gives what the terminal then shows.
+  grid scroll_band(pen &p, const band &b) const {
+    p.out +=
+        "\x1b[" + std::to_string(b.top) + ";" + std::to_string(b.bottom) + "r";
+    p.col = p.row = 1;
+    int edge = b.k > 0 ? b.bottom : b.top;
+    target_row edge_row = row_of(shown_, edge);
+    move_to(p, edge_row, edge_row, 1, edge);
+    int shift = b.k > 0 ? b.k : -b.k;
+    if (b.k > 0)
+      p.out += std::string(static_cast<std::size_t>(shift), '\n');
+    else
+      for (int i = 0; i < shift; ++i)
+        p.out += "\x1bM";
+    p.out += "\x1b[r";
+    p.col = p.row = 1;
+    grid g = shown_;
+    auto row_start = [&g](int r) {
+      return g.begin() + static_cast<std::ptrdiff_t>((r - 1) * cols);
+    };
+    auto first = row_start(b.top), last = row_start(b.bottom + 1);
+    std::ptrdiff_t cells = static_cast<std::ptrdiff_t>(shift * cols);
+    if (b.k > 0) {
+      std::move(first + cells, last, first);
+      std::fill(last - cells, last, " ");
+    } else {
+      std::move_backward(first, last - cells, last);
+      std::fill(first, first + cells, " ");
+    }
+    return g;
   }
 
   // Scrolls the terminal up k rows (line feeds on its bottom row) or down -k

@@ -22,11 +22,12 @@ public:
     return size_of_terminal(fd_).value_or(
         terminal_size{screen::cols, screen::rows});
   }
-  // Shows the cursor and resets the colours; and, after a signal, moves
-  // below the last row the form uses.
+  // Shows the cursor and resets the colours; and, after a signal, which may
+  // have cut a frame short, scrolls the whole screen again and moves below
+  // the last row the form uses.
   void farewell_below(int bottom_row) override {
-    terminal_farewell("\x1b[0m\x1b[?25h",
-                      "\x1b[" + std::to_string(bottom_row) + ";1H\r\n");
+    terminal_farewell("\x1b[m\x1b[?25h",
+                      "\x1b[r\x1b[" + std::to_string(bottom_row) + ";1H\r\n");
   }
   bool bare_line_feed() override { return tollivan::bare_line_feed(fd_); }
 

@@ -31,7 +31,7 @@ TEST(Renderer, FirstFrameClearsTheTerminalAndDrawsTheText) {
   test_wire w;
   s.move(25, 7);
   s.write("EchoMail");
-  EXPECT_EQ(frame(w, s), "\x1b[0m\x1b[H\x1b[J\x1b[7;25HEchoMail\x1b[?25h");
+  EXPECT_EQ(frame(w, s), "\x1b[m\x1b[2J\x1b[7;25HEchoMail\x1b[?25h");
 }
 
 TEST(Renderer, TypingOneCharacterSendsThatCharacterOnly) {
@@ -100,9 +100,50 @@ TEST(Renderer, AScrollOfTheModelScrollsTheTerminalAndDrawsOnlyTheNewRows) {
   frame(w, s);
   s.move(1, 25);
   s.write("\n\n\nWriting input to A.CTL... Done!\n\nSelect Choice: ");
-  // Five line feeds on the bottom row, then the two new rows of text.
-  EXPECT_EQ(frame(w, s), "\n\n\n\n\n\x1b[23HWriting input to A.CTL... Done!"
-                         "\r\n\nSelect Choice: ");
+  // Line feeds on the bottom row scroll the terminal as the text flows, each
+  // new row drawn as it comes in.
+  EXPECT_EQ(frame(w, s), "\n\n\n\rWriting input to A.CTL... Done!\n\n\rSelect "
+                         "Choice: ");
+}
+
+// A list on rows 3 to 22 between a heading and two rows of keys and status,
+// from its echo number `first` on.
+void draw_list(screen &s, int first) {
+  s.move(1, 1);
+  s.write("Echoes of BACKBONE.NA");
+  for (int r = 3; r <= 22; ++r) {
+    s.move(1, r);
+    s.clear_eol();
+    s.write("   ECHO." + std::to_string(first + r - 3) +
+            "  An echo of the list");
+  }
+  s.move(1, 23);
+  s.write("Up/Down PgUp/PgDn Space Enter Esc");
+  s.move(1, 24);
+  s.clear_eol();
+  s.write("Chosen: " + std::to_string(first));
+  s.move(1, 3);
+}
+
+TEST(Renderer, AListThatScrollsOneRowScrollsOnlyItsRowsAndDrawsTheNewOne) {
+  for (term_size size :
+       {term_size{80, 24}, term_size{80, 25}, term_size{100, 40}}) {
+    screen s;
+    test_wire w(size);
+    draw_list(s, 1);
+    frame(w, s);
+    draw_list(s, 2); // down one row: rows 4 to 22 move up, 22 is new
+    EXPECT_EQ(frame(w, s), "\x1b[3;22r\x1b[22H\n\x1b[r\x1b[22;4HECHO.21  An "
+                           "echo of the list\x1b[24;9H2\x1b[3H")
+        << size.rows;
+    draw_list(s, 1); // and back: rows 3 to 21 move down, 3 is new
+    EXPECT_EQ(frame(w, s), "\x1b[3;22r\n\n\x1bM\x1b[r\n\n   ECHO.1  An echo "
+                           "of the list\x1b[24;9H1\x1b[3H")
+        << size.rows;
+    draw_list(s, 6); // five rows at once
+    std::string sent = frame(w, s);
+    EXPECT_EQ(sent.find("ECHO.7 "), std::string::npos) << sent;
+  }
 }
 
 TEST(Renderer, ClearingAPanelBelowTheTextIsOneEraseBelow) {
@@ -185,14 +226,14 @@ TEST(Renderer, ATerminalTooSmallShowsOneLineUntilItGrows) {
   s.write("Press Any Key to Proceed");
   frame(w, s);
   w.resize({60, 20});
-  EXPECT_EQ(frame(w, s), "\x1b[0m\x1b[H\x1b[J"
+  EXPECT_EQ(frame(w, s), "\x1b[m\x1b[H\x1b[J"
                          "Tollivan needs a terminal of at least 80 columns "
                          "and 24 rows");
   s.write(" and more");
   EXPECT_EQ(frame(w, s), ""); // nothing else while it is too small
   w.resize({80, 24});
   EXPECT_EQ(frame(w, s),
-            "\x1b[0m\x1b[H\x1b[JPress Any Key to Proceed and more\x1b[?25h");
+            "\x1b[m\x1b[2J\x1b[HPress Any Key to Proceed and more\x1b[?25h");
 }
 
 TEST(Renderer, TheLastFrameEndsOnALineOfItsOwn) {
@@ -220,7 +261,7 @@ TEST(Renderer, AResetDrawsEverythingAgain) {
   test_wire w;
   s.write("x");
   std::string first = frame(w, s);
-  EXPECT_EQ(first, "\x1b[0m\x1b[H\x1b[Jx\x1b[?25h");
+  EXPECT_EQ(first, "\x1b[m\x1b[2J\x1b[Hx\x1b[?25h");
   w.reset(); // as Ctrl-L or a return from Ctrl-Z
   EXPECT_EQ(frame(w, s), first);
 }

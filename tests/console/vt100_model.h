@@ -40,6 +40,8 @@ public:
     rows_ = size.rows;
     col_ = std::min(col_, cols_);
     row_ = std::min(row_, rows_);
+    top_ = 1;
+    bottom_ = rows_;
     wrap_ = false;
     last_ = -1;
   }
@@ -75,6 +77,8 @@ public:
   int col() const { return col_; }
   int row() const { return row_; }
   bool visible() const { return visible_; }
+  // True while the scrolling margins are the whole screen.
+  bool whole_screen_scrolls() const { return top_ == 1 && bottom_ == rows_; }
 
 private:
   static constexpr std::string_view garbage = "\x7f";
@@ -126,24 +130,32 @@ private:
     return true;
   }
 
-  void line_feed() {
-    last_ = -1;
-    if (row_ < rows_) {
-      ++row_;
-      return;
-    }
-    cells_.erase(cells_.begin(), cells_.begin() + cols_);
-    cells_.insert(cells_.end(), static_cast<std::size_t>(cols_), " ");
+  // Cells from the start of row r.
+  std::vector<std::string>::iterator row_start(int r) {
+    return cells_.begin() + (r - 1) * cols_;
   }
 
-  void reverse_line_feed() {
+  // On the bottom margin the rows between the margins move up one.
+  void line_feed() {
     last_ = -1;
-    if (row_ > 1) {
-      --row_;
+    if (row_ != bottom_) {
+      row_ = std::min(rows_, row_ + 1);
       return;
     }
-    cells_.erase(cells_.end() - cols_, cells_.end());
-    cells_.insert(cells_.begin(), static_cast<std::size_t>(cols_), " ");
+    std::move(row_start(top_ + 1), row_start(bottom_ + 1), row_start(top_));
+    std::fill(row_start(bottom_), row_start(bottom_ + 1), " ");
+  }
+
+  // On the top margin the rows between the margins move down one.
+  void reverse_line_feed() {
+    last_ = -1;
+    if (row_ != top_) {
+      row_ = std::max(1, row_ - 1);
+      return;
+    }
+    std::move_backward(row_start(top_), row_start(bottom_),
+                       row_start(bottom_ + 1));
+    std::fill(row_start(top_), row_start(top_ + 1), " ");
   }
 
   // Erases from the cursor: to the end of its row, or of the screen.
@@ -200,12 +212,17 @@ private:
       row_ = std::min(rows_, a);
       col_ = std::min(cols_, p.size() > 1 ? std::max(1, p[1]) : 1);
       return p.size() <= 2;
-    case 'A':
-      row_ = std::max(1, row_ - a);
+    case 'A': // stops at the top margin when below it
+      row_ = std::max(row_ >= top_ ? top_ : 1, row_ - a);
       return !pending;
-    case 'B':
-      row_ = std::min(rows_, row_ + a);
+    case 'B': // stops at the bottom margin when above it
+      row_ = std::min(row_ <= bottom_ ? bottom_ : rows_, row_ + a);
       return !pending;
+    case 'r': // the scrolling margins, which also move the cursor home
+      top_ = std::max(1, p[0]);
+      bottom_ = p.size() > 1 && p[1] ? std::min(rows_, p[1]) : rows_;
+      row_ = col_ = 1;
+      return p.size() <= 2 && top_ < bottom_ && !pending;
     case 'C':
       col_ = std::min(cols_, col_ + a);
       return !pending;
@@ -231,6 +248,7 @@ private:
   std::vector<std::string> cells_;
   int cols_ = 0, rows_ = 0;
   int col_ = 1, row_ = 1;
+  int top_ = 1, bottom_ = 0; // scrolling margins
   bool wrap_ = false; // the last column was written: the next one wraps
   bool visible_ = true;
   int last_ = -1; // the cell written last, which a combining mark joins
@@ -298,6 +316,8 @@ public:
              std::to_string(term_.row()) + ")";
     if (term_.visible() != s.cursor_visible())
       return "cursor visibility";
+    if (!term_.whole_screen_scrolls())
+      return "scrolling margins left set";
     return "";
   }
 
