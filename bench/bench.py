@@ -20,12 +20,16 @@ Runs the real binary over a pseudo-terminal of 80 x 25 and prints a table:
   10,000 areas into that file, as a ratio to the same run into a new file
   (each less the run of one area, so the reading is not counted);
 - the peak resident memory of one piped area with a sparse tollivan.cfg of
-  2 GB, as a ratio to the same run with one of 1 KB.
+  2 GB, as a ratio to the same run with one of 1 KB;
+- then, per session recorded (a Comparison) and per terminal description
+  of NCURSES_TERMS, the bytes Tollivan sent against what ncurses sends to
+  draw the same screens.
 
 A small VT100 model counts the cell changes from what the program sent, so
 the figures measure the renderer against what actually appeared. Scratch
 files go to bench/out/. A figure that misses its target is marked MISSED.
 """
+import collections
 import fcntl
 import os
 import select
@@ -285,7 +289,19 @@ def terminal_figures(binary):
     return per_char, form, whole, (area_frames, whole[0]), session
 
 
-NCURSES_TERMS = ["xterm-256color", "vt100", "tmux-256color"]
+NCURSES_TERMS = ["xterm-256color", "vt100", "tmux-256color", "screen",
+                 "linux"]
+
+# Screens a session showed, one frame per key, and the bytes Tollivan sent
+# for them, to be drawn again by ncurses on each terminal of NCURSES_TERMS.
+# `whole`: the session from start to exit, against ncurses' setup, every
+# refresh() and endwin(); otherwise against its refresh() calls alone.
+# `goal`: the most ours may be as a ratio to ncurses', or None. A session of
+# another screen is one more Comparison: drive the binary with Session, type
+# its keys with Session.type (each records a frame) and give s.frames and
+# s.sent.
+Comparison = collections.namedtuple("Comparison",
+                                    "name frames sent whole goal")
 
 
 def ncurses_player():
@@ -313,19 +329,28 @@ def ncurses_bytes(player, term, frames):
     return setup, drawn, teardown
 
 
-def comparison_rows(area, session):
-    """Rows of the ncurses table: ours against ncurses' for the frames of
-    one area (refresh() alone) and for the whole session (with ncurses'
-    setup and teardown), per terminal description."""
+def comparison_rows(comparisons):
+    """Rows of the ncurses table, (comparison, terminal, ncurses' bytes),
+    for every comparison on every terminal description."""
     player = ncurses_player()
     rows = []
-    for term in NCURSES_TERMS:
-        _, area_bytes, _ = ncurses_bytes(player, term, area[0])
-        setup, drawn, teardown = ncurses_bytes(player, term, session[0])
-        theirs = setup + drawn + teardown
-        rows.append((term, len(area[0]), area[1], area_bytes,
-                     len(session[0]), session[1], theirs))
+    for c in comparisons:
+        for term in NCURSES_TERMS:
+            setup, drawn, teardown = ncurses_bytes(player, term, c.frames)
+            rows.append((c, term,
+                         setup + drawn + teardown if c.whole else drawn))
     return rows
+
+
+def print_table(head, rows):
+    """A Markdown table; `rows` holds tuples of texts."""
+    widths = [max(len(h), *(len(r[i]) for r in rows))
+              for i, h in enumerate(head)]
+    print("| " + " | ".join(h.ljust(w) for h, w in zip(head, widths)) + " |")
+    print("|" + "|".join("-" * (w + 2) for w in widths) + "|")
+    for r in rows:
+        print("| " + " | ".join(t.ljust(w) for t, w in zip(r, widths))
+              + " |")
 
 
 def first_screen_time(argv, cwd):
@@ -460,7 +485,12 @@ def main():
     binary = os.path.abspath(sys.argv[1])
     os.makedirs(OUT, exist_ok=True)
     per_char, form, whole, area, session = terminal_figures(binary)
-    compared = comparison_rows(area, session)
+    compared = comparison_rows([
+        Comparison("one area: intro to closing menu, refresh() alone",
+                   area[0], area[1], False, None),
+        Comparison("the form's whole session", session[0], session[1],
+                   True, 0.80),
+    ])
     ours, trivial = start_figures(binary)
     scan, defined, big, empty = append_figures(binary)
     small_config, huge_config = peak_memory(binary, 1 << 10), peak_memory(
@@ -489,30 +519,21 @@ def main():
                                      huge_config / small_config),
          "<= 1.1", huge_config / small_config <= 1.1),
     ]
-    marks = [r[2] + ("" if r[3] else " MISSED") for r in rows]
-    width = max(len(r[0]) for r in rows)
-    vwidth = max(len(r[1]) for r in rows)
-    twidth = max(len("target"), *(len(m) for m in marks))
-    print("| %s | %s | %s |" % ("measure".ljust(width),
-                                 "measured".ljust(vwidth),
-                                 "target".ljust(twidth)))
-    print("|%s|%s|%s|" % ("-" * (width + 2), "-" * (vwidth + 2),
-                          "-" * (twidth + 2)))
-    for (name, value, _, _), mark in zip(rows, marks):
-        print("| %s | %s | %s |" % (name.ljust(width), value.ljust(vwidth),
-                                    mark.ljust(twidth)))
+    print_table(("measure", "measured", "target"),
+                [(name, value, target + ("" if met else " MISSED"))
+                 for name, value, target, met in rows])
     print()
-    print("| terminal       | one area: ours / ncurses refresh() "
-          "| whole session: ours / ncurses | target |")
-    print("|----------------|------------------------------------"
-          "|-------------------------------|--------|")
-    for term, n, ours_area, nc_area, m, ours_all, nc_all in compared:
-        ratio = ours_all / nc_all
-        mark = "<= 0.9" + ("" if ratio <= 0.9 else " MISSED")
-        print("| %-14s | %-34s | %-29s | %s |" % (
-            term, "%d frames: %d / %d = %.2f" % (n, ours_area, nc_area,
-                                                ours_area / nc_area),
-            "%d / %d = %.2f" % (ours_all, nc_all, ratio), mark))
+    table = []
+    for c, term, theirs in compared:
+        ratio = c.sent / theirs
+        target = ""
+        if c.goal is not None:
+            target = "<= %.2f" % c.goal + ("" if ratio <= c.goal
+                                           else " MISSED")
+        table.append((c.name, term, "%d" % len(c.frames),
+                      "%d / %d = %.2f" % (c.sent, theirs, ratio), target))
+    print_table(("session", "terminal", "frames", "ours / ncurses",
+                 "target"), table)
     return 0
 
 
