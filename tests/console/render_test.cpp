@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace tollivan {
 namespace {
@@ -143,6 +145,49 @@ TEST(Renderer, AListThatScrollsOneRowScrollsOnlyItsRowsAndDrawsTheNewOne) {
     draw_list(s, 6); // five rows at once
     std::string sent = frame(w, s);
     EXPECT_EQ(sent.find("ECHO.7 "), std::string::npos) << sent;
+  }
+}
+
+// Bands of rows moved up or down by a few rows, with a row or two changed
+// besides, on every size of terminal: the terminal shows each frame right.
+TEST(Renderer, EveryShiftOfABandOfRowsEndsAsTheModelShowsIt) {
+  for (term_size size :
+       {term_size{80, 24}, term_size{80, 25}, term_size{100, 30}}) {
+    screen s;
+    test_wire w(size);
+    std::vector<std::string> rows(screen::rows + 1);
+    int margins = 0;
+    unsigned seed = 7;
+    auto next = [&seed](unsigned n) {
+      seed = seed * 1103515245 + 12345;
+      return static_cast<int>((seed >> 16) % n);
+    };
+    for (int round = 0; round < 200; ++round) {
+      int top = 1 + next(20), bottom = top + 2 + next(screen::rows - top - 1);
+      bottom = std::min(bottom, screen::rows);
+      int k = 1 + next(3);
+      bool up = next(2);
+      std::vector<std::string> band(rows.begin() + top,
+                                    rows.begin() + bottom + 1);
+      if (up)
+        std::rotate(band.begin(), band.begin() + std::min<int>(k, band.size()),
+                    band.end());
+      else
+        std::rotate(band.rbegin(),
+                    band.rbegin() + std::min<int>(k, band.size()), band.rend());
+      std::copy(band.begin(), band.end(), rows.begin() + top);
+      rows[static_cast<std::size_t>(1 + next(screen::rows))] =
+          "row " + std::to_string(round) + std::string(next(60), '-');
+      for (int r = 1; r <= screen::rows; ++r) {
+        s.move(1, r);
+        s.clear_eol();
+        s.write(rows[static_cast<std::size_t>(r)]);
+      }
+      s.move(1 + next(80), 1 + next(screen::rows));
+      std::string sent = frame(w, s);
+      margins += sent.find("\x1b[r") != std::string::npos;
+    }
+    EXPECT_GT(margins, 50) << size.rows; // the bands went by margins
   }
 }
 

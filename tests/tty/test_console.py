@@ -75,6 +75,19 @@ class Console(terminal.SampleCase):
         pane.wait_cursor(25, 9)
         self.assertEqual(pane.row(8), " Echo Tag             : TESTECHO")
 
+    def test_moving_and_function_keys_never_reach_an_answer(self):
+        pane = self.form()
+        pane.keys("1")
+        pane.key("Enter")
+        pane.keys("TEST")
+        pane.wait_cursor(29, 8)
+        pane.key("Up", "Down", "PPage", "NPage", "Home", "End", "Left", "F1",
+                 "F5")
+        pane.keys("ECHO")
+        pane.key("Enter")
+        pane.wait_cursor(25, 9)
+        self.assertEqual(pane.row(8), " Echo Tag             : TESTECHO")
+
     def test_wide_characters_take_two_columns(self):
         pane = self.form()
         pane.keys("1")

@@ -21,9 +21,15 @@ class WindowsConsole(terminal.SampleCase):
     def test_the_keys_typed_write_the_files_byte_for_byte(self):
         pane = self.start(["AREAS.CTL", "SQUISH.CFG"])
         time.sleep(2)  # wine's console comes up
-        self.type_slowly(pane, "x", "1", "\r", "TESTECHO", "\r", "\r", "\r",
-                         "\r", "Test \u00e9cho", "\r", "\r", "\r", "\r",
-                         "\r", "\r", "y", "3")
+        self.type_slowly(pane, "x", "1", "\r", "TEST")
+        # The console gives these keys to the form as a terminal's sequences,
+        # which the form drops.
+        for name in ("Up", "Down", "PPage", "NPage", "Home", "End", "F5"):
+            pane.key(name)
+            time.sleep(0.3)
+        self.type_slowly(pane, "ECHO", "\r", "\r", "\r", "\r",
+                         "Test \u00e9cho", "\r", "\r", "\r", "\r", "\r",
+                         "\r", "y", "3")
         self.assertEqual(pane.status(), 1)
         self.assertEqual(self.read("AREAS.CTL"),
                          sample.block(b"Test \xc3\xa9cho"))
