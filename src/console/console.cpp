@@ -130,7 +130,9 @@ int next_key(bool nav) {
       continue;
     }
     if (b == 27 && c.keys->terminal()) {
-      int next = raw_byte(c.keys->ready() ? 0 : 40);
+      // An Esc that ends a list is told from the start of a sequence that
+      // came over a slow line only by the wait.
+      int next = raw_byte(c.keys->ready() ? 0 : nav ? 100 : 40);
       if (next == '[' || next == 'O') {
         int key = read_sequence(next);
         if (nav && key)
