@@ -487,9 +487,13 @@ private:
     p.row = r;
   }
 
+  // Up by CUU, or one row by a reverse line feed, which scrolls only on the
+  // top row and is never sent there; down by CUD or line feeds.
   std::string vertical(int rows) const {
     if (rows == 0)
       return {};
+    if (rows == -1)
+      return "\x1bM";
     if (rows < 0)
       return count_seq(-rows, 'A');
     std::string down = count_seq(rows, 'B');

@@ -68,7 +68,8 @@ TEST(Renderer, SendsOnlyChangedCellsAndErasesTailsWithOneSequence) {
   s.move(48, 9);
   s.clear_eol();
   s.move(1, 8);
-  EXPECT_EQ(frame(w, s), "\x1b[7;48H\x1b[K\n\n\x1b[K\x1b[8H");
+  EXPECT_EQ(frame(w, s),
+            "\x1b[7;48H\x1b[K\n\n\x1b[K\r\x1bM"); // up one: a reverse line feed
 }
 
 // After a write into column 80 the terminal's cursor waits there to wrap, so
