@@ -182,15 +182,23 @@ private:
     if (fresh.out.size() < best.out.size())
       best = std::move(fresh);
 
+    // The band; when the model scrolled so, also the band stretched to the
+    // edge it moves away from, for rows beyond it that moved too but changed
+    // besides (a question answered on the row that scrolled).
+    int k = static_cast<int>(s.scrolls() - scrolls_) + offset - offset_;
     if (std::optional<band> b = shifted_band(target)) {
-      pen shifted{{}, col_, row_};
-      grid moved = scroll_band(shifted, *b);
-      draw(target, moved, shifted, true);
-      if (shifted.out.size() < best.out.size())
-        best = std::move(shifted);
+      std::vector<band> ways{*b};
+      if (b->k == k)
+        ways.push_back(k > 0 ? band{b->top, rows_, k} : band{1, b->bottom, k});
+      for (const band &way : ways) {
+        pen shifted{{}, col_, row_};
+        grid moved = scroll_band(shifted, way);
+        draw(target, moved, shifted, true);
+        if (shifted.out.size() < best.out.size())
+          best = std::move(shifted);
+      }
     }
 
-    int k = static_cast<int>(s.scrolls() - scrolls_) + offset - offset_;
     if (k == 0 || k >= rows_ || -k >= rows_ || (k > 0 && !can_scroll_))
       return best;
     // From the column the cursor is in, or from column 1 (a shorter move

@@ -119,6 +119,33 @@ class AreaForm(terminal.SampleCase):
         self.assertEqual(self.read("A.CTL"), sample.block(
             b"A test echo", b"        High Bit Allowed\r\n"))
 
+    def test_a_taller_terminal_scrolls_the_form_rows_alone(self):
+        """On 30 rows the terminal's bottom is not the form's: confirming
+        scrolls rows 1 to 25 between margins, and rows 26 on stay blank."""
+        record = self.control + "/typescript"
+        pane = self.start(["A.CTL", "SQUISH.CFG"], rows=30, record=record)
+        pane.wait_for("Press Any Key to Proceed")
+        pane.keys(" ")
+        pane.wait_cursor(25, 7)
+        for text, row in (("1", 8), ("TESTECHO", 9), ("", 10), ("", 11),
+                          ("", 12), ("A test echo", 13), ("", 14), ("", 15),
+                          ("", 16), ("", 17)):
+            self.answer(pane, text, row)
+        pane.key("Enter")
+        pane.wait_for("Are the above values correct?", row=19)
+        pane.keys("Y")
+        pane.wait_for("Select Choice:", row=25)
+        rows = pane.tmux("capture-pane", "-p", "-t", pane.target).split("\n")
+        self.assertEqual(rows[0].rstrip(), " Message Base Name    : TESTECHO")
+        self.assertEqual(rows[8].rstrip(), " Path                 : msgs/")
+        self.assertEqual(rows[10].rstrip(), "Are the above values correct? Y")
+        self.assertEqual(rows[13].rstrip(), "Writing input to A.CTL... Done!")
+        self.assertEqual([r.strip() for r in rows[25:30]], [""] * 5)
+        pane.keys("1")
+        self.assertEqual(pane.status(), 1)
+        with open(record, "rb") as f:
+            self.assertIn(b"\x1b[1;25r", f.read())  # the margins were set
+
     def test_backspace_and_arrows_edit_answers(self):
         pane = self.form(["A.CTL"])
         self.answer(pane, "1", 8)
