@@ -66,8 +66,9 @@ enum nav_key : int {
 };
 // One key without echo, as console_key() gives it, except that on a terminal
 // (and in the Windows console) the arrow keys Up and Down, PgUp, PgDn, Home,
-// End and an Esc typed alone come as a nav_key; the sequences of other keys
-// are dropped as ever. From a byte stream every byte is itself (ESC is 27).
+// End and an Esc typed alone (nothing follows it within 100 ms) come as a
+// nav_key; the sequences of other keys are dropped as ever. From a byte
+// stream every byte is itself (ESC is 27).
 int console_nav_key();
 // A line typed at the cursor, of which the first n-1 bytes are kept (whole
 // UTF-8 characters only); the rest of a longer line is read and dropped. A
