@@ -32,8 +32,10 @@ void cd();
 // Reads what the file already holds, once a run: the line end it uses, for
 // an area control file whether it holds Area or MsgArea blocks, and the
 // areas it defines. Each file the run extends is read so before the first
-// area is confirmed; what the run appends to it is remembered.
-void know_file(const std::string &name, file_kind kind);
+// area is confirmed; what the run appends to it is remembered. A Husky
+// configuration is read with the files it includes; one that cannot be
+// read says why in husky.failure.
+const known_file &know_file(const std::string &name, file_kind kind);
 // The files, in upper case and joined by " and ", that define the area's
 // echo tag already, or were extended with it earlier in the run; empty when
 // there are none.
@@ -56,5 +58,12 @@ void write_msg(const std::string &fname, int arg);
 void write_area(const std::string &fname2);
 // Appends the area's line to the area list file, in the file's own line end.
 void write_sqsh(const std::string &fname3);
+// The Husky configuration the run extends, as it knows it; null when the
+// run extends none.
+const known_file *husky_config();
+// Appends the area's EchoArea or LocalArea line to the Husky configuration
+// `config`, in the file that holds its last area line, in that file's own
+// line end; writes nothing where no correct line can be written.
+void write_husky(const std::string &config);
 
 } // namespace tollivan

@@ -8,6 +8,7 @@
 // of the row below whatever its answer left on screen. Typed answers of the
 // defaulted fields pass through `tempp`; the values in force live in `base`.
 #include "area/area.h"
+#include "area/husky.h"
 
 #include "console/console.h"
 #include "model/model.h"
@@ -343,6 +344,24 @@ void note_defined_twice() {
   console_write(base.msgname);
   console_write(" is already defined in ");
   console_write(where);
+  // A Husky tosser refuses a tag defined twice: it gets no line.
+  const known_file *config = husky_config();
+  if (config && config->tags.contains(base.msgname.str()))
+    console_write(where == upper(config->name)
+                      ? "; no line is added there"
+                      : "; no line is added to " + upper(config->name));
+}
+
+// Then what the line to a Husky configuration leaves out, or why it is not
+// written.
+void note_husky_line() {
+  const known_file *config = husky_config();
+  if (!config)
+    return;
+  for (const std::string &note : husky_line(current_area(), *config).notes) {
+    console_write("\n Note: ");
+    console_write(note);
+  }
 }
 
 } // namespace
@@ -352,6 +371,7 @@ void get_info(int) {
     fill_form();
     show_whole_answers();
     note_defined_twice();
+    note_husky_line();
   } while (!console_confirm());
 }
 

@@ -5,6 +5,7 @@
 // so a file of any size is read at disk speed; what is kept grows with the
 // areas it defines, not with its size.
 #include "area/area.h"
+#include "area/husky.h"
 #include "area/known.h"
 
 #include "model/model.h"
@@ -141,6 +142,8 @@ private:
       if (lines_ > 1 || l.find('!') == std::string_view::npos)
         add(f_.tags, name());
       break;
+    case file_kind::husky: // read by read_husky()
+      break;
     }
   }
 
@@ -182,12 +185,15 @@ known_file &known_as(const std::string &name, file_kind kind) {
   known_file &f = known.emplace_back();
   f.name = name;
   f.kind = kind;
-  read_known(f);
+  if (kind == file_kind::husky)
+    read_husky(f);
+  else
+    read_known(f);
   return f;
 }
 
-void know_file(const std::string &name, file_kind kind) {
-  known_as(name, kind);
+const known_file &know_file(const std::string &name, file_kind kind) {
+  return known_as(name, kind);
 }
 
 std::string defined_in(const newarea &v) {

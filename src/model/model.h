@@ -87,7 +87,7 @@ struct newarea {
 };
 
 // The kinds of file a run extends besides its configuration.
-enum class file_kind { area_control, squish_cfg, areas_bbs };
+enum class file_kind { area_control, squish_cfg, areas_bbs, husky };
 
 // Words a file defines, in upper case: those it held when it was read, each
 // with its hash, sorted (so that a file of many areas is sorted quickly,
@@ -107,6 +107,20 @@ struct defined_words {
   }
 };
 
+// What a Husky configuration tells, with the files it includes, besides
+// its tags. The area lines go to the end of `target`; what counts for them
+// is what the tosser has read before that point.
+struct husky_facts {
+  std::vector<std::string> addresses; // the node's, as zone:net/node.point
+  std::vector<std::string> links;     // the links' Aka, in the same form
+  std::string target; // the file of the last EchoArea or LocalArea line
+  bool target_crlf = true;
+  char comment = '#'; // the comment character in force there
+  // An include that was not followed, as "FILE line N is not followed: NAME".
+  std::vector<std::string> unfollowed;
+  std::string failure; // "Can't read FILE: reason" when a file was unreadable
+};
+
 // A file the run extends, as far as the run knows it: what the file held
 // when it was read, once, before the first area was confirmed, and what the
 // run has appended to it since.
@@ -117,6 +131,7 @@ struct known_file {
   bool msgarea = false; // an area control file of MsgArea blocks
   defined_words tags;   // echo tags
   defined_words names;  // area names of its blocks
+  husky_facts husky;    // a Husky configuration's facts
 };
 
 extern std::array<fidonet, 13> fido;

@@ -118,6 +118,10 @@ std::size_t root_length(std::string_view path);
 // after its root.
 std::size_t leaf_start(std::string_view path);
 
+// The characters that separate a path's folders here: "/", and on Windows
+// a backslash too.
+std::string_view path_separators();
+
 // ---- files and directories -------------------------------------------------
 
 enum class path_kind { none, regular, directory, other };

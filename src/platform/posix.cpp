@@ -240,6 +240,8 @@ std::size_t leaf_start(std::string_view path) {
   return cut == std::string_view::npos ? 0 : cut + 1;
 }
 
+std::string_view path_separators() { return "/"; }
+
 // ---- files and directories -------------------------------------------------
 
 path_kind kind_of(const std::string &path, unsigned *mode) {

@@ -405,6 +405,8 @@ std::size_t leaf_start(std::string_view path) {
   return cut == std::string_view::npos || cut + 1 < root ? root : cut + 1;
 }
 
+std::string_view path_separators() { return "\\/"; }
+
 // ---- files and directories -------------------------------------------------
 
 path_kind kind_of(const std::string &path, unsigned *mode) {

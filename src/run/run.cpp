@@ -114,12 +114,27 @@ void set_files(int arg, const std::string &argv1, const std::string *argv2) {
       (argv2 && iequals(*argv2, str2)) || (file1 && names_file(*file1, str22));
   bool areas =
       (argv2 && iequals(*argv2, str1)) || (file1 && names_file(*file1, str11));
+  // A Husky configuration goes by the names its tosser looks for.
+  std::string_view leaf = argv2 ? (file1 ? file1->substr(1) : *argv2) : "";
+  bool husky = iequals(leaf, "config") || iequals(leaf, "fidoconfig");
   // Read once a run, before the first area is confirmed.
   know_file(argv1, file_kind::area_control);
   if (squish)
     know_file(*argv2, file_kind::squish_cfg);
   if (areas)
     know_file(*argv2, file_kind::areas_bbs);
+  // Never created: one that cannot be read ends the run before the form.
+  if (husky) {
+    const std::string &failure =
+        know_file(*argv2, file_kind::husky).husky.failure;
+    if (!failure.empty()) {
+      console_write("\n");
+      console_write(failure);
+      console_write("\n");
+      console_cursor(cursor_shape::normal);
+      console_exit(5);
+    }
+  }
 
   get_info(arg);
   // The base lies in the path's folder: every file names it by the closed
@@ -130,6 +145,8 @@ void set_files(int arg, const std::string &argv1, const std::string *argv2) {
     write_area(*argv2);
   if (areas)
     write_sqsh(*argv2);
+  if (husky)
+    write_husky(*argv2);
 }
 
 void closing_menu(int argc, const std::string &argv1,

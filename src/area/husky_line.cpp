@@ -1,0 +1,139 @@
+// The line that announces a new area to a Husky tosser: an EchoArea or a
+// LocalArea line, appended to the file of the configuration's last area
+// line. Every word of it is one fidoconfig takes; what it would refuse is
+// left out with a note, and where no correct line can be written none is.
+#include "area/append.h"
+#include "area/area.h"
+#include "area/husky.h"
+#include "area/known.h"
+
+#include "model/model.h"
+#include "platform/platform.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tollivan {
+
+namespace {
+
+bool blank(char c) { return c == ' ' || c == '\t'; }
+
+// The description as fidoconfig reads it back between double quotes: it has
+// no escape for a quote, runs a backquoted command and expands a bracketed
+// variable even there, and takes a comment character with blanks on both
+// sides for the start of a comment, so those are written otherwise.
+std::string quoted(std::string_view text, char comment) {
+  std::string out = "\"";
+  for (char c : text) {
+    if (out.back() == comment && blank(c) && out.size() > 2 &&
+        blank(out[out.size() - 2]))
+      continue;
+    switch (c) {
+    case '"':
+    case '`':
+      c = '\'';
+      break;
+    case '[':
+      c = '(';
+      break;
+    case ']':
+      c = ')';
+      break;
+    default:
+      break;
+    }
+    out += c;
+  }
+  return out + "\"";
+}
+
+bool listed(const std::vector<std::string> &list, std::string_view address) {
+  return std::find(list.begin(), list.end(), husky_address(address)) !=
+         list.end();
+}
+
+} // namespace
+
+husky_entry husky_line(const area_def &a, const known_file &config) {
+  const newarea &area = a.values;
+  const fidonet *entry = a.entry;
+  husky_entry out;
+  const husky_facts &h = config.husky;
+  std::string name = upper(config.name);
+  out.notes = h.unfollowed;
+  // Areas that cannot be seen may define the tag already.
+  if (!h.unfollowed.empty()) {
+    out.notes.push_back("no line is added to " + name +
+                        " while an include is not followed");
+    return out;
+  }
+  if (config.tags.contains(upper(area.msgname)))
+    return out;
+
+  // The base: the closed path and the whole tag, a *.MSG folder closed too.
+  // Before the confirmation the path may not be closed yet.
+  path_text path = area.path;
+  close_path(path);
+  bool squish = iequals(area.tip, sqsh);
+  std::string base = path.str() + area.msgname.str();
+  if (!squish)
+    base += path.back();
+  if (base.find_first_of(path_separators()) == std::string::npos ||
+      base.find_first_of("`[] \t") != std::string::npos) {
+    out.notes.push_back(base +
+                        " is not a path Husky can read; no line is "
+                        "added to " +
+                        name);
+    return out;
+  }
+
+  bool echo = has(area.bast, '1');
+  std::string l = echo ? "\nEchoArea " : "\nLocalArea ";
+  l += area.msgname.str() + " " + base;
+  l += squish ? " -b Squish" : " -b Msg";
+  if (echo && entry && !entry->node.empty()) {
+    if (listed(h.addresses, entry->node))
+      l += " -a " + entry->node.str();
+    else
+      out.notes.push_back(entry->node.str() + " is not an address in " + name +
+                          "; the area takes the main address");
+  }
+  if (has(area.other, '8')) {
+    if (!a.details.days.empty())
+      l += " -p " + a.details.days.str();
+  } else if (!area.renum_max.empty()) {
+    l += " -$m " + area.renum_max.str();
+  }
+  if (!area.msginfo.empty())
+    l += " -d " + quoted(area.msginfo, h.comment);
+  if (echo && entry && !entry->hub.empty()) {
+    if (listed(h.links, entry->hub))
+      l += " " + entry->hub.str();
+    else
+      out.notes.push_back(entry->hub.str() + " is not a link in " + name +
+                          "; the area gets no link");
+  }
+  out.line = l + "\n";
+  return out;
+}
+
+const known_file *husky_config() {
+  for (const known_file &f : known)
+    if (f.kind == file_kind::husky)
+      return &f;
+  return nullptr;
+}
+
+void write_husky(const std::string &config) {
+  area_def a = current_area();
+  known_file &f = known_as(config, file_kind::husky);
+  husky_entry e = husky_line(a, f);
+  if (!e.line.empty() &&
+      append_to_file(f.husky.target, e.line, f.husky.target_crlf))
+    f.tags.added.insert(a.values.msgname.str());
+}
+
+} // namespace tollivan
