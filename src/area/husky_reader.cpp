@@ -185,7 +185,12 @@ private:
         comments_.push_back({at_, std::string(1, word[0])});
       }
     } else if (iequals(keyword, "include")) {
-      return word.empty() || include(name, number, word);
+      std::size_t from = rest.find_first_not_of(" \t");
+      if (from == std::string_view::npos || cut)
+        return true;
+      std::string_view file = rest.substr(from);
+      return include(name, number,
+                     file.substr(0, file.find_last_not_of(" \t") + 1));
     } else if (iequals(keyword, "Address")) {
       if (depth_ == 0 && !word.empty())
         addresses_.push_back({at_, husky_address(word)});
@@ -204,9 +209,9 @@ private:
     return true;
   }
 
-  // Follows `include WORD`: a leading [configdir] stands for the top file's
-  // folder; any other variable and a command are not expanded here, so
-  // their file is named in a note instead.
+  // Follows `include FILE`, FILE being the rest of the line: a leading
+  // [configdir] stands for the top file's folder; any other variable and a
+  // command are not expanded here, so their file is named in a note instead.
   bool include(const std::string &name, long number, std::string_view word) {
     constexpr std::string_view configdir = "[configdir]";
     std::string file(word);

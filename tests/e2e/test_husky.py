@@ -1,0 +1,304 @@
+"""A Husky configuration as the second argument: the real binary reads it
+with its includes and appends each area's EchoArea or LocalArea line to the
+file of its last area line, in that file's line end, leaving out with a note
+whatever fidoconfig would refuse."""
+import os
+
+import harness
+
+CONFIG = ("Address 2:5020/9999 2:5020/1 AreaFix PW\r\n"
+          "Aka01 2:5020/9999.1 2:5020/1.0 AreaFix PW\r\n"
+          # An address the configuration lacks; a link defined only after
+          # the point where the line goes.
+          "Aka02 2:5020/9999.2 2:5020/2 AreaFix PW\r\n"
+          # An address and a link defined only in an ifdef block.
+          "Aka03 2:5020/9999.3 2:5020/3 AreaFix PW\r\n")
+
+# The Husky configuration: the top file includes the area file through
+# [configdir] and again by another spelling of its name from the current
+# folder (read once), the area file includes another, which includes
+# itself, and the top file defines a link after the area file.
+HUSKY = {
+    "fido/config": (b"# Husky configuration\n"
+                    b"Address 2:5020/9999\n"
+                    b"address 2:5020/9999.1@fidonet\n"
+                    b"ifdef NEVER\n"
+                    b"Address 2:5020/9999.3\n"
+                    b"Link Branch\n"
+                    b"Aka 2:5020/3\n"
+                    b"endif\n"
+                    b"Link Uplink\n"
+                    b"  AKA\t2:5020/1\n"
+                    b"# EchoArea COMMENTED /var/spool/ftn/msgb/COMMENTED\n"
+                    b"include fido/netmail.inc # fido/missing.inc\n"
+                    b"include [configdir]areas.inc\n"
+                    b"INCLUDE ./fido/areas.inc\n"
+                    b"Link Late\n"
+                    b"Aka 2:5020/2\n"),
+    "fido/netmail.inc": b"NetmailArea NETMAIL /var/spool/ftn/netmail -b Msg\n",
+    "fido/areas.inc": (b"EchoArea OLD.ECHO /var/spool/ftn/msgb/OLD.ECHO "
+                       b"-b Squish 2:5020/1\r\n"
+                       b"include fido/nested.inc\r\n"
+                       b"LocalArea #HASH /var/spool/ftn/msgb/HASH\r\n"),
+    "fido/nested.inc": (b"LocalArea Nested /var/spool/ftn/msgb/NESTED\n"
+                        b"include [configdir]nested.inc\n"),
+}
+TARGET = "fido/areas.inc"
+MSGB = "/var/spool/ftn/msgb"
+QUESTION = b"\nAre the above values correct? "
+
+
+def area_keys(kind="1", tag="new.echo", desc="New echo", messages="500",
+              fmt="1", options="", followups="", path=MSGB):
+    """One area's answers, up to and without the confirmation."""
+    return (kind + "\r" + tag + "\r" "\r" "Normal\r" "\r" + desc + "\r"
+            "4\r" + messages + "\r" + fmt + "\r" + options + "\r" +
+            followups + path + "\r")
+
+
+# (what, the form's answers, the line the area file receives)
+AREAS = [
+    ("EchoMail Squish, the main address",
+     area_keys(),
+     b"EchoArea NEW.ECHO /var/spool/ftn/msgb/NEW.ECHO -b Squish "
+     b"-a 2:5020/9999 -$m 500 -d \"New echo\" 2:5020/1"),
+    ("EchoMail *.MSG, an AKA, option 8, a description with quotes",
+     area_keys(tag="msgdir", desc='dir "quoted"', fmt="2", options="78",
+               followups="1\r" "Origin\r" "14\r"),
+     b"EchoArea MSGDIR /var/spool/ftn/msgb/MSGDIR/ -b Msg "
+     b"-a 2:5020/9999.1 -p 14 -d \"dir 'quoted'\" 2:5020/1.0"),
+    ("Local Squish",
+     area_keys(kind="2", tag="local.chat", desc="Local chat",
+               messages="100"),
+     b"LocalArea LOCAL.CHAT /var/spool/ftn/msgb/LOCAL.CHAT -b Squish "
+     b"-$m 100 -d \"Local chat\""),
+    ("Local *.MSG, a path closed already, option 8 without days",
+     area_keys(kind="2", tag="loc", desc="", messages="", fmt="2",
+               options="8", followups="\r", path=MSGB + "/"),
+     b"LocalArea LOC /var/spool/ftn/msgb/LOC/ -b Msg"),
+    ("both types, written as EchoMail; no messages to keep",
+     area_keys(kind="12", tag="both", messages=""),
+     b"EchoArea BOTH /var/spool/ftn/msgb/BOTH -b Squish -a 2:5020/9999 "
+     b"-d \"New echo\" 2:5020/1"),
+    ("a description with #, brackets, backquotes and blanks",
+     area_keys(tag="marks", desc="a #  b  # c #d [x] `y` e # "),
+     b"EchoArea MARKS /var/spool/ftn/msgb/MARKS -b Squish -a 2:5020/9999 "
+     b"-$m 500 -d \"a #b  #c #d (x) 'y' e #\" 2:5020/1"),
+]
+
+
+class Husky(harness.Case):
+    def setup_files(self, husky=HUSKY, config=CONFIG):
+        for name in self.files():
+            os.remove(self.path(name))
+        self.write("tollivan.cfg", config)
+        for name, data in husky.items():
+            self.write(name, data)
+
+    def run_area(self, keys, args=("A.CTL", "fido/config"), status=1):
+        status_, out = self.tollivan(list(args), "x" + keys + "y" "1")
+        self.assertEqual(status_, status, out)
+        return out
+
+    def assert_unchanged(self, but=None, husky=HUSKY):
+        for name, data in husky.items():
+            if name != but:
+                self.assertEqual(self.read(name), data, name)
+
+    def test_each_area_is_appended_to_the_file_of_the_last_area_line(self):
+        for what, keys, line in AREAS:
+            with self.subTest(what=what):
+                self.setup_files()
+                out = self.run_area(keys)
+                self.assertEqual(self.read(TARGET),
+                                 HUSKY[TARGET] + b"\r\n" + line + b"\r\n")
+                self.assert_unchanged(but=TARGET)
+                self.assertNotIn(b"Note:", out)
+                self.assertIn(b"Writing input to A.CTL... Done!\n"
+                              b"Writing input to FIDO/AREAS.INC... Done!\n",
+                              out)
+
+    def test_the_top_file_in_its_line_end_when_no_file_has_an_area_line(self):
+        for eol in (b"\n", b"\r\n"):
+            with self.subTest(eol=eol):
+                husky = {"fido/config": b"Address 2:5020/9999" + eol +
+                         b"Link Uplink" + eol + b"Aka 2:5020/1" + eol +
+                         b"NetmailArea NETMAIL /var/netmail -b Msg" + eol +
+                         b"include fido/links" + eol,
+                         "fido/links": b"Link Other\r\nAka 2:5020/7\r\n"}
+                self.setup_files(husky)
+                out = self.run_area(area_keys())
+                self.assertEqual(
+                    self.read("fido/config"),
+                    husky["fido/config"] + eol + AREAS[0][2] + eol)
+                self.assert_unchanged(but="fido/config", husky=husky)
+                self.assertIn(b"Writing input to FIDO/CONFIG... Done!", out)
+
+    def test_what_fidoconfig_would_refuse_is_left_out_with_a_note(self):
+        cases = [
+            # (what, keys, notes, the line; None for no line)
+            ("an address the configuration lacks, a link defined too late",
+             area_keys(options="7", followups="2\r" "Origin\r"),
+             [b"2:5020/9999.2 is not an address in FIDO/CONFIG; the area "
+              b"takes the main address",
+              b"2:5020/2 is not a link in FIDO/CONFIG; the area gets no "
+              b"link"],
+             b"EchoArea NEW.ECHO /var/spool/ftn/msgb/NEW.ECHO -b Squish "
+             b"-$m 500 -d \"New echo\""),
+            ("an address and a link defined only in an ifdef block",
+             area_keys(options="7", followups="3\r" "Origin\r"),
+             [b"2:5020/9999.3 is not an address in FIDO/CONFIG; the area "
+              b"takes the main address",
+              b"2:5020/3 is not a link in FIDO/CONFIG; the area gets no "
+              b"link"],
+             b"EchoArea NEW.ECHO /var/spool/ftn/msgb/NEW.ECHO -b Squish "
+             b"-$m 500 -d \"New echo\""),
+            ("a DOS path", area_keys(path="C:\\MSGS"),
+             [b"C:\\MSGS\\NEW.ECHO is not a path Husky can read; no line is "
+              b"added to FIDO/CONFIG"], None),
+            ("a path with a blank", area_keys(fmt="2", path="/var/my msgs"),
+             [b"/var/my msgs/NEW.ECHO/ is not a path Husky can read; no line "
+              b"is added to FIDO/CONFIG"], None),
+            ("a path with a variable", area_keys(path="[msgb]/x"),
+             [b"[msgb]/x/NEW.ECHO is not a path Husky can read; no line is "
+              b"added to FIDO/CONFIG"], None),
+            ("a path with a backquote", area_keys(path="/var/`id`"),
+             [b"/var/`id`/NEW.ECHO is not a path Husky can read; no line is "
+              b"added to FIDO/CONFIG"], None),
+        ]
+        for what, keys, notes, line in cases:
+            with self.subTest(what=what):
+                self.setup_files()
+                out = self.run_area(keys)
+                shown = b"".join(b"\n Note: " + n for n in notes)
+                self.assertIn(shown + QUESTION, out)
+                self.assertEqual(out.count(b"Note:"), len(notes))
+                if line is None:
+                    self.assert_unchanged()
+                    self.assertNotIn(b"FIDO/AREAS.INC", out)
+                else:
+                    self.assertEqual(self.read(TARGET), HUSKY[TARGET] +
+                                     b"\r\n" + line + b"\r\n")
+                self.assertIn(b"Writing input to A.CTL... Done!", out)
+
+    def test_an_include_that_is_not_followed_stops_the_line(self):
+        husky = dict(HUSKY)
+        husky["fido/netmail.inc"] = (b"NetmailArea NETMAIL /var/netmail\n"
+                                     b"include [HOME]/areas\n"
+                                     b"  include `ls /etc/fido/*.inc` \n")
+        self.setup_files(husky)
+        out = self.run_area(area_keys())
+        self.assertIn(b"\n Note: FIDO/NETMAIL.INC line 2 is not followed: "
+                      b"[HOME]/areas"
+                      b"\n Note: FIDO/NETMAIL.INC line 3 is not followed: "
+                      b"`ls /etc/fido/*.inc`"
+                      b"\n Note: no line is added to FIDO/CONFIG while an "
+                      b"include is not followed" + QUESTION, out)
+        self.assert_unchanged(husky=husky)
+
+    def test_a_tag_defined_anywhere_in_any_case_gets_no_line(self):
+        cases = [
+            # (what, tag typed, tag shown, the area control file)
+            ("in the area file, in lower case", "old.echo", b"OLD.ECHO", None),
+            ("in a nested include, in another case", "NESTED", b"NESTED",
+             None),
+            ("a tag that starts with #", "#hash", b"#HASH", None),
+            ("a NetmailArea in the first include", "netmail", b"NETMAIL",
+             None),
+            ("in the area control file too", "nested", b"NESTED",
+             b"Area NESTED\r\nEnd Area\r\n"),
+        ]
+        for what, tag, shown, ctl in cases:
+            with self.subTest(what=what):
+                self.setup_files()
+                if ctl:
+                    self.write("A.CTL", ctl)
+                out = self.run_area(area_keys(tag=tag))
+                where = b"A.CTL and FIDO/CONFIG; no line is added to " \
+                        b"FIDO/CONFIG" if ctl else \
+                        b"FIDO/CONFIG; no line is added there"
+                self.assertIn(b"\n Note: " + shown + b" is already defined in "
+                              + where + QUESTION, out)
+                self.assertEqual(out.count(b"Note:"), 1)
+                self.assert_unchanged()
+                # The BBS area is written all the same.
+                self.assertIn(b"MsgName         " + shown,
+                              self.read("A.CTL"))
+
+    def test_a_comment_line_defines_nothing(self):
+        self.setup_files()
+        out = self.run_area(area_keys(tag="commented"))
+        self.assertNotIn(b"Note:", out)
+        self.assertTrue(self.read(TARGET).endswith(
+            b"\r\nEchoArea COMMENTED /var/spool/ftn/msgb/COMMENTED -b Squish "
+            b"-a 2:5020/9999 -$m 500 -d \"New echo\" 2:5020/1\r\n"))
+
+    def test_the_comment_character_in_force_where_the_line_goes(self):
+        # Set in an include of the area file, from that line on.
+        husky = dict(HUSKY)
+        husky["fido/nested.inc"] = (b"commentChar !\n"
+                                    b"! LocalArea BANG /var/spool/ftn/msgb/B\n"
+                                    b"LocalArea Nested /var/msgb/NESTED !x\n")
+        self.setup_files(husky)
+        out = self.run_area(area_keys(tag="bang", desc="wow ! now # x !"))
+        self.assertNotIn(b"Note:", out)
+        self.assertEqual(
+            self.read(TARGET),
+            husky[TARGET] + b"\r\nEchoArea BANG /var/spool/ftn/msgb/BANG "
+            b"-b Squish -a 2:5020/9999 -$m 500 -d \"wow !now # x !\" "
+            b"2:5020/1\r\n")
+
+    def test_an_area_defined_earlier_in_the_run_is_not_added_again(self):
+        self.setup_files()
+        form = area_keys()
+        status, out = self.tollivan(["A.CTL", "fido/config"],
+                                    "x" + form + "y2" + form + "y1")
+        self.assertEqual(status, 1)
+        self.assertIn(b"\n Note: NEW.ECHO is already defined in A.CTL and "
+                      b"FIDO/CONFIG; no line is added to FIDO/CONFIG" +
+                      QUESTION, out)
+        self.assertEqual(self.read(TARGET),
+                         HUSKY[TARGET] + b"\r\n" + AREAS[0][2] + b"\r\n")
+
+    def test_the_names_that_make_a_husky_configuration(self):
+        for name in ("config", "FidoConfig", "fido/CONFIG", "./fidoconfig"):
+            with self.subTest(name=name):
+                self.setup_files({name: b"Address 2:5020/9999\n"
+                                        b"Link U\nAka 2:5020/1\n"})
+                self.run_area(area_keys(), args=("A.CTL", name))
+                self.assertTrue(self.read(name).endswith(
+                    b"\n\n" + AREAS[0][2] + b"\n"))
+        # Any other name is no tosser file, and a name that merely ends in
+        # "config" is none either.
+        for name in ("squish.config", "myconfig"):
+            with self.subTest(name=name):
+                self.setup_files({name: b"Address 2:5020/9999\n"})
+                self.run_area(area_keys(), args=("A.CTL", name))
+                self.assertEqual(self.read(name), b"Address 2:5020/9999\n")
+
+    def test_a_file_that_cannot_be_read_ends_the_run_before_the_form(self):
+        cases = [
+            ("the configuration is missing", {}, b"Can't read FIDO/CONFIG: "
+             b"No such file or directory"),
+            ("an include is missing",
+             {"fido/config": b"include fido/gone.inc\n"},
+             b"Can't read FIDO/GONE.INC: No such file or directory"),
+            ("an include is a folder",
+             {"fido/config": b"Address 2:5020/9999\ninclude fido\n"},
+             b"Can't read FIDO: not a regular file"),
+        ]
+        for what, husky, message in cases:
+            with self.subTest(what=what):
+                self.setup_files(husky)
+                status, out = self.tollivan(["A.CTL", "fido/config"],
+                                            "x" + area_keys() + "y1")
+                self.assertEqual(status, 5)
+                self.assertIn(b"\n" + message + b"\n", out)
+                self.assertNotIn(b"Type of Base", out)
+                self.assertFalse(os.path.exists(self.path("A.CTL")))
+                if not husky:
+                    self.assertFalse(os.path.exists(self.path("fido/config")))
+
+
+if __name__ == "__main__":
+    harness.main()
