@@ -29,17 +29,6 @@ constexpr std::size_t kept_line = 4096;
 
 bool blank(char c) { return c == ' ' || c == '\t'; }
 
-// The first word of `s` after any blanks, and what follows it.
-std::pair<std::string_view, std::string_view> next_word(std::string_view s) {
-  std::size_t b = 0;
-  while (b < s.size() && blank(s[b]))
-    ++b;
-  std::size_t e = b;
-  while (e < s.size() && !blank(s[e]))
-    ++e;
-  return {s.substr(b, e - b), s.substr(e)};
-}
-
 // The line without its comment: nothing when its first non-blank is the
 // comment character, else what stands before a comment character that has
 // a blank or tab on both sides.

@@ -144,20 +144,20 @@ TEST(HuskyLine, ChangesNothingItReads) {
   entry.node = "1:2/3";
   entry.hub = "1:2/4";
   known_file f = config_with({"1:2/3.0"}, {"1:2/4.0"});
-  husky_entry e = husky_line(area, details, &entry, f);
+  husky_entry e = husky_line({area, details, 0, &entry}, f);
   EXPECT_EQ(e.line, "\nEchoArea A /m/A -b Squish -a 1:2/3 -d \"x\" 1:2/4\n");
   EXPECT_TRUE(e.notes.empty());
   EXPECT_EQ(area.path.str(), "/m");
   EXPECT_TRUE(f.tags.added.empty());
 
   // No entry: neither an address nor a link, and nothing to note.
-  e = husky_line(area, details, nullptr, f);
+  e = husky_line({area, details, 0, nullptr}, f);
   EXPECT_EQ(e.line, "\nEchoArea A /m/A -b Squish -d \"x\"\n");
   EXPECT_TRUE(e.notes.empty());
 
   // A tag defined already: no line, and the duplicate note says why.
   f.tags.added.insert("A");
-  e = husky_line(area, details, &entry, f);
+  e = husky_line({area, details, 0, &entry}, f);
   EXPECT_EQ(e.line, "");
   EXPECT_TRUE(e.notes.empty());
 }
@@ -179,10 +179,12 @@ TEST(HuskyLine, TheDescriptionStartsNoCommentOfTheCharacterInForce) {
       // A quote becomes the comment character itself.
       {"a \" b", '\'', "\"a 'b\""},
   };
+  temp details;
   for (auto &c : cases) {
     area.msginfo = c.typed;
     EXPECT_EQ(
-        husky_line(area, temp{}, nullptr, config_with({}, {}, c.comment)).line,
+        husky_line({area, details, 0, nullptr}, config_with({}, {}, c.comment))
+            .line,
         std::string("\nLocalArea A /m/A -b Squish -d ") + c.written + "\n")
         << c.typed;
   }
