@@ -43,13 +43,17 @@ int print(std::string_view text) {
 
 const char *syntax_text() {
   return "\n\n Syntax for using TOLLIVAN.EXE is as follows:\n\n\n"
-         "              TOLLIVAN FILENAME.CTL <SQUISH.CFG> <AREAS.BBS> \n\n"
-         "               The SQUISH.CFG and AREAS.BBS is optional. If "
-         "\n               you'd like TOLLIVAN to also add the new area "
-         "\n                  into either of these files, use either: \n\n"
+         "              TOLLIVAN FILENAME.CTL <SQUISH.CFG> <AREAS.BBS> "
+         "<config> "
+         "\n\n"
+         "               The SQUISH.CFG, AREAS.BBS and config are optional. "
+         "If \n               you'd like TOLLIVAN to also add the new area "
+         "\n                  into one of these files, use one of: \n\n"
          "                      TOLLIVAN FILENAME.CTL SQUISH.CFG\n"
          "                                    or \n"
-         "                      TOLLIVAN FILENAME.CTL AREAS.BBS\n\n"
+         "                      TOLLIVAN FILENAME.CTL AREAS.BBS\n"
+         "                                    or \n"
+         "                      TOLLIVAN FILENAME.CTL /etc/ftn/config\n\n"
          "               TOLLIVAN SETUP will create and prompt for info "
          "\n                       for the TOLLIVAN.CFG file"
          "\n\n\n";

@@ -23,7 +23,7 @@ class Start(harness.Case):
         self.assertEqual((status, out), (0, b"tollivan .010\n"))
         status, out = self.tollivan(["--help"])
         self.assertEqual(status, 0)
-        self.assertIn(b"TOLLIVAN FILENAME.CTL <SQUISH.CFG> <AREAS.BBS>", out)
+        self.assertIn(b"TOLLIVAN FILENAME.CTL <SQUISH.CFG> <AREAS.BBS> <config>", out)
         self.assertNotIn(b"Press Any Key", out)
 
     def test_short_options_and_options_after_a_file_name(self):
@@ -31,7 +31,7 @@ class Start(harness.Case):
             self.assertEqual(self.tollivan(args), (0, b"tollivan .010\n"))
         status, out = self.tollivan(["-h"])
         self.assertEqual(status, 0)
-        self.assertIn(b"TOLLIVAN FILENAME.CTL <SQUISH.CFG> <AREAS.BBS>", out)
+        self.assertIn(b"TOLLIVAN FILENAME.CTL <SQUISH.CFG> <AREAS.BBS> <config>", out)
         self.assertEqual(self.files(), [])
 
     def test_an_unknown_option_ends_with_64_before_anything_else(self):

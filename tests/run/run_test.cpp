@@ -28,9 +28,12 @@ TEST(Usage, ShowsTheSyntaxAndEndsWithStatusOne) {
   console_cursor(cursor_shape::hidden);
   EXPECT_EQ(run_to_exit(show_syntax), 1);
   EXPECT_EQ(con.row(3), " Syntax for using TOLLIVAN.EXE is as follows:");
-  EXPECT_EQ(con.row(6),
-            "              TOLLIVAN FILENAME.CTL <SQUISH.CFG> <AREAS.BBS>");
-  EXPECT_EQ(con.row(22), " Press and key to continue...");
+  EXPECT_EQ(
+      con.row(6),
+      "              TOLLIVAN FILENAME.CTL <SQUISH.CFG> <AREAS.BBS> <config>");
+  EXPECT_EQ(con.row(16),
+            "                      TOLLIVAN FILENAME.CTL /etc/ftn/config");
+  EXPECT_EQ(con.row(24), " Press and key to continue...");
   EXPECT_FALSE(con.cursor_hidden());
 }
 

@@ -18,7 +18,7 @@ class Screens(terminal.Case):
         rows = pane.rows()
         self.assertEqual(rows[2], " Syntax for using TOLLIVAN.EXE is as follows:")
         self.assertEqual(
-            rows[5], "              TOLLIVAN FILENAME.CTL <SQUISH.CFG> <AREAS.BBS>")
+            rows[5], "              TOLLIVAN FILENAME.CTL <SQUISH.CFG> <AREAS.BBS> <config>")
         self.assertEqual(rows[11], "                      TOLLIVAN FILENAME.CTL SQUISH.CFG")
         pane.keys("x")
         self.assertEqual(pane.status(), 1)
@@ -41,7 +41,7 @@ class Screens(terminal.Case):
         pane.wait_for("Press Any Key to Proceed", row=21)
         self.assertEqual(pane.at(31, 9, 14), "TOLLIVAN v.010")
         pane.keys("x")
-        pane.wait_for("Press and key to continue...", row=22)
+        pane.wait_for("Press and key to continue...", row=24)
 
     def test_the_modes_while_the_program_runs(self):
         pane = self.start([])
