@@ -19,6 +19,12 @@ Runs the real binary over a pseudo-terminal of 80 x 25 and prints a table:
 - the time per area of the appends that follow, when one piped run defines
   10,000 areas into that file, as a ratio to the same run into a new file
   (each less the run of one area, so the reading is not counted);
+- the time a run takes to read a Husky configuration whose includes define
+  100,000 areas, once, before its first area (a run of one area into it,
+  less one into a configuration of no areas);
+- the time per area of the Husky lines that follow, when one piped run
+  defines 10,000 areas into that configuration, as a ratio to the same run
+  into the small one (each less the run of one area);
 - the peak resident memory of one piped area with a sparse tollivan.cfg of
   2 GB, as a ratio to the same run with one of 1 KB;
 - then, per session recorded (a Comparison) and per terminal description
@@ -447,6 +453,89 @@ def append_figures(binary, areas=10000, rounds=5):
     return scan, defined, per_area[template], per_area[None]
 
 
+# The head of every Husky configuration of the bench: the sample
+# configuration's main address and its hub as a link, so that each line
+# gets both.
+HUSKY_HEAD = (b"# Husky configuration\n"
+              b"Address 1:234/56\n"
+              b"Link Uplink\n"
+              b"Aka 1:234/1\n")
+
+
+def husky_config(folder, areas, files=10):
+    """A Husky configuration in `folder`: the head, then `files` includes
+    from an areas/ folder that define `areas` echoes between them."""
+    os.makedirs(os.path.join(folder, "areas"), exist_ok=True)
+    head = HUSKY_HEAD
+    line = ("EchoArea OLD.ECHO.%07d /var/spool/ftn/msgb/OLD.ECHO.%07d "
+            "-b Squish -a 1:234/56 -$m 500 -d \"An old echo\" 1:234/1\n")
+    per_file = areas // files
+    for i in range(files if areas else 0):
+        name = "areas/%02d.inc" % i
+        head += b"include [configdir]" + name.encode() + b"\n"
+        with open(os.path.join(folder, name), "wb") as f:
+            for n in range(i * per_file, (i + 1) * per_file, 1000):
+                f.write("".join(line % (k, k) for k in range(n, n + 1000))
+                        .encode())
+    with open(os.path.join(folder, "config"), "wb") as f:
+        f.write(head)
+
+
+def husky_run_time(binary, template, areas):
+    """Seconds of one piped run that defines `areas` areas, each of its own
+    tag, into a copy of the Husky configuration in the folder `template`."""
+    cwd = scratch("husky")
+    shutil.copytree(template, os.path.join(cwd, "fido"))
+    config = os.path.join(cwd, "fido", "config")
+    last = sorted(os.listdir(os.path.join(cwd, "fido", "areas")))
+    target = os.path.join(cwd, "fido", "areas", last[-1]) if last else config
+    size = os.path.getsize(target)
+    answers = list(AREA_ANSWERS)
+    keys = []
+    for n in range(areas):
+        answers[1] = "BENCH.%05d" % n
+        keys.append("\r".join(answers) + "\rY")
+    keys = " " + "2".join(keys) + "1"
+    start = time.perf_counter()
+    p = subprocess.run([binary, "BENCH.CTL", "fido/config"], cwd=cwd,
+                       input=keys.encode(), stdout=subprocess.DEVNULL)
+    elapsed = time.perf_counter() - start
+    if p.returncode != 1:
+        raise RuntimeError("the Husky run ended with %d" % p.returncode)
+    with open(target, "rb") as f:
+        f.seek(size)
+        added = f.read().count(b"\nEchoArea BENCH.")
+    if added != areas:
+        raise RuntimeError("the Husky run added %d lines of %d"
+                           % (added, areas))
+    shutil.rmtree(cwd)
+    return elapsed
+
+
+def husky_figures(binary, defined=100000, areas=10000, rounds=5):
+    """The one-time read of a Husky configuration whose includes define
+    `defined` areas, and the seconds per area of the lines that follow, for
+    it and for a configuration of no areas: the best of alternating runs of
+    1 and of `areas` areas."""
+    big, small = os.path.join(OUT, "husky-big"), os.path.join(OUT, "husky-small")
+    for folder in (big, small):
+        shutil.rmtree(folder, ignore_errors=True)
+    husky_config(big, defined)
+    husky_config(small, 0)
+    best = {}
+    for _ in range(rounds):
+        for source in (small, big):
+            for n in (1, areas):
+                t = husky_run_time(binary, source, n)
+                best[source, n] = min(t, best.get((source, n), t))
+    shutil.rmtree(big)
+    shutil.rmtree(small)
+    read = best[big, 1] - best[small, 1]
+    per_area = {source: (best[source, areas] - best[source, 1]) / (areas - 1)
+                for source in (small, big)}
+    return read, defined, per_area[big], per_area[small]
+
+
 def peak_memory(binary, size):
     """Peak resident KiB of one piped area whose tollivan.cfg is `size`
     bytes: the sample configuration, then a hole of NUL bytes. Read from
@@ -493,6 +582,7 @@ def main():
     ])
     ours, trivial = start_figures(binary)
     scan, defined, big, empty = append_figures(binary)
+    husky_read, husky_defined, husky_big, husky_small = husky_figures(binary)
     small_config, huge_config = peak_memory(binary, 1 << 10), peak_memory(
         binary, 2 << 30)
 
@@ -514,6 +604,13 @@ def main():
         ("time per area after it, 100 MB area file / new file",
          "%.3f ms / %.3f ms = %.2f" % (big * 1e3, empty * 1e3, big / empty),
          "<= 1.1", big / empty <= 1.1),
+        ("reading a Husky config of %d areas in includes, once a run"
+         % husky_defined, "%.0f ms" % (husky_read * 1e3), "<= 500 ms",
+         husky_read <= 0.5),
+        ("time per area after it, that Husky config / one of no areas",
+         "%.3f ms / %.3f ms = %.2f" % (husky_big * 1e3, husky_small * 1e3,
+                                       husky_big / husky_small),
+         "<= 1.1", husky_big / husky_small <= 1.1),
         ("peak memory, 2 GB tollivan.cfg / 1 KB",
          "%d KiB / %d KiB = %.2f" % (huge_config, small_config,
                                      huge_config / small_config),

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -55,6 +56,9 @@ std::string identity(const std::string &name) {
   return id;
 }
 
+// Includes nest at most this deep: each open file holds a piece of itself.
+constexpr int deepest_include = 64;
+
 // Something read at a point of the tosser's reading order.
 struct placed {
   long at;
@@ -87,9 +91,9 @@ public:
     for (const placed &l : links_)
       if (l.at <= end)
         h.links.push_back(l.value);
-    for (const placed &c : comments_)
-      if (c.at <= end)
-        h.comment = c.value[0];
+    for (auto [at, c] : comments_)
+      if (at <= end)
+        h.comment = c;
     std::sort(f_.tags.held.begin(), f_.tags.held.end());
     f_.tags.held.erase(std::unique(f_.tags.held.begin(), f_.tags.held.end()),
                        f_.tags.held.end());
@@ -113,10 +117,11 @@ private:
     std::optional<std::string> found = find_name(name);
     if (!found)
       return fail(name, std::strerror(errno));
-    std::string id = identity(*found);
-    if (std::find(seen_.begin(), seen_.end(), id) != seen_.end())
+    if (!seen_.insert(identity(*found)).second)
       return true;
-    seen_.push_back(id);
+    if (open_ == deepest_include)
+      return fail(name, "includes nested more than " +
+                            std::to_string(deepest_include) + " deep");
     // On the heap: a reader holds a piece of its file, and includes nest.
     auto r = std::make_unique<text_reader>();
     if (!r->open(*found))
@@ -126,6 +131,7 @@ private:
     r->watch_for('\r');
     bool crlf = true, line_end_seen = false, continued = false;
     long number = 0;
+    ++open_;
     for (std::string line; r->next(line, kept_line);) {
       ++number;
       ++at_;
@@ -146,6 +152,7 @@ private:
       if (statement && !take(name, number, l, cut))
         return false;
     }
+    --open_;
     if (r->failed())
       return fail(name, std::strerror(errno));
     ends_.push_back({name, at_, crlf});
@@ -171,7 +178,7 @@ private:
     } else if (iequals(keyword, "commentChar")) {
       if (!word.empty()) {
         comment_ = word[0];
-        comments_.push_back({at_, std::string(1, word[0])});
+        comments_.emplace_back(at_, word[0]);
       }
     } else if (iequals(keyword, "include")) {
       std::size_t from = rest.find_first_not_of(" \t");
@@ -222,14 +229,15 @@ private:
 
   known_file &f_;
   std::string configdir_;         // the top file's folder, closed
-  std::vector<std::string> seen_; // the files read so far
+  std::set<std::string> seen_;    // the files read so far
+  int open_ = 0;                  // the files being read, one in another
   std::vector<file_end> ends_;    // where each file read ended
   std::vector<placed> addresses_; // Address lines outside if-blocks
   std::vector<placed> links_;     // Aka lines of links, the same
-  std::vector<placed> comments_;  // commentChar lines
-  std::string last_area_;         // the file of the last area line so far
-  long at_ = 0;                   // lines read so far, all files together
-  int depth_ = 0;                 // if-blocks open
+  std::vector<std::pair<long, char>> comments_; // commentChar lines
+  std::string last_area_; // the file of the last area line so far
+  long at_ = 0;           // lines read so far, all files together
+  int depth_ = 0;         // if-blocks open
   char comment_ = '#';
   bool in_link_ = false;
 };

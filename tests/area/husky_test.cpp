@@ -102,6 +102,23 @@ TEST_F(HuskyReader, IncludesAreReadOnceAndOnlyWhenTheyCanBeKnown) {
   EXPECT_EQ(f.husky.failure, "");
 }
 
+TEST_F(HuskyReader, AtMost64FilesAreOpenOneInAnother) {
+  std::vector<std::pair<std::string, std::string>> files{
+      {"config", "include 1\n"}};
+  for (int i = 1; i <= 64; ++i)
+    files.push_back({std::to_string(i), "LocalArea A" + std::to_string(i) +
+                                            " /x\ninclude " +
+                                            std::to_string(i + 1) + "\n"});
+  files.push_back({"65", "LocalArea DEEP /x\n"});
+  EXPECT_EQ(read_files(files).husky.failure,
+            "Can't read 64: includes nested more than 64 deep");
+  reset_state();
+  write("63", "LocalArea A63 /x\n");
+  known_file &f = known_as("config", file_kind::husky);
+  EXPECT_EQ(f.husky.failure, "");
+  EXPECT_EQ(f.husky.target, "63");
+}
+
 TEST_F(HuskyReader, AWordCutOffWithItsLineIsNotTaken) {
   known_file &f = read_files(
       {{"config", "EchoArea " + std::string(5000, 'X') + "\n" +

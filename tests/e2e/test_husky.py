@@ -153,9 +153,10 @@ class Husky(harness.Case):
               b"link"],
              b"EchoArea NEW.ECHO /var/spool/ftn/msgb/NEW.ECHO -b Squish "
              b"-$m 500 -d \"New echo\""),
+            # A Windows build takes a backslash for a separator.
             ("a DOS path", area_keys(path="C:\\MSGS"),
              [b"C:\\MSGS\\NEW.ECHO is not a path Husky can read; no line is "
-              b"added to FIDO/CONFIG"], None),
+              b"added to FIDO/CONFIG"], None) if not harness.WINDOWS else None,
             ("a path with a blank", area_keys(fmt="2", path="/var/my msgs"),
              [b"/var/my msgs/NEW.ECHO/ is not a path Husky can read; no line "
               b"is added to FIDO/CONFIG"], None),
@@ -166,7 +167,7 @@ class Husky(harness.Case):
              [b"/var/`id`/NEW.ECHO is not a path Husky can read; no line is "
               b"added to FIDO/CONFIG"], None),
         ]
-        for what, keys, notes, line in cases:
+        for what, keys, notes, line in filter(None, cases):
             with self.subTest(what=what):
                 self.setup_files()
                 out = self.run_area(keys)
