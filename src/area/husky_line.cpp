@@ -50,6 +50,22 @@ std::string quoted(std::string_view text, char comment) {
   return out + "\"";
 }
 
+// The keep rule `option` with the number `value`, none for an empty value.
+// fidoconfig reads a number with a leading 0 as octal and refuses one with
+// anything but digits, so the zeros are left out, and such a value with them.
+void keep_rule(std::string_view option, std::string_view value,
+               std::string &line, std::vector<std::string> &notes) {
+  if (value.empty())
+    return;
+  if (value.find_first_not_of("0123456789") != std::string_view::npos) {
+    notes.push_back(std::string(option) + " " + std::string(value) +
+                    " is not a number Husky can read; it is left out");
+    return;
+  }
+  std::size_t digits = std::min(value.find_first_not_of('0'), value.size() - 1);
+  line += " " + std::string(option) + " " + std::string(value.substr(digits));
+}
+
 bool listed(const std::vector<std::string> &list, std::string_view address) {
   return std::find(list.begin(), list.end(), husky_address(address)) !=
          list.end();
@@ -101,12 +117,9 @@ husky_entry husky_line(const area_def &a, const known_file &config) {
       out.notes.push_back(entry->node.str() + " is not an address in " + name +
                           "; the area takes the main address");
   }
-  if (has(area.other, '8')) {
-    if (!a.details.days.empty())
-      l += " -p " + a.details.days.str();
-  } else if (!area.renum_max.empty()) {
-    l += " -$m " + area.renum_max.str();
-  }
+  bool days = has(area.other, '8');
+  keep_rule(days ? "-p" : "-$m",
+            days ? a.details.days.view() : area.renum_max.view(), l, out.notes);
   if (!area.msginfo.empty())
     l += " -d " + quoted(area.msginfo, h.comment);
   if (echo && entry && !entry->hub.empty()) {

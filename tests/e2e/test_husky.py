@@ -76,6 +76,14 @@ AREAS = [
      area_keys(kind="2", tag="loc", desc="", messages="", fmt="2",
                options="8", followups="\r", path=MSGB + "/"),
      b"LocalArea LOC /var/spool/ftn/msgb/LOC/ -b Msg"),
+    # fidoconfig would read a leading 0 as octal.
+    ("numbers with leading zeros", area_keys(tag="zeros", messages="0500"),
+     b"EchoArea ZEROS /var/spool/ftn/msgb/ZEROS -b Squish -a 2:5020/9999 "
+     b"-$m 500 -d \"New echo\" 2:5020/1"),
+    ("option 8 with days 0", area_keys(kind="2", tag="zero", options="8",
+                                      followups="000\r"),
+     b"LocalArea ZERO /var/spool/ftn/msgb/ZERO -b Squish -p 0 "
+     b"-d \"New echo\""),
     ("both types, written as EchoMail; no messages to keep",
      area_keys(kind="12", tag="both", messages=""),
      b"EchoArea BOTH /var/spool/ftn/msgb/BOTH -b Squish -a 2:5020/9999 "
@@ -153,6 +161,20 @@ class Husky(harness.Case):
               b"link"],
              b"EchoArea NEW.ECHO /var/spool/ftn/msgb/NEW.ECHO -b Squish "
              b"-$m 500 -d \"New echo\""),
+            ("messages to keep that are no number",
+             area_keys(messages="5x"),
+             [b"-$m 5x is not a number Husky can read; it is left out"],
+             b"EchoArea NEW.ECHO /var/spool/ftn/msgb/NEW.ECHO -b Squish "
+             b"-a 2:5020/9999 -d \"New echo\" 2:5020/1"),
+            ("days that are no number, with a hub that is no link",
+             area_keys(options="78", followups="2\r" "Origin\r" "1 4\r"),
+             [b"2:5020/9999.2 is not an address in FIDO/CONFIG; the area "
+              b"takes the main address",
+              b"-p 1 4 is not a number Husky can read; it is left out",
+              b"2:5020/2 is not a link in FIDO/CONFIG; the area gets no "
+              b"link"],
+             b"EchoArea NEW.ECHO /var/spool/ftn/msgb/NEW.ECHO -b Squish "
+             b"-d \"New echo\""),
             # A Windows build takes a backslash for a separator.
             ("a DOS path", area_keys(path="C:\\MSGS"),
              [b"C:\\MSGS\\NEW.ECHO is not a path Husky can read; no line is "
