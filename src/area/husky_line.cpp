@@ -88,6 +88,18 @@ husky_entry husky_line(const area_def &a, const known_file &config) {
   }
   if (config.tags.contains(upper(area.msgname)))
     return out;
+  // fidoconfig takes a word that is the comment character for a comment,
+  // and takes the quotes off a word that starts and ends with one.
+  auto quoted_word = [](std::string_view w) {
+    return w.size() >= 2 && w.front() == '"' && w.back() == '"';
+  };
+  std::string_view tag = area.msgname.view();
+  if (tag == std::string_view(&h.comment, 1) || quoted_word(tag)) {
+    out.notes.push_back(std::string(tag) +
+                        " is not a tag Husky can read; no line is added to " +
+                        name);
+    return out;
+  }
 
   // The base: the closed path and the whole tag, a *.MSG folder closed too.
   // Before the confirmation the path may not be closed yet.
@@ -98,7 +110,7 @@ husky_entry husky_line(const area_def &a, const known_file &config) {
   if (!squish)
     base += path.back();
   if (base.find_first_of(path_separators()) == std::string::npos ||
-      base.find_first_of("`[] \t") != std::string::npos) {
+      base.find_first_of("`[] \t") != std::string::npos || quoted_word(base)) {
     out.notes.push_back(base +
                         " is not a path Husky can read; no line is "
                         "added to " +

@@ -185,6 +185,16 @@ class Husky(harness.Case):
             ("a path with a variable", area_keys(path="[msgb]/x"),
              [b"[msgb]/x/NEW.ECHO is not a path Husky can read; no line is "
               b"added to FIDO/CONFIG"], None),
+            # fidoconfig takes the quotes off, or the word for a comment.
+            ("a quoted tag", area_keys(tag='"q"'),
+             [b'"Q" is not a tag Husky can read; no line is added to '
+              b'FIDO/CONFIG'], None),
+            ("a tag that is the comment character", area_keys(tag="#"),
+             [b"# is not a tag Husky can read; no line is added to "
+              b"FIDO/CONFIG"], None),
+            ("a quoted base", area_keys(tag='q"', path='"/var'),
+             [b'"/var/Q" is not a path Husky can read; no line is added to '
+              b'FIDO/CONFIG'], None),
             ("a path with a backquote", area_keys(path="/var/`id`"),
              [b"/var/`id`/NEW.ECHO is not a path Husky can read; no line is "
               b"added to FIDO/CONFIG"], None),
