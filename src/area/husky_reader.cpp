@@ -176,7 +176,9 @@ private:
     } else if (iequals(keyword, "endif")) {
       depth_ = std::max(0, depth_ - 1);
     } else if (iequals(keyword, "commentChar")) {
-      if (!word.empty()) {
+      // fidoconfig refuses any other character, and then hpt does not run.
+      constexpr std::string_view valid = "#;!%$\\";
+      if (word.size() == 1 && valid.find(word[0]) != std::string_view::npos) {
         comment_ = word[0];
         comments_.emplace_back(at_, word[0]);
       }

@@ -45,8 +45,12 @@ TEST_F(HuskyReader, CommentsAreWholeLinesAndBlankedCommentCharacters) {
                                          "commentChar ;\n"
                                          "; EchoArea C4 /x\n"
                                          "EchoArea D /x # ; not a comment\n"
-                                         "EchoArea E ; F\n"}});
-  EXPECT_EQ(tags(f), (std::set<std::string>{"A#1", "#B", "D", "E"}));
+                                         "EchoArea E ; F\n"
+                                         // Refused by fidoconfig: no change.
+                                         "commentChar -\n"
+                                         "commentChar ;;\n"
+                                         "EchoArea G - H ; I\n"}});
+  EXPECT_EQ(tags(f), (std::set<std::string>{"A#1", "#B", "D", "E", "G"}));
   EXPECT_EQ(f.husky.addresses, std::vector<std::string>{"2:5020/1.0"});
   EXPECT_EQ(f.husky.comment, ';');
 }
