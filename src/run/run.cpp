@@ -44,10 +44,9 @@ int print(std::string_view text) {
 const char *syntax_text() {
   return "\n\n Syntax for using TOLLIVAN.EXE is as follows:\n\n\n"
          "              TOLLIVAN FILENAME.CTL <SQUISH.CFG> <AREAS.BBS> "
-         "<config> "
-         "\n\n"
-         "               The SQUISH.CFG, AREAS.BBS and config are optional. "
-         "If \n               you'd like TOLLIVAN to also add the new area "
+         "<config> \n\n"
+         "               The SQUISH.CFG, AREAS.BBS and config are optional. If "
+         "\n               you'd like TOLLIVAN to also add the new area "
          "\n                  into one of these files, use one of: \n\n"
          "                      TOLLIVAN FILENAME.CTL SQUISH.CFG\n"
          "                                    or \n"
