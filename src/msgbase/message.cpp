@@ -141,8 +141,10 @@ int MSGH::CloseMsg() {
   if (closed_)
     return 0;
   closed_ = true;
-  if (written_ && area_.number(file_))
+  if (written_ && area_.number(file_)) {
+    num_ = area_.high_;
     return 0;
+  }
   file_.discard();
   return written_ ? -1 : 0;
 }

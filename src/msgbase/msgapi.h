@@ -119,6 +119,8 @@ public:
   // free number, N.msg; gives 0, or -1 when that failed, in which case no
   // N.msg of it is left. A message not written whole is dropped.
   int CloseMsg();
+  // The number CloseMsg gave the message; 0 before it has one.
+  std::uint32_t MsgNum() const { return num_; }
 
   explicit MSGH(MSG &area);
   MSGH(const MSGH &) = delete;
@@ -130,6 +132,7 @@ private:
   unseen_file file_;
   bool written_ = false;
   bool closed_ = false;
+  std::uint32_t num_ = 0;
 };
 
 // Starts the layer; always gives 0.

@@ -103,6 +103,12 @@ void write_netmail_message() {
     give_up_because("\n\nCan't Write NetMail Message, message not written\n\n");
   }
   MSGCLOSEAPI();
+  // Where the message went, under the folder's name as configured.
+  path_text folder = base.netpath;
+  close_path(folder);
+  console_write("\n Stored as ");
+  console_write(folder);
+  console_write(std::to_string(msgh->MsgNum()) + ".msg\n");
 }
 
 } // namespace tollivan

@@ -56,7 +56,8 @@ class Request(harness.Case):
         self.assertEqual(status, 1)
         self.assert_request("netmail/8.msg", b"FIDO_SYSOP")
         self.assertEqual(self.read("netmail/7.MSG"), b"older")
-        self.assertIn(b"\nSelect Choice: 3\n\nThanks for using Tollivan", out)
+        self.assertIn(b"\nSelect Choice: 3\n Stored as netmail/8.msg\n"
+                      b"\n\nThanks for using Tollivan", out)
         self.assertEqual(self.files(), ["a.ctl", "netmail/7.MSG",
                                         "netmail/8.msg", "tollivan.cfg"])
 
@@ -89,6 +90,8 @@ class Request(harness.Case):
             self.read("squish.cfg"),
             b"\r\nEchoArea FIRST msgs/FIRST/  -p1:234/56 1:234/1\r\n"
             b"\r\nEchoArea SECOND msgs/SECOND/  -p1:234/56.0 1:234/1.0\r\n")
+        self.assertIn(b"Select Choice: 4\n Stored as netmail/1.msg\n", out)
+        self.assertIn(b"Select Choice: 3\n Stored as netmail/2.msg\n", out)
         first, second = out.split(b"Select Choice: 4")
         self.assertIn(b" (4) Yes and create request message to 1:234/1\n",
                       first)

@@ -74,7 +74,7 @@ TEST_F(Request, WithinZoneOneWithoutFlagsHoldsHeaderPidAndText) {
   EXPECT_EQ(read("netmail/1.msg"),
             header_names + bytes({0, 0, 1, 0, 56, 0, 0, 0, 234, 0, 234, 0}) +
                 stamps + bytes({0, 0, 0x01, 0x01, 0, 0}) + pid + body);
-  EXPECT_EQ(con.transcript(), "");
+  EXPECT_EQ(con.transcript(), "\n Stored as NETMAIL/1.msg\n");
   EXPECT_EQ(fido[0].node, "1:234/56.0");
   EXPECT_EQ(fido[0].hub, "1:234/1.0");
 }
