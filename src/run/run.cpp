@@ -58,6 +58,23 @@ const char *syntax_text() {
          "\n\n\n";
 }
 
+const char *help_text() {
+  return " Options:\n"
+         "   --help, -h      this text\n"
+         "   --version, -V   the version\n"
+         "   --              what follows is a file name, also when it "
+         "begins with -\n\n"
+         " Exit status:\n"
+         "   0  --help or --version\n"
+         "   1  the normal end: everything confirmed was written\n"
+         "   2  the configuration is missing, unreadable or not written\n"
+         "   3  input ended before the dialogue was finished\n"
+         "   4  the terminal is smaller than 80 x 24\n"
+         "   5  something confirmed was not written whole\n"
+         "  64  an unknown option\n"
+         " 130  ended by a signal (Ctrl-C)\n";
+}
+
 void draw_intro() {
   console_clear();
   console_cursor(cursor_shape::hidden);
@@ -217,7 +234,7 @@ int main(int argc, char **argv) {
       options = false;
     } else if (options && a.size() > 1 && a[0] == '-') {
       if (a == "--help" || a == "-h") {
-        return print(syntax_text());
+        return print(std::string(syntax_text()) + help_text());
       }
       if (a == "--version" || a == "-V") {
         return print("tollivan " + std::string(ver) + "\n");

@@ -18,5 +18,7 @@ void closing_menu(int argc, const std::string &argv1, const std::string *argv2);
 void farewell();
 // The usage text of the usage screen and of --help.
 const char *syntax_text();
+// What --help adds to the usage text: the options and the exit statuses.
+const char *help_text();
 
 } // namespace tollivan

@@ -25,6 +25,21 @@ class Start(harness.Case):
         self.assertEqual(status, 0)
         self.assertIn(b"TOLLIVAN FILENAME.CTL <SQUISH.CFG> <AREAS.BBS> <config>", out)
         self.assertNotIn(b"Press Any Key", out)
+        # After the usage: the options and every exit status, one a line.
+        tail = out[out.index(b" Options:\n"):]
+        for line in (b"   --help, -h      this text\n",
+                     b"   --version, -V   the version\n",
+                     b"   --              what follows is a file name",
+                     b" Exit status:\n",
+                     b"   0  --help or --version\n",
+                     b"   1  the normal end: everything confirmed was written\n",
+                     b"   2  the configuration is missing",
+                     b"   3  input ended", b"   4  the terminal is smaller",
+                     b"   5  something confirmed was not written whole\n",
+                     b"  64  an unknown option\n",
+                     b" 130  ended by a signal (Ctrl-C)\n"):
+            self.assertIn(line, tail)
+        self.assertTrue(out.endswith(b" 130  ended by a signal (Ctrl-C)\n"))
 
     def test_short_options_and_options_after_a_file_name(self):
         for args in (["-V"], ["A.CTL", "--version"]):
