@@ -39,7 +39,7 @@ void ask_until_end(scripted_console &con) {
       break;
     }
     default:
-      console_key_echo();
+      console_single_key(turn % 8 == 3);
     }
     check(con.col() >= 1 && con.col() <= 80);
     check(con.row() >= 1 && con.row() <= 25);

@@ -35,7 +35,7 @@ constexpr std::string_view blanks = " \t";
   console_write("\n\nError Opening TOLLIVAN.CFG file!!!\n\n");
   for (;;) {
     console_write("\n\nWould you like to create one?  [Y/n]  ");
-    int key = console_key_echo();
+    int key = console_single_key(true);
     if (key == 'Y' || key == 'y' || key == 13)
       get_config_data();
     if (key == 'N' || key == 'n') {

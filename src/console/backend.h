@@ -48,6 +48,8 @@ struct console_state {
   std::unique_ptr<display> out;
   std::function<void(int)> on_exit; // must not return
   bool after_cr = false;            // an LF right after a CR is the same Enter
+  bool owed_line_end = false;       // a single key was answered: one line
+                                    // end that comes next is its own
   int pushed_back = key_timeout;    // a byte read ahead after an Escape
 };
 

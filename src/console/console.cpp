@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace tollivan {
 
@@ -120,6 +121,10 @@ int next_key(bool nav) {
     int b = raw_byte(-1);
     if (b == key_end)
       input_ended();
+    if (std::exchange(c.owed_line_end, false) && (b == '\r' || b == '\n')) {
+      c.after_cr = b == '\r';
+      continue;
+    }
     if (b == '\n' && c.after_cr) {
       c.after_cr = false;
       continue;
@@ -305,10 +310,14 @@ int console_key() { return next_key(false); }
 
 int console_nav_key() { return next_key(true); }
 
-int console_key_echo() {
+int console_single_key(bool enter_answers) {
   int key = next_key(false);
-  if (key != 13)
+  while (key == 13 && !enter_answers)
+    key = next_key(false);
+  if (key != 13) {
     console_put(echo_form(key));
+    console_now().owed_line_end = true;
+  }
   return key;
 }
 
@@ -340,7 +349,7 @@ int console_number() {
 bool console_confirm() {
   for (;;) {
     console_write("\nAre the above values correct? ");
-    int key = console_key_echo();
+    int key = console_single_key(false);
     if (key == 'Y' || key == 'y') {
       console_write("\n");
       return true;

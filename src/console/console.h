@@ -48,10 +48,13 @@ long console_scrolls();
 // a plain output, which keeps everything it was sent, gets nothing.
 void console_redraw_at(int col, int row, std::string_view s);
 
-// One key without echo / with echo; CR or LF (a CR LF pair once) give 13.
+// One key without echo; CR or LF (a CR LF pair once) give 13.
 // On a terminal, Ctrl-L at any question draws the whole screen again.
 int console_key();
-int console_key_echo();
+// A question answered by one key, echoed: one line end (CR, LF or CR LF)
+// typed after that key belongs to it and is dropped wherever it is read
+// next. Where Enter is no answer, CR and LF are skipped before the key.
+int console_single_key(bool enter_answers);
 
 // The keys that move through a list, as console_nav_key() gives them; every
 // value lies above the bytes 0..255.
@@ -78,9 +81,9 @@ std::string console_line(std::size_t n);
 // A whole number: empty lines skipped, then an optional sign and digits as a
 // 16-bit signed integer; the rest of the line dropped. No digits give 0.
 int console_number();
-// The question that ends both forms: Y writes a line break and gives true; N
-// clears the screen and gives false; any other key is refused and the
-// question asked again.
+// The question that ends both forms, a single key without Enter: Y writes a
+// line break and gives true; N clears the screen and gives false; any other
+// key is refused and the question asked again.
 bool console_confirm();
 
 // The text mode, read once at start and selected again: the whole screen is

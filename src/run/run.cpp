@@ -197,7 +197,7 @@ void closing_menu(int argc, const std::string &argv1,
   }
   for (;;) {
     console_write("\nSelect Choice: ");
-    int key = console_key_echo();
+    int key = console_single_key(false);
     if (key == '1') {
       console_clear();
       console_write("\n\n");

@@ -203,7 +203,8 @@ TEST(ConfigLoader, AFolderNamedLikeTheFileIsNotAConfiguration) {
 }
 
 TEST(ConfigLoader, MissingFileAnsweredYesOrEnterRunsTheSetup) {
-  for (const char *answer : {"\r", "y", "Y"}) {
+  // The Enter typed after y is y's own.
+  for (const char *answer : {"\r", "y\r", "Y\r\n"}) {
     SCOPED_TRACE(answer);
     reset_state();
     scratch_dir dir;

@@ -187,11 +187,41 @@ TEST(NumberInput, LargeNumbersStayWithinSixteenBits) {
 
 TEST(KeyInput, OneKeyIsOneByteAndEnterIs13) {
   scripted_console con("y\r\nn\n");
-  EXPECT_EQ(console_key_echo(), 'y');
-  EXPECT_EQ(console_key_echo(), 13);
+  EXPECT_EQ(console_key(), 'y');
+  EXPECT_EQ(console_key(), 13);
   EXPECT_EQ(console_key(), 'n'); // the LF after the CR belonged to it
   EXPECT_EQ(console_key(), 13);
-  EXPECT_EQ(con.row(1), "y");
+}
+
+// One line end after a single-key answer is the key's own, wherever it is
+// read next; where Enter is no answer, every CR and LF before the key is
+// skipped.
+TEST(KeyInput, TheLineEndAfterASingleKeyBelongsToIt) {
+  struct {
+    const char *keys;
+    bool enter_answers;
+    int key;
+    const char *line; // the line read after the key
+  } cases[] = {
+      {"y\rabc\r", false, 'y', "abc"},   {"y\nabc\r", false, 'y', "abc"},
+      {"y\r\nabc\r", false, 'y', "abc"}, {"yabc\r", false, 'y', "abc"},
+      {"y\r\rabc\r", false, 'y', ""},    {"\r\n\ryabc\r", false, 'y', "abc"},
+      {"\rabc\r", true, 13, "abc"},      {"n\n\rabc\r", true, 'n', ""},
+  };
+  for (auto &c : cases) {
+    scripted_console con(c.keys);
+    EXPECT_EQ(console_single_key(c.enter_answers), c.key) << c.keys;
+    EXPECT_EQ(console_line(10), c.line) << c.keys;
+    EXPECT_EQ(con.transcript(),
+              (c.key == 13 ? std::string() : std::string(1, char(c.key))) +
+                  c.line + "\n")
+        << c.keys;
+  }
+  // A second single-key question after the first takes its own key.
+  scripted_console con("y\r\r\n2\r\r");
+  EXPECT_EQ(console_single_key(false), 'y');
+  EXPECT_EQ(console_single_key(false), '2');
+  EXPECT_EQ(console_line(10), "");
 }
 
 TEST(EndOfInput, EndsTheProgramWithStatusThreeAtAnyQuestion) {
@@ -201,7 +231,7 @@ TEST(EndOfInput, EndsTheProgramWithStatusThreeAtAnyQuestion) {
     const char *shown;
   } cases[] = {
       {"", [] { console_key(); }, "\nInput ended\n"},
-      {"", [] { console_key_echo(); }, "\nInput ended\n"},
+      {"", [] { console_single_key(true); }, "\nInput ended\n"},
       {"partial", [] { console_line(10); }, "partial\nInput ended\n"},
       {"\r12", [] { console_number(); }, "\n12\nInput ended\n"},
   };

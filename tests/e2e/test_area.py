@@ -94,6 +94,32 @@ class AreaBlock(harness.Case):
                       b"Failed: No such file or directory\n", out)
         self.assertEqual(self.files(), ["tollivan.cfg"])
 
+    def test_the_line_end_typed_after_a_single_key_is_that_keys_own(self):
+        """y, n and the menu's choice with or without their Enter, in any
+        line end: the same run, the same text, the same block."""
+        self.write("tollivan.cfg", CONFIG)
+        form = TESTECHO_KEYS[:-1]  # from the intro key to the Path
+        status, plain = self.tollivan(["area.ctl"], form + "n" + form[1:] +
+                                      "y1")
+        self.assertEqual(status, 1)
+        self.assertEqual(self.read("area.ctl"), TESTECHO_BLOCK)
+        self.assertIn(b"\nAre the above values correct? n", plain)
+        for end in ("\r", "\n", "\r\n"):
+            with self.subTest(end=end):
+                self.write("area.ctl", b"")
+                keys = form + "n" + end + form[1:] + "y" + end + "1" + end
+                status, out = self.tollivan(["area.ctl"], keys)
+                self.assertEqual(status, 1)
+                self.assertEqual(self.read("area.ctl"), TESTECHO_BLOCK)
+                self.assertEqual(out, plain)
+        # Where Enter is no answer, every further line end is skipped too.
+        self.write("area.ctl", b"")
+        status, out = self.tollivan(["area.ctl"],
+                                    form + "\r\n\ry\r\r\n\r1\r\n")
+        self.assertEqual(status, 1)
+        self.assertEqual(self.read("area.ctl"), TESTECHO_BLOCK)
+        self.assertNotIn(b"Invalid Selection", out)
+
     def test_nothing_is_written_when_input_ends_before_the_confirmation(self):
         self.write("tollivan.cfg", CONFIG)
         status, out = self.tollivan(["area.ctl"], TESTECHO_KEYS[:-1])

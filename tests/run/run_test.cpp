@@ -78,13 +78,12 @@ TEST(ClosingMenu, OffersTheRequestOnlyForEchoMailAndNamesTheFiles) {
 TEST(ClosingMenu, RefusesOtherKeysThenQuitsWithTheFarewell) {
   reset_state();
   base.bast = "2";
-  scripted_console con("x\r1");
+  // Enter is no answer here: the line ends after x are skipped.
+  scripted_console con("x\r\r\n\n1");
   EXPECT_EQ(run_to_exit([] { closing_menu(2, "a.ctl", nullptr); }), 1);
   const std::string &t = con.transcript();
   std::string tail =
       "\nSelect Choice: x\n Invalid Selection, please try again\n"
-      "\nSelect Choice: "
-      "\n Invalid Selection, please try again\n"
       "\nSelect Choice: 1\n\n" +
       farewell_text;
   ASSERT_GE(t.size(), tail.size());
