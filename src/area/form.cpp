@@ -28,9 +28,9 @@ namespace tollivan {
 // screen where the hint row is one of the last two they scroll it.
 void dd() {
   int col = console_col(), row = console_row();
-  console_move(x1, y1);
-  console_write(
-      " Press RETURN to use the default value given TOLLIVAN.CFG\n\n");
+  console_show_at(x1, y1,
+                  " Press RETURN to use the default value given "
+                  "TOLLIVAN.CFG\n\n");
   console_move(col, row);
 }
 
@@ -110,11 +110,13 @@ void ask_defaulted(std::string_view label, std::size_t width, text<N> &typed,
 }
 
 void ask_type() {
-  prompt(" Type of Base         : ");
+  int row = console_row();
   auto chosen = [] { return has(base.bast, '1') || has(base.bast, '2'); };
   do {
-    console_clear_from(x, y);
-    console_write_lines(panel_col, y, type_panel);
+    // Asked again whole after a refusal, so a transcript shows the question.
+    console_clear_from(1, row);
+    prompt(" Type of Base         : ");
+    console_show_lines(panel_col, y, type_panel);
     console_move(x, y);
     base.bast = console_line(4);
     if (!chosen())
@@ -146,7 +148,7 @@ void ask_tag_and_name(int type_row) {
   note_answer(base.msgname);
 
   prompt(" Message Base Name    : ");
-  console_write_at(38, y - 2, "Pressing ENTER will use the Echo Tag value");
+  console_show_at(38, y - 2, "Pressing ENTER will use the Echo Tag value");
   console_move(x, y);
   base.areaname = console_line(name_s);
   console_clear_from(38, y - 2);
@@ -162,7 +164,7 @@ void ask_tag_and_name(int type_row) {
 void ask_attribute() {
   dd();
   prompt(" Attribute for Area   : ");
-  console_write_lines(panel_col, y - 6, attribute_panel);
+  console_show_lines(panel_col, y - 6, attribute_panel);
   console_move(x, y);
   tempp.attrib = console_line(attrib_s);
   console_clear_lines(panel_col, y - 6, attribute_panel);
@@ -188,13 +190,15 @@ void ask_attribute() {
 // The hint stays up: it is cleared after the Extra Options.
 void ask_format() {
   dd();
-  prompt(" Format of Base       : ");
-  console_write_lines(panel_col, y - 8, format_panel);
+  int row = console_row();
   auto accepted = [] {
     return tempp.tip.empty() || has(tempp.tip, '1') || has(tempp.tip, '2');
   };
   do {
-    console_clear_from(x, y);
+    console_clear_from(1, row);
+    prompt(" Format of Base       : ");
+    console_show_lines(panel_col, y - 8, format_panel);
+    console_move(x, y);
     tempp.tip = console_line(tip_s);
     if (!accepted())
       console_write_at(followup_col, y + 3, illegal);
@@ -215,7 +219,7 @@ void ask_format() {
 
 void ask_barricade(int r) {
   console_write_at(followup_col, r + 2, "Enter FileName for Area Barricade: ");
-  console_write_at(followup_col, r + 4, "Example: QUILB3.BAR");
+  console_show_at(followup_col, r + 4, "Example: QUILB3.BAR");
   console_move(37, r + 2);
   tempp.bar = console_line(bar_s);
   console_clear_from(followup_col, r + 4);
@@ -238,7 +242,7 @@ void ask_overrides(int r) {
   for (int i = 0; i < z1; ++i) {
     console_write_at(followup_col, r + 2,
                      "Enter Option and Access Level for Override: ");
-    console_write_at(followup_col, r + 4, "Example: Kill Normal/34");
+    console_show_at(followup_col, r + 4, "Example: Kill Normal/34");
     console_move(46, r + 2);
     tempp.over[static_cast<std::size_t>(i)] = console_line(30);
     console_clear_from(followup_col, r + 4);
@@ -249,10 +253,12 @@ void ask_overrides(int r) {
 void ask_origin(int r) {
   for (;;) {
     console_write_at(followup_col, r + 2, "Enter Aka Number  : ");
-    console_write_at(followup_col, r + 3, "Enter Origin Line : ");
-    console_write_at(followup_col, r + 5, "Example : 1  ");
-    console_write("\n         : The Example BBS");
-    console_write_at(22, r + 2, "       ");
+    // The second question stands from the start; a transcript gets it
+    // when it is asked.
+    console_show_at(followup_col, r + 3, "Enter Origin Line : ");
+    console_show_at(followup_col, r + 5,
+                    "Example : 1  \n         : The Example BBS");
+    console_show_at(22, r + 2, "       ");
     console_move(22, r + 2);
     tempp.origin = console_line(5);
     int k = origin_index();
@@ -263,7 +269,7 @@ void ask_origin(int r) {
   }
   console_clear_from(35, r + 2);
   console_clear_from(35, r + 3);
-  console_move(22, r + 3);
+  console_write_at(followup_col, r + 3, "Enter Origin Line : ");
   tempp.origin1 = console_line(50);
   for (int row : {r + 2, r + 3, r + 5, r + 6})
     console_clear_from(followup_col, row);
@@ -271,7 +277,7 @@ void ask_origin(int r) {
 
 void ask_days(int r) {
   console_write_at(followup_col, r + 2, "Enter Number of Days for Renum: ");
-  console_write_at(followup_col, r + 4, "Example: 2");
+  console_show_at(followup_col, r + 4, "Example: 2");
   console_move(34, r + 2);
   tempp.days = console_line(4);
   console_clear_from(followup_col, r + 2);
@@ -283,7 +289,7 @@ int ask_options(int format_row) {
   console_move(1, format_row + 1);
   dd();
   prompt(" Extra Options        : ");
-  console_write_lines(panel_col, y - 9, options_panel);
+  console_show_lines(panel_col, y - 9, options_panel);
   console_move(x, y);
   tempp.other = console_line(other_s);
   console_clear_lines(panel_col, y - 9, options_panel);

@@ -98,8 +98,8 @@ void ask_fields() {
   console_write("\n\n");
   x1 = console_col();
   y1 = console_row();
-  console_write_at(x1 + 46, y1, "Just press <ENTER> to not");
-  console_write_at(x1 + 46, y1 + 1, "default to a value");
+  console_show_at(x1 + 46, y1, "Just press <ENTER> to not");
+  console_show_at(x1 + 46, y1 + 1, "default to a value");
   console_write_at(x1, y1, " Message Access        : ");
   setup.msgaccess = console_line(access_s);
   console_clear_from(x1 + 46, y1);
@@ -108,7 +108,7 @@ void ask_fields() {
   console_write_at(x1, y1 + 1, " Attribute for Area    : ");
   x = console_col();
   y = console_row();
-  console_write_lines(x + panel, y - 1, attribute_panel);
+  console_show_lines(x + panel, y - 1, attribute_panel);
   setup.attrib = choice(attrib_s, "1234", 4);
   console_clear_lines(x + panel, y - 1, attribute_panel);
   console_clear_from(x - panel, y + 4);
@@ -129,7 +129,7 @@ void ask_fields() {
   console_write(" Format of Base        : ");
   x = console_col();
   y = console_row();
-  console_write_lines(x + panel, y - 4, format_panel);
+  console_show_lines(x + panel, y - 4, format_panel);
   setup.tip = choice(tip_s, "12", 3);
   if (has(setup.tip, '1')) {
     console_write_at(x, y, "Squish");
@@ -145,7 +145,7 @@ void ask_fields() {
   console_write_at(x - label_w, y + 1, " Extra Options         : ");
   x = console_col();
   y = console_row();
-  console_write_lines(x + panel, y - 5, options_panel);
+  console_show_lines(x + panel, y - 5, options_panel);
   console_move(x, y);
   setup.other = console_line(other_s);
   console_clear_lines(x + panel, y - 5, options_panel);

@@ -6,6 +6,7 @@
 #include "console/screen.h"
 #include "platform/platform.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -28,11 +29,26 @@ public:
   virtual bool terminal() const = 0;
 };
 
+// Where the cursor stands: its cell, and the rows the screen had scrolled
+// by then, so that rows written at different times can be told apart.
+struct place {
+  int col, row;
+  std::uint64_t scrolls;
+  std::uint64_t line() const {
+    return scrolls + static_cast<std::uint64_t>(row);
+  }
+};
+
 class display {
 public:
   virtual ~display() = default;
-  // Bytes just written or echoed, in order.
-  virtual void wrote(std::string_view) {}
+  // Text just written or echoed, in order: written from `from`, it left the
+  // cursor at `to`. Text only a screen shows (panels, hints) and erasures
+  // never come here.
+  virtual void wrote(std::string_view, place /*from*/, place /*to*/) {}
+  // The program's own control bytes that the model does not hold (the
+  // Backspace echo of a line edit), leaving the cursor at `to`.
+  virtual void control(std::string_view, place /*to*/) {}
   // Brings what is shown up to date with the model.
   virtual void show(const screen &) {}
   // Forgets what is shown, so the next show() draws everything afresh.
@@ -58,7 +74,13 @@ console_state &console_now();
 std::unique_ptr<key_source> stream_keys(int fd);
 // The same bytes, read as typed on a terminal (raw mode is set elsewhere).
 std::unique_ptr<key_source> terminal_keys(int fd);
+// A transcript of the text written, for a pipe, a log or a dumb terminal.
 std::unique_ptr<display> plain_display(int fd);
+// Text as the plain output sends it: every control byte but tab, line feed
+// and carriage return, DEL, every C1 control (U+0080 to U+009F) and every
+// byte 0x80 to 0x9F outside a valid UTF-8 character become '?', so nothing
+// written reaches a terminal that shows the log as an escape sequence.
+std::string plain_text(std::string_view s);
 
 // A terminal as the renderer draws on it.
 using term_size = terminal_size;

@@ -24,11 +24,22 @@ constexpr int ctrl(char letter) { return letter & 0x1F; }
 // Bytes 0 to 31 and 127, which a field never keeps.
 constexpr bool control_byte(int key) { return key < 0x20 || key == 0x7F; }
 
-// Writes to the model and tells the output.
+place here() {
+  const screen &s = scr();
+  return {s.col(), s.row(), s.scrolls()};
+}
+
+// Writes to the model and tells the output; a closing line feed is told on
+// its own, from where the text before it ended.
 void emit(std::string_view s) {
+  if (s.size() > 1 && s.back() == '\n') {
+    emit(s.substr(0, s.size() - 1));
+    s = s.substr(s.size() - 1);
+  }
   console_state &c = console_now();
+  place from = here();
   c.scr->write(s);
-  c.out->wrote(s);
+  c.out->wrote(s, from, here());
 }
 
 [[noreturn]] void input_ended() {
@@ -220,7 +231,7 @@ void retype(answer &a, std::string text) {
   s.write(blanks);
   s.move(col, row);
   std::string back(static_cast<std::size_t>(cells), '\b');
-  console_now().out->wrote(back + blanks + back);
+  console_now().out->control(back + blanks + back, here());
   a.text = std::move(text);
   a.full = false;
 }
@@ -272,10 +283,10 @@ void console_clear_from(int col, int row) {
   console_clear_eol();
 }
 
-void console_write_lines(
+void console_show_lines(
     int col, int top, std::span<const std::pair<int, std::string_view>> lines) {
   for (auto [row, text] : lines)
-    console_write_at(col, top + row, text);
+    console_show_at(col, top + row, text);
 }
 
 void console_clear_lines(
@@ -297,6 +308,11 @@ void console_cursor(cursor_shape shape) {
 }
 
 long console_scrolls() { return static_cast<long>(scr().scrolls()); }
+
+void console_show_at(int col, int row, std::string_view s) {
+  console_move(col, row);
+  scr().write(s);
+}
 
 void console_redraw_at(int col, int row, std::string_view s) {
   screen &m = scr();

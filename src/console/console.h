@@ -34,15 +34,20 @@ int console_row();
 void console_clear_eol(); // blanks to the end of the row; cursor stays
 void console_clear();     // whole screen blank, cursor at (1, 1)
 void console_cursor(cursor_shape shape);
-// Writes each line of a list at column `col` of row `top` + its own row, in
-// order; and clears those rows from column `col` on.
-void console_write_lines(
+// Shows each line of a panel at column `col` of row `top` + its own row, in
+// order, as console_show_at does (a screen only); and clears those rows from
+// column `col` on.
+void console_show_lines(
     int col, int top, std::span<const std::pair<int, std::string_view>> lines);
 void console_clear_lines(
     int col, int top, std::span<const std::pair<int, std::string_view>> lines);
 // Rows the screen has scrolled up so far: a row noted earlier is now that
 // many rows higher.
 long console_scrolls();
+// Moves, then writes text that only a screen shows: a choice panel, a hint,
+// blanks over an old answer. A plain output, a transcript of the dialogue,
+// gets none of it.
+void console_show_at(int col, int row, std::string_view s);
 // Writes text at (col, row) again where it stood before and something has
 // since covered it, leaving the cursor where it is. Only the screen changes:
 // a plain output, which keeps everything it was sent, gets nothing.

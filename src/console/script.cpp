@@ -28,7 +28,8 @@ private:
 
 class transcript_display : public display {
 public:
-  void wrote(std::string_view s) override { text += s; }
+  void wrote(std::string_view s, place, place) override { text += s; }
+  void control(std::string_view s, place) override { text += s; }
   std::string text;
 };
 

@@ -1,5 +1,5 @@
-// The byte-stream input and the plain-text output: what the console uses
-// when stdin or stdout is not a terminal (a script, a pipe, a file).
+// The byte-stream input: what the console reads when stdin is not a terminal
+// (a script, a pipe, a file), and the same bytes as typed on a terminal.
 #include "console/backend.h"
 
 #include "platform/platform.h"
@@ -45,21 +45,6 @@ public:
   bool terminal() const override { return true; }
 };
 
-class plain : public display {
-public:
-  explicit plain(int fd) : fd_(fd) {}
-  void wrote(std::string_view s) override { pending_ += s; }
-  // A reader that has gone loses the text; the program's files do not.
-  void show(const screen &) override {
-    write_all(fd_, pending_);
-    pending_.clear();
-  }
-
-private:
-  int fd_;
-  std::string pending_;
-};
-
 } // namespace
 
 std::unique_ptr<key_source> stream_keys(int fd) {
@@ -68,10 +53,6 @@ std::unique_ptr<key_source> stream_keys(int fd) {
 
 std::unique_ptr<key_source> terminal_keys(int fd) {
   return std::make_unique<terminal_source>(fd);
-}
-
-std::unique_ptr<display> plain_display(int fd) {
-  return std::make_unique<plain>(fd);
 }
 
 } // namespace tollivan

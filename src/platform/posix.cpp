@@ -122,6 +122,8 @@ void set_run_modes() {
 // written, the terminal is as we found it and no temporary file is left.
 void on_terminating_signal(int) {
   restore_terminal();
+  if (!drawing)
+    say(detail::below_text); // plain text: the line it stopped in ends
   detail::pending_files_remove();
   ::_exit(130);
 }

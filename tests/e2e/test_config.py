@@ -40,8 +40,8 @@ class Setup(harness.Case):
         self.assertEqual(status, 1)
         self.assertEqual(self.read("tollivan.cfg"), EXPECTED)
         refusal = b" No blanks, please: each field of an address is one word"
-        self.assertIn(b": H, C\n" + refusal + b"H\n", out)
-        self.assertIn(b": Area Fix\n" + refusal + b"Raid\n", out)
+        self.assertIn(b": H, C\n" + refusal + b"\nH\n", out)
+        self.assertIn(b": Area Fix\n" + refusal + b"\nRaid\n", out)
 
     def test_setup_replaces_a_file_of_another_letter_case(self):
         self.write("TOLLIVAN.CFG", b"Keys       OLD\r\n")
