@@ -16,13 +16,18 @@ std::string config_text(int count);
 // Writes the configuration file from `setup` and fido[0..count], first
 // closing both paths with their separator.
 void write_config_data(int count);
-// The setup dialogue; writes the file and ends the program.
+// The setup dialogue, which offers what an existing file holds; writes the
+// file and ends the program.
 [[noreturn]] void get_config_data();
 // Reads the configuration file line by line, each line into `base`, `fido`
 // and `total_aka`, or offers to create a missing file; ends
 // the run with status 2 on a file that exists but cannot be read or is not
 // a regular file.
 void read_config_file();
+// Reads an existing configuration file as read_config_file does, leaving
+// what it does not hold (a Keys line, say) as it was; false when there is
+// none.
+bool load_config_file();
 // Interprets one configuration line.
 void search_for_keywords(std::string_view line);
 

@@ -70,18 +70,19 @@ int k = 0;
 }
 
 // Opens the configuration file for reading, and takes nothing but a regular
-// file. Offers to create it only when there is none.
-void open_config(text_reader &file) {
+// file; false when there is none.
+bool open_config(text_reader &file) {
   std::optional<std::string> name = find_name(config_name);
   if (!name)
     unreadable();
   if (!file.open(*name)) {
     if (errno == ENOENT)
-      missing_file();
+      return false;
     unreadable();
   }
   if (!file.regular())
     unusable("TOLLIVAN.CFG is not a regular file");
+  return true;
 }
 
 // The rest of a line after its first word, without surrounding blanks.
@@ -128,8 +129,17 @@ void fill_entry(fidonet &e, const std::vector<std::string_view> &w) {
 } // namespace
 
 void read_config_file() {
+  if (!load_config_file())
+    missing_file();
+  if (k == 0)
+    base.key = "    ";
+  console_write("\n\n");
+}
+
+bool load_config_file() {
   text_reader file;
-  open_config(file);
+  if (!open_config(file))
+    return false;
   k = 0;
   file.watch_for(';');
   for (std::string line; file.next(line, line_keep);) {
@@ -142,9 +152,7 @@ void read_config_file() {
   }
   if (file.failed())
     unreadable();
-  if (k == 0)
-    base.key = "    ";
-  console_write("\n\n");
+  return true;
 }
 
 void search_for_keywords(std::string_view line) {

@@ -13,6 +13,9 @@
 #include "model/panels.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -42,18 +45,153 @@ bool has_any(std::string_view s, std::string_view digits) {
   return s.find_first_of(digits) != std::string_view::npos;
 }
 
-// Asks for a numbered choice at (x, y) until the answer is empty or holds
-// one of the allowed digits; a refusal shows `refusal_rows` below the row.
-std::string choice(std::size_t width, std::string_view allowed,
-                   int refusal_rows) {
+// True when the dialogue offers the values of the file it replaces.
+bool offering = false;
+
+// An answer at the cursor over the value in force: Enter alone keeps it,
+// and a lone "-" empties it. Gives nothing when the value was kept.
+std::optional<std::string> answer_over(std::size_t width,
+                                       std::string_view value) {
+  std::optional<std::string> typed = console_line_over(width, value);
+  if (typed && *typed == "-")
+    typed->clear();
+  return typed;
+}
+
+// What an entry of the form section shows once it is answered.
+enum class shown { answer, attribute_words, format_word };
+
+// A field of `setup`, whatever its width.
+struct field_ref {
+  std::string (*get)();
+  void (*set)(const std::string &);
+};
+
+template <auto member> constexpr field_ref field_of() {
+  return {[] { return (setup.*member).str(); },
+          [](const std::string &v) { setup.*member = v; }};
+}
+
+// One entry of the form section. Its label starts at the cursor, or on the
+// row below the previous entry's value row; a choice panel stands at column
+// x + 23 from `panel_row` rows off the value's row while it is asked.
+struct form_entry {
+  std::string_view label;
+  field_ref field;
+  std::size_t width;  // the field's width, its NUL counted
+  bool below = false; // the label on the row below the last value's
+  std::span<const panel_line> panel = {};
+  int panel_row = 0;
+  std::string_view allowed = {}; // a typed answer holds one, or is empty
+  int refusal_row = 0;           // a refused answer is told this far below
+  shown after = shown::answer;
+};
+
+const form_entry form_entries[] = {
+    {.label = " Message Access        : ",
+     .field = field_of<&temp::msgaccess>(),
+     .width = access_s},
+    {.label = " Attribute for Area    : ",
+     .field = field_of<&temp::attrib>(),
+     .width = attrib_s,
+     .below = true,
+     .panel = attribute_panel,
+     .panel_row = -1,
+     .allowed = "1234",
+     .refusal_row = 4,
+     .after = shown::attribute_words},
+    {.label = " Keys to require       : ",
+     .field = field_of<&temp::key>(),
+     .width = keys_s,
+     .below = true},
+    {.label = " Messages to Keep      : ",
+     .field = field_of<&temp::renum_max>(),
+     .width = renum_s},
+    {.label = " Format of Base        : ",
+     .field = field_of<&temp::tip>(),
+     .width = tip_s,
+     .panel = format_panel,
+     .panel_row = -4,
+     .allowed = "12",
+     .refusal_row = 3,
+     .after = shown::format_word},
+    {.label = " Extra Options         : ",
+     .field = field_of<&temp::other>(),
+     .width = other_s,
+     .below = true,
+     .panel = options_panel,
+     .panel_row = -5},
+    {.label = " Path                  : ",
+     .field = field_of<&temp::path>(),
+     .width = path_s,
+     .below = true},
+    {.label = " Path to NetMail Area  : ",
+     .field = field_of<&temp::netpath>(),
+     .width = path_s},
+};
+
+// Asks one entry at (x, y) until its answer is taken: a kept value always
+// is; a typed one when it is empty or holds one of the allowed digits.
+// Gives the typed answer, or nothing when the value was kept.
+std::optional<std::string> ask_form_entry(const form_entry &e) {
   for (;;) {
-    console_clear_from(x, y);
-    std::string answer = console_line(width);
-    if (answer.empty() || has_any(answer, allowed))
-      return answer;
-    console_write_at(x - panel, y + refusal_rows,
+    if (!e.allowed.empty())
+      console_clear_from(x, y);
+    else
+      console_move(x, y);
+    std::optional<std::string> typed = answer_over(e.width, e.field.get());
+    if (!typed || e.allowed.empty() || typed->empty() ||
+        has_any(*typed, e.allowed))
+      return typed;
+    console_write_at(x - panel, y + e.refusal_row,
                      "Illegal choice, please select again");
+    // Asked again whole, so a transcript shows the question.
+    console_write_at(x - label_w, y, e.label);
   }
+}
+
+// Takes the answer into the field and shows what the entry shows for it.
+void take_form_answer(const form_entry &e, std::optional<std::string> typed) {
+  if (typed) {
+    std::string v = *typed;
+    if (e.after == shown::format_word) {
+      if (has(v, '1')) {
+        console_write_at(x, y, "Squish");
+        v = "SQUISH";
+      }
+      if (has(v, '2')) {
+        console_write_at(x, y, "*.MSG");
+        v = "*.MSG";
+      }
+    }
+    e.field.set(v);
+  }
+  std::string value = e.field.get();
+  if (e.after == shown::attribute_words && !value.empty()) {
+    console_move(x, y);
+    for (char d = '1'; d <= '4'; ++d)
+      if (has(value, d)) {
+        console_write(attribute_words[d - '1']);
+        console_write("\n");
+      }
+  }
+}
+
+// The hint of the form section, at (x1 + 46, y1) while the first entry
+// waits.
+void show_hint(bool shown) {
+  if (!shown) {
+    int col = console_col(), row = console_row();
+    console_clear_from(x1 + 46, y1);
+    console_clear_from(x1 + 46, y1 + 1);
+    console_move(col, row);
+    return;
+  }
+  console_show_at(x1 + 46, y1,
+                  offering ? "Just press <ENTER> to keep"
+                           : "Just press <ENTER> to not");
+  console_show_at(x1 + 46, y1 + 1,
+                  offering ? "the value shown" : "default to a value");
 }
 
 // One field of an address entry, after its prompt. The address line splits
@@ -61,35 +199,78 @@ std::string choice(std::size_t width, std::string_view allowed,
 // the row below and the field asked again in place; the refusal goes once an
 // answer is taken.
 template <std::size_t N> void ask_word(std::string_view label, text<N> &field) {
+  std::size_t lead = label.find_first_not_of('\n');
+  console_write(label.substr(0, lead));
+  label.remove_prefix(lead);
+  int label_col = console_col();
   console_write(label);
-  int col = console_col();
   bool refused = false;
   for (;;) {
-    std::string answer = console_line(N);
+    std::optional<std::string> answer = answer_over(N, field.view());
     int row = console_row() - 1; // the answer's row, also after a scroll
-    if (answer.find_first_of(" \t") == std::string::npos) {
-      field = answer;
+    if (!answer || answer->find_first_of(" \t") == std::string::npos) {
+      if (answer)
+        field = *answer;
       if (refused)
         console_clear_eol();
       return;
     }
     console_write_at(1, row + 1, word_refusal);
-    console_clear_from(col, row);
+    // Asked again whole, so a transcript shows the question.
+    console_clear_from(label_col, row);
+    console_write(label);
     refused = true;
   }
 }
 
-// The five answers of one address entry, after their prompts.
-void ask_entry(fidonet &e, std::string_view node, std::string_view hub,
-               std::string_view password, std::string_view flags) {
-  ask_word(node, e.node);
-  ask_word(hub, e.hub);
-  ask_word(" To: field in uplink message (default AreaFix) : ", e.name);
-  ask_word(password, e.password);
-  ask_word(flags, e.flags);
+// The labels of an address entry's fields but the To: name's.
+struct entry_labels {
+  std::string node, hub, password, flags;
+};
+
+entry_labels labels_of(int j) {
+  if (j == 0)
+    return {" Primary Mail Address                          : ",
+            " Primary Hub Address                           : ",
+            " Password to use for uplink                    : ",
+            " Flags for message (H,C,K)                     : "};
+  if (j == 1)
+    return {" 1st AKA Address     \t\t\t       : ",
+            " 1st AKA's Hub Address \t\t\t       : ",
+            " Password used for this AKA    \t\t       : ",
+            " Flags (H,C,K)\t\t\t\t       : "};
+  const std::string password =
+      " Password used for this AKA                    : ";
+  const std::string flags = " Flags (H,C,K)                                 : ";
+  if (j == 2)
+    return {"\n 2nd AKA Address      \t\t\t       : ",
+            " 2nd AKA's Hub Address                         : ", password,
+            flags};
+  if (j == 3)
+    return {"\n 3rd AKA Address                               : ",
+            " 3rd AKA's Hub Address                         : ", password,
+            flags};
+  // The number's second digit takes a blank of the padding.
+  std::string num = std::to_string(j);
+  std::string pad(j <= 9 ? 31 : 30, ' ');
+  return {"\n " + num + "th AKA Address" + pad + ": ",
+          " " + num + "th AKA's Hub Address" + pad.substr(6) + ": ", password,
+          flags};
 }
 
-// The screen form: defaults, paths and the primary address.
+// The five answers of one address entry, after their prompts.
+void ask_entry(int j) {
+  fidonet &e = fido[static_cast<std::size_t>(j)];
+  entry_labels l = labels_of(j);
+  ask_word(l.node, e.node);
+  ask_word(l.hub, e.hub);
+  ask_word(" To: field in uplink message (default AreaFix) : ", e.name);
+  ask_word(l.password, e.password);
+  ask_word(l.flags, e.flags);
+}
+
+// The screen form: defaults, paths and the primary address, the entries of
+// the table one after another.
 void ask_fields() {
   console_cursor(cursor_shape::normal);
   console_clear();
@@ -98,78 +279,37 @@ void ask_fields() {
   console_write("\n\n");
   x1 = console_col();
   y1 = console_row();
-  console_show_at(x1 + 46, y1, "Just press <ENTER> to not");
-  console_show_at(x1 + 46, y1 + 1, "default to a value");
-  console_write_at(x1, y1, " Message Access        : ");
-  setup.msgaccess = console_line(access_s);
-  console_clear_from(x1 + 46, y1);
-  console_clear_from(x1 + 46, y1 + 1);
-
-  console_write_at(x1, y1 + 1, " Attribute for Area    : ");
-  x = console_col();
-  y = console_row();
-  console_show_lines(x + panel, y - 1, attribute_panel);
-  setup.attrib = choice(attrib_s, "1234", 4);
-  console_clear_lines(x + panel, y - 1, attribute_panel);
-  console_clear_from(x - panel, y + 4);
-  if (!setup.attrib.empty()) {
-    console_move(x, y);
-    for (char d = '1'; d <= '4'; ++d)
-      if (has(setup.attrib, d)) {
-        console_write(attribute_words[d - '1']);
-        console_write("\n");
-      }
+  show_hint(true);
+  console_move(x1, y1);
+  for (const form_entry &e : form_entries) {
+    if (&e == form_entries + 1)
+      show_hint(false);
+    if (e.below)
+      console_move(x - label_w, y + 1);
+    console_write(e.label);
+    x = console_col();
+    y = console_row();
+    console_show_lines(x + panel, y + e.panel_row, e.panel);
+    std::optional<std::string> typed = ask_form_entry(e);
+    if (!e.allowed.empty())
+      console_clear_from(x - panel, y + e.refusal_row);
+    console_clear_lines(x + panel, y + e.panel_row, e.panel);
+    take_form_answer(e, typed);
   }
-
-  console_write_at(x - label_w, y + 1, " Keys to require       : ");
-  setup.key = console_line(keys_s);
-  console_write(" Messages to Keep      : ");
-  setup.renum_max = console_line(renum_s);
-
-  console_write(" Format of Base        : ");
-  x = console_col();
-  y = console_row();
-  console_show_lines(x + panel, y - 4, format_panel);
-  setup.tip = choice(tip_s, "12", 3);
-  if (has(setup.tip, '1')) {
-    console_write_at(x, y, "Squish");
-    setup.tip = "SQUISH";
-  }
-  if (has(setup.tip, '2')) {
-    console_write_at(x, y, "*.MSG");
-    setup.tip = "*.MSG";
-  }
-  console_clear_lines(x + panel, y - 4, format_panel);
-  console_clear_from(x - panel, y + 3);
-
-  console_write_at(x - label_w, y + 1, " Extra Options         : ");
-  x = console_col();
-  y = console_row();
-  console_show_lines(x + panel, y - 5, options_panel);
-  console_move(x, y);
-  setup.other = console_line(other_s);
-  console_clear_lines(x + panel, y - 5, options_panel);
-
-  console_write_at(x - label_w, y + 1, " Path                  : ");
-  setup.path = console_line(path_s);
-  console_write(" Path to NetMail Area  : ");
-  setup.netpath = console_line(path_s);
-
-  ask_entry(fido[0], " Primary Mail Address                          : ",
-            " Primary Hub Address                           : ",
-            " Password to use for uplink                    : ",
-            " Flags for message (H,C,K)                     : ");
+  ask_entry(0);
 }
 
 // The AKA count and the AKAs' entries; gives the count, 0 to 12.
-int ask_akas() {
+int ask_akas(int offered) {
   console_write("\nHow many AKA's do you have : ");
   x = console_col();
   y = console_row();
   int n;
   for (;;) {
     console_clear_from(x, y);
-    n = leading_number(console_line(4));
+    std::string shown = offering ? std::to_string(offered) : "";
+    std::optional<std::string> typed = answer_over(4, shown);
+    n = leading_number(typed ? *typed : shown);
     if (n <= 12)
       break;
     console_write("\n\nSorry, maximum is 12 Aka's");
@@ -178,38 +318,26 @@ int ask_akas() {
   n = std::max(n, 0);
   console_clear_from(x - 29, y + 3);
   console_move(x - 29, y + 2);
-  for (int j = 1; j <= n; ++j) {
-    fidonet &e = fido[static_cast<std::size_t>(j)];
-    std::string num = std::to_string(j);
-    if (j == 1)
-      ask_entry(e, " 1st AKA Address     \t\t\t       : ",
-                " 1st AKA's Hub Address \t\t\t       : ",
-                " Password used for this AKA    \t\t       : ",
-                " Flags (H,C,K)\t\t\t\t       : ");
-    else if (j == 2)
-      ask_entry(e, "\n 2nd AKA Address      \t\t\t       : ",
-                " 2nd AKA's Hub Address                         : ",
-                " Password used for this AKA                    : ",
-                " Flags (H,C,K)                                 : ");
-    else if (j == 3)
-      ask_entry(e, "\n 3rd AKA Address                               : ",
-                " 3rd AKA's Hub Address                         : ",
-                " Password used for this AKA                    : ",
-                " Flags (H,C,K)                                 : ");
-    else if (j <= 9)
-      ask_entry(e,
-                "\n " + num + "th AKA Address                               : ",
-                " " + num + "th AKA's Hub Address                         : ",
-                " Password used for this AKA                    : ",
-                " Flags (H,C,K)                                 : ");
-    else
-      ask_entry(e,
-                "\n " + num + "th AKA Address                              : ",
-                " " + num + "th AKA's Hub Address                        : ",
-                " Password used for this AKA                    : ",
-                " Flags (H,C,K)                                 : ");
-  }
+  for (int j = 1; j <= n; ++j)
+    ask_entry(j);
   return n;
+}
+
+// The values an existing configuration file holds, offered by the
+// dialogue; gives its AKA count.
+int offer_existing() {
+  if (!load_config_file())
+    return 0;
+  offering = true;
+  setup.msgaccess = base.msgaccess;
+  setup.attrib = base.attrib;
+  setup.key = base.key;
+  setup.renum_max = base.renum_max;
+  setup.tip = base.tip;
+  setup.other = base.other;
+  setup.path = base.path;
+  setup.netpath = base.netpath;
+  return total_aka;
 }
 
 // An entry with a password and flags but no To: name writes to AreaFix.
@@ -272,9 +400,15 @@ void show_summary(int n) {
 } // namespace
 
 void get_config_data() {
+  int start_count = offer_existing();
+  // A pass the sysop does not confirm starts again from what was there.
+  const temp start = setup;
+  const std::array<fidonet, 13> start_fido = fido;
   for (;;) {
+    setup = start;
+    fido = start_fido;
     ask_fields();
-    int n = ask_akas();
+    int n = ask_akas(start_count);
     default_names(n);
     show_summary(n);
     if (console_confirm()) {

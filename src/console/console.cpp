@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -337,10 +338,13 @@ int console_single_key(bool enter_answers) {
   return key;
 }
 
-std::string console_line(std::size_t n) {
+namespace {
+
+// The line whose first key has been read already.
+std::string line_from(std::size_t n, int key) {
   answer a{n ? n - 1 : 0, console_col(), console_row(), scr().scrolls()};
   bool editing = console_now().keys->terminal();
-  for (int key = next_key(false); key != 13; key = next_key(false)) {
+  for (; key != 13; key = next_key(false)) {
     if (key == '\t')
       key = ' ';
     if (editing && edit(a, key))
@@ -351,6 +355,28 @@ std::string console_line(std::size_t n) {
   settle(a);
   console_write("\n");
   return a.text;
+}
+
+} // namespace
+
+std::string console_line(std::size_t n) { return line_from(n, next_key(false)); }
+
+std::optional<std::string> console_line_over(std::size_t n,
+                                             std::string_view offered) {
+  int col = console_col(), row = console_row();
+  console_show_at(col, row, offered);
+  int cells = (console_row() - row) * screen::cols + console_col() - col;
+  int key = next_key(false);
+  console_move(col, row);
+  if (key == 13) {
+    console_write(offered); // now an answer, for a transcript too
+    console_write("\n");
+    return std::nullopt;
+  }
+  // Only the offered value's cells: a panel may stand further right.
+  console_show_at(col, row, std::string(static_cast<std::size_t>(cells), ' '));
+  console_move(col, row);
+  return line_from(n, key);
 }
 
 int console_number() {

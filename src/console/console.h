@@ -11,6 +11,7 @@
 #include "model/text.h"
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -83,6 +84,12 @@ int console_nav_key();
 // Tab is kept as a blank and other control bytes never are; on a terminal
 // Backspace, Ctrl-U and Ctrl-W edit the line.
 std::string console_line(std::size_t n);
+// A line typed over an offered value: the value stands at the cursor, the
+// cursor after it, until a key comes. Enter alone keeps it (and gives
+// nothing); any other key clears it and starts the answer, given as
+// console_line gives it.
+std::optional<std::string> console_line_over(std::size_t n,
+                                             std::string_view offered);
 // A whole number: empty lines skipped, then an optional sign and digits as a
 // 16-bit signed integer; the rest of the line dropped. No digits give 0.
 int console_number();

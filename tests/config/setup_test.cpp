@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -251,7 +253,11 @@ TEST(SetupForm, AnAddressFieldWithABlankIsRefusedAndAskedAgainInPlace) {
   EXPECT_EQ(waiting.row(waiting.row() - 2),
             entry_row("To: field in uplink message (default AreaFix)", ""));
   const std::string &out = waiting.transcript();
-  EXPECT_TRUE(out.ends_with("Area Fix\n" + refusal + "\nInput ended\n")) << out;
+  // The question is asked again whole, for a transcript.
+  EXPECT_TRUE(out.ends_with(
+      "Area Fix\n" + refusal +
+      " To: field in uplink message (default AreaFix) : \nInput ended\n"))
+      << out;
 }
 
 TEST(SetupDialogue, RejectedValuesAreAskedAgainThenTheFileIsWritten) {
@@ -386,6 +392,125 @@ TEST(SetupDialogue, ACountOfNoAKAsWritesThePrimaryAddressAlone) {
               std::string::npos);
     EXPECT_EQ(con.transcript().find("AKA Address"), std::string::npos);
   }
+}
+
+} // namespace
+} // namespace tollivan
+
+namespace tollivan {
+namespace {
+
+// A configuration as a sysop keeps it: comments, a line setup has no entry
+// for, no Keys line, an AKA with an empty To: name.
+const std::string existing = "; my node\r\n"
+                             "AreaPath   /var/ftn/msgs/\r\n"
+                             "NetPath    /var/ftn/netmail/\r\n"
+                             "Address 1:2/3 1:2/0 AreaFix pw H\r\n"
+                             "Aka01 1:2/3.1 1:2/1 Raid pw1 C\r\n"
+                             "Color      blue\r\n"
+                             "Type       SQUISH\r\n"
+                             "Access     Normal\r\n"
+                             "Messages   500\r\n"
+                             "Attribute  13\r\n"
+                             "Other      159\r\n";
+
+// Entries of the form section, the primary address, the AKA count and the
+// AKA's five: 19 answers.
+constexpr std::size_t entries = 8 + 5 + 1 + 5;
+
+TEST(SetupOverAFile, EachEntryOffersItsValueWithTheCursorAfterIt) {
+  const checkpoint points[] = {
+      {"access, with the hint to keep",
+       "",
+       {{1, 6, " Message Access        : Normal"},
+        {47, 6, "Just press <ENTER> to keep"},
+        {47, 7, "the value shown"}},
+       {}},
+      {"the attribute digits as stored, beside their panel",
+       "\r",
+       {{1, 6, " Message Access        : Normal "},
+        {1, 7, " Attribute for Area    : 13 "},
+        {49, 8, "1  Public Only"}},
+       {{7, " Attribute for Area    : 13"}}},
+      {"the AKA count",
+       std::string(13, '\r'),
+       {{1, 20, "How many AKA's do you have : 1"}},
+       {}},
+      {"an AKA's hub",
+       std::string(15, '\r'),
+       {{50, 22, "1:2/3.1 "}, {50, 23, "1:2/1 "}, {1, 24, "Input ended"}},
+       {}},
+  };
+  for (const checkpoint &p : points) {
+    SCOPED_TRACE(p.name);
+    reset_state();
+    scratch_dir dir;
+    scratch_dir::write("tollivan.cfg", existing);
+    scripted_console con(p.keys);
+    EXPECT_EQ(run_to_exit(get_config_data), 3);
+    for (const spot &s : p.spots)
+      EXPECT_EQ(con.at(s.col, s.row, static_cast<int>(s.text.size())), s.text)
+          << "at " << s.col << "," << s.row;
+    for (const auto &[r, text] : p.rows)
+      EXPECT_EQ(con.row(r), text) << "row " << r;
+    EXPECT_EQ(scratch_dir::read("tollivan.cfg"), existing); // not replaced
+  }
+}
+
+TEST(SetupOverAFile, EnterThroughTheDialogueKeepsEveryValue) {
+  reset_state();
+  scratch_dir dir;
+  scratch_dir::write("tollivan.cfg", existing);
+  scripted_console con(std::string(entries, '\r') + "Y");
+  EXPECT_EQ(run_to_exit(get_config_data), 1);
+  // The same values; the comment and the line without an entry are gone,
+  // and the missing Keys stays missing.
+  EXPECT_EQ(scratch_dir::read("tollivan.cfg"),
+            "AreaPath   /var/ftn/msgs/\r\n"
+            "NetPath    /var/ftn/netmail/\r\n"
+            "Address 1:2/3 1:2/0 AreaFix pw H\r\n"
+            "Aka01 1:2/3.1 1:2/1 Raid pw1 C\r\n"
+            "Type       SQUISH\r\n"
+            "Access     Normal\r\n"
+            ";Keys       \r\n"
+            "Messages   500\r\n"
+            "Attribute  13\r\n"
+            "Other      159\r\n");
+  EXPECT_EQ(con.row(3), " Base Attribute     : Public Only");
+  EXPECT_EQ(con.row(4), "Read-Only");
+}
+
+TEST(SetupOverAFile, ATypedAnswerReplacesTheValueAndALoneDashEmptiesIt) {
+  reset_state();
+  scratch_dir dir;
+  scratch_dir::write("tollivan.cfg", existing);
+  // Access typed anew, Attribute "2", Messages emptied, Format "2", the
+  // hub emptied, the AKA count 0; a refused format keeps asking.
+  std::string keys = typed(
+      {"Sysop", "2", "", "-", "3", "2", "", "", "", "", "-", "", "", "", "0"});
+  scripted_console con(keys + "Y");
+  EXPECT_EQ(run_to_exit(get_config_data), 1);
+  EXPECT_EQ(scratch_dir::read("tollivan.cfg"),
+            "AreaPath   /var/ftn/msgs/\r\n"
+            "NetPath    /var/ftn/netmail/\r\n"
+            "Address 1:2/3 - AreaFix pw H\r\n"
+            "Type       *.MSG\r\n"
+            "Access     Sysop\r\n"
+            ";Keys       \r\n"
+            ";Messages   \r\n"
+            "Attribute  2\r\n"
+            "Other      159\r\n");
+}
+
+TEST(SetupOverAFile, AFileThatCannotBeReadEndsSetupBeforeItsFirstQuestion) {
+  reset_state();
+  scratch_dir dir;
+  std::filesystem::create_directory("tollivan.cfg");
+  scripted_console con(std::string(entries, '\r') + "Y");
+  EXPECT_EQ(run_to_exit(get_config_data), 2);
+  EXPECT_EQ(con.transcript().find("Message Access"), std::string::npos);
+  EXPECT_EQ(con.row(7), "TOLLIVAN.CFG is not a regular file");
+  EXPECT_TRUE(std::filesystem::is_directory("tollivan.cfg"));
 }
 
 } // namespace

@@ -40,8 +40,11 @@ class Setup(harness.Case):
         self.assertEqual(status, 1)
         self.assertEqual(self.read("tollivan.cfg"), EXPECTED)
         refusal = b" No blanks, please: each field of an address is one word"
-        self.assertIn(b": H, C\n" + refusal + b"\nH\n", out)
-        self.assertIn(b": Area Fix\n" + refusal + b"\nRaid\n", out)
+        # The question is asked again whole, on a line of its own.
+        self.assertIn(b": H, C\n" + refusal + b"\n Flags for message (H,C,K)"
+                      b"                     : H\n", out)
+        self.assertIn(b": Area Fix\n" + refusal + b"\n To: field in uplink "
+                      b"message (default AreaFix) : Raid\n", out)
 
     def test_setup_replaces_a_file_of_another_letter_case(self):
         self.write("TOLLIVAN.CFG", b"Keys       OLD\r\n")
@@ -51,11 +54,13 @@ class Setup(harness.Case):
         self.assertEqual(self.read("TOLLIVAN.CFG"), EXPECTED)
 
     def test_a_folder_in_the_way_ends_with_2_and_leaves_nothing(self):
+        # Setup reads what is there first: a folder ends it before its
+        # first question, as it ends an area run.
         os.mkdir(self.path("tollivan.cfg"))
         status, out = self.tollivan(["SETUP"], b"x" + ANSWERS + b"Y")
         self.assertEqual(status, 2)
-        self.assertTrue(out.endswith(b"\nCan't create TOLLIVAN.CFG file\n"
-                                     b"Is a directory"))
+        self.assertTrue(out.endswith(b"\nTOLLIVAN.CFG is not a regular file\n"))
+        self.assertNotIn(b"Message Access", out)
         self.assertEqual(os.listdir(self.dir), ["tollivan.cfg"])
         self.assertEqual(self.files(), [])
 

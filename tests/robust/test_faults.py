@@ -319,9 +319,11 @@ class OddConfigurations(harness.AsOtherUser):
         self.assertEqual(self.read("tollivan.cfg"), CONFIG)
 
     def test_setup_gives_a_file_without_permissions_its_owners_back(self):
+        # Setup reads the file it replaces: a read-only one is replaced with
+        # its owner's write permission back.
         self.write("tollivan.cfg", CONFIG)
         self.own("tollivan.cfg")
-        os.chmod(self.path("tollivan.cfg"), 0)
+        os.chmod(self.path("tollivan.cfg"), 0o400)
         status, _ = self.run_as_other_user(["SETUP"], SETUP)
         self.assertEqual(status, 1)
         self.assertEqual(stat.S_IMODE(os.stat(self.path("tollivan.cfg"))
@@ -338,10 +340,9 @@ class OddConfigurations(harness.AsOtherUser):
         def folder():
             os.mkdir(self.path("tollivan.cfg"))
 
-        for what, make, kind, setup_reason in (
-                ("a FIFO", fifo, stat.S_IFIFO, b"not a regular file"),
-                ("a device", device, stat.S_IFLNK, b"not a regular file"),
-                ("a folder", folder, stat.S_IFDIR, b"Is a directory")):
+        for what, make, kind in (("a FIFO", fifo, stat.S_IFIFO),
+                                 ("a device", device, stat.S_IFLNK),
+                                 ("a folder", folder, stat.S_IFDIR)):
             with self.subTest(what):
                 self.setUp()
                 make()
@@ -350,11 +351,13 @@ class OddConfigurations(harness.AsOtherUser):
                 self.assertEqual(status, 2)
                 self.assertTrue(out.endswith(
                     b"\n\n\n\n\n\nTOLLIVAN.CFG is not a regular file\n"))
+                # Setup reads what is there before its first question.
                 status, out = self.run_as_other_user(["SETUP"], SETUP,
                                                      timeout=10)
                 self.assertEqual(status, 2)
                 self.assertTrue(out.endswith(
-                    b"Can't create TOLLIVAN.CFG file\n" + setup_reason))
+                    b"\n\n\n\n\n\nTOLLIVAN.CFG is not a regular file\n"))
+                self.assertNotIn(b"Message Access", out)
                 self.assertEqual(os.listdir(self.dir), ["tollivan.cfg"])
                 self.assertEqual(stat.S_IFMT(os.lstat(self.path(
                     "tollivan.cfg")).st_mode), kind)
@@ -471,7 +474,7 @@ class FailingSystemCalls(harness.Case):
             status, out = run.finish()
             self.assertEqual(status, 2)
             self.assertTrue(out.endswith(
-                b"Can't create TOLLIVAN.CFG file\nInput/output error"))
+                b"Can't read TOLLIVAN.CFG: Input/output error\n"))
             self.assertEqual(self.files(), ["TOLLIVAN.CFG"])
             self.assertEqual(self.read("TOLLIVAN.CFG"), CONFIG)
 
