@@ -14,6 +14,9 @@
 #include "model/model.h"
 #include "model/panels.h"
 
+#include <algorithm>
+#include <array>
+#include <climits>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -56,6 +59,36 @@ struct shown_answer {
 };
 std::vector<shown_answer> shown_answers;
 long prompt_scrolls = 0;
+
+// The line answers of a pass, the follow-ups' included. After "N" at the
+// confirmation the next pass offers them (`offered`) as defaults; an answer
+// given with Enter alone is offered as none, so it stays so.
+struct pass_answers {
+  std::string type, tag, name, info, bar, origin, origin1, days;
+  std::array<std::string, max_overrides> over{};
+  int count = -1; // the override count typed; -1 when it was not asked
+};
+pass_answers offered, given;
+
+// A line answer at the cursor, at most width-1 characters. When an answer
+// is offered, the default hint stands while it waits, and Enter alone takes
+// the offer and shows it in the answer's place.
+std::string line_offering(std::size_t width, const std::string &offer) {
+  int col = console_col(), row = console_row();
+  long scrolls = console_scrolls();
+  if (!offer.empty())
+    dd();
+  std::string typed = console_line(width);
+  if (typed.empty() && !offer.empty()) {
+    console_write_at(col, row - static_cast<int>(console_scrolls() - scrolls),
+                     offer);
+    console_write("\n");
+    typed = offer;
+  }
+  if (!offer.empty())
+    cd();
+  return typed;
+}
 
 // Writes a prompt at the cursor and records where its answer goes.
 void prompt(std::string_view label) {
@@ -118,10 +151,11 @@ void ask_type() {
     prompt(" Type of Base         : ");
     console_show_lines(panel_col, y, type_panel);
     console_move(x, y);
-    base.bast = console_line(4);
+    base.bast = line_offering(4, offered.type);
     if (!chosen())
       console_write_at(followup_col, y + 3, illegal);
   } while (!chosen());
+  given.type = base.bast.str();
   console_clear_from(x, y);
   if (has(base.bast, '1'))
     console_write("EchoMail");
@@ -140,25 +174,33 @@ void ask_tag_and_name(int type_row) {
   // An area without a tag would give a nameless block and a tosser line
   // whose words shift: the tag is asked again in place until one is typed.
   for (;;) {
-    base.msgname = console_line(mname_s);
+    base.msgname = line_offering(mname_s, offered.tag);
     if (base.msgname.view().find_first_not_of(" \t") != std::string_view::npos)
       break;
     console_clear_from(x, y);
   }
   note_answer(base.msgname);
+  given.tag = base.msgname.str();
 
+  // A name left empty follows the tag, also when the tag is corrected.
   prompt(" Message Base Name    : ");
-  console_show_at(38, y - 2, "Pressing ENTER will use the Echo Tag value");
+  bool follows = offered.name.empty();
+  if (follows)
+    console_show_at(38, y - 2, "Pressing ENTER will use the Echo Tag value");
   console_move(x, y);
-  base.areaname = console_line(name_s);
-  console_clear_from(38, y - 2);
-  if (base.areaname.empty()) {
+  std::string name = line_offering(name_s, offered.name);
+  if (follows)
+    console_clear_from(38, y - 2);
+  given.name = name;
+  if (name.empty()) {
     base.areaname = base.msgname;
     show_default(base.msgname);
+    note_answer(base.msgname); // shown whole, as typed for the tag
   } else {
+    base.areaname = name;
     console_move(1, y + 1);
+    note_answer(name);
   }
-  note_answer(base.areaname);
 }
 
 void ask_attribute() {
@@ -221,7 +263,8 @@ void ask_barricade(int r) {
   console_write_at(followup_col, r + 2, "Enter FileName for Area Barricade: ");
   console_show_at(followup_col, r + 4, "Example: QUILB3.BAR");
   console_move(37, r + 2);
-  tempp.bar = console_line(bar_s);
+  tempp.bar = line_offering(bar_s, offered.bar);
+  given.bar = tempp.bar.str();
   console_clear_from(followup_col, r + 4);
   console_clear_from(followup_col, r + 2);
 }
@@ -231,10 +274,16 @@ void ask_overrides(int r) {
     console_write_at(followup_col, r + 2,
                      "How many MsgOverrides would you like to enter? ");
     console_clear_eol();
-    z1 = console_number();
+    if (offered.count < 0) {
+      z1 = console_number();
+    } else {
+      std::string count = line_offering(80, std::to_string(offered.count));
+      z1 = std::clamp(leading_number(count), SHRT_MIN, SHRT_MAX);
+    }
     if (z1 > max_overrides)
       console_write("\n\n Can't have that many, please enter a lower number");
   } while (z1 > max_overrides);
+  given.count = z1;
   // The count question and any refusal go, also when no entry follows.
   console_clear_from(followup_col, r + 2);
   for (int row : {r + 5, r + 4, r + 3})
@@ -244,7 +293,10 @@ void ask_overrides(int r) {
                      "Enter Option and Access Level for Override: ");
     console_show_at(followup_col, r + 4, "Example: Kill Normal/34");
     console_move(46, r + 2);
-    tempp.over[static_cast<std::size_t>(i)] = console_line(30);
+    auto at = static_cast<std::size_t>(i);
+    tempp.over[at] =
+        line_offering(30, i < offered.count ? offered.over[at] : "");
+    given.over[at] = tempp.over[at].str();
     console_clear_from(followup_col, r + 4);
     console_clear_from(followup_col, r + 2);
   }
@@ -260,17 +312,19 @@ void ask_origin(int r) {
                     "Example : 1  \n         : The Example BBS");
     console_show_at(22, r + 2, "       ");
     console_move(22, r + 2);
-    tempp.origin = console_line(5);
+    tempp.origin = line_offering(5, offered.origin);
     int k = origin_index();
     if (k >= 0 && k <= total_aka)
       break;
     console_write_at(35, r + 2, "You don't have that Aka listed");
     console_write_at(35, r + 3, "Please Try Again");
   }
+  given.origin = tempp.origin.str();
   console_clear_from(35, r + 2);
   console_clear_from(35, r + 3);
   console_write_at(followup_col, r + 3, "Enter Origin Line : ");
-  tempp.origin1 = console_line(50);
+  tempp.origin1 = line_offering(50, offered.origin1);
+  given.origin1 = tempp.origin1.str();
   for (int row : {r + 2, r + 3, r + 5, r + 6})
     console_clear_from(followup_col, row);
 }
@@ -279,7 +333,8 @@ void ask_days(int r) {
   console_write_at(followup_col, r + 2, "Enter Number of Days for Renum: ");
   console_show_at(followup_col, r + 4, "Example: 2");
   console_move(34, r + 2);
-  tempp.days = console_line(4);
+  tempp.days = line_offering(4, offered.days);
+  given.days = tempp.days.str();
   console_clear_from(followup_col, r + 2);
   console_clear_from(followup_col, r + 4);
 }
@@ -313,7 +368,10 @@ int ask_options(int format_row) {
   return r;
 }
 
-void fill_form() {
+// One pass of the form; a correction offers the answers of the pass before.
+void fill_form(bool correcting) {
+  offered = correcting ? given : pass_answers{};
+  given = {};
   shown_answers.clear();
   console_write("\n\nEnter the values for the following fields:\n\n");
   x1 = console_col();
@@ -326,7 +384,8 @@ void fill_form() {
                 base.msgaccess);
   ask_defaulted(" Keys to require      : ", keys_s, tempp.key, base.key);
   prompt(" Description of Area  : ");
-  base.msginfo = console_line(info_s);
+  base.msginfo = line_offering(info_s, offered.info);
+  given.info = base.msginfo.str();
   note_answer(base.msginfo);
   ask_attribute();
   ask_defaulted(" Messages to Keep     : ", renum_s, tempp.renum_max,
@@ -373,12 +432,14 @@ void note_husky_line() {
 } // namespace
 
 void get_info(int) {
-  do {
-    fill_form();
+  for (bool correcting = false;; correcting = true) {
+    fill_form(correcting);
     show_whole_answers();
     note_defined_twice();
     note_husky_line();
-  } while (!console_confirm());
+    if (console_confirm())
+      return;
+  }
 }
 
 area_def current_area() { return {base, tempp, z1, origin_entry()}; }

@@ -489,6 +489,84 @@ TEST_F(AreaForm, NAsksAgainWithTheValuesJustTypedAsDefaults) {
   EXPECT_EQ(base.attrib, "2");
 }
 
+// After "N" every line answer of the pass, the follow-ups' too, is offered
+// as its default with the hint: Enter takes it and shows it in its place.
+TEST_F(AreaForm, NKeepsEveryAnswerOfThePassAsItsDefault) {
+  answers first;
+  first.tag = "typo\r";
+  first.name = "MYNAME\r";
+  first.info = "Desc\r";
+  first.other = "4578\r";
+  first.followups = "B.BAR\r2\rKill Normal/34\rRead Sysop/10\r1\rMy Origin\r"
+                    "30\r";
+  first.confirm = "n\r"; // the Enter after n is n's own
+  answers second;
+  second.type = second.name = second.access = second.keys = second.info =
+      second.attrib = second.keep = second.format = second.other = second.path =
+          "\r";
+  second.tag = "fixed\r";
+  second.followups = std::string(7, '\r');
+
+  scripted_console *con;
+  fresh();
+  total_aka = 1;
+  // While the second pass waits for its type, the hint stands.
+  EXPECT_EQ(form(first.all(), con), 3);
+  EXPECT_EQ(con->row(5), hint);
+  EXPECT_EQ(con->at(1, 7, 24), " Type of Base         : ");
+
+  fresh();
+  total_aka = 1;
+  ASSERT_EQ(form(first.all() + second.all(), con), -1);
+  EXPECT_EQ(base.bast, "1");
+  EXPECT_EQ(base.msgname, "FIXED");
+  EXPECT_EQ(base.areaname, "MYNAME");
+  EXPECT_EQ(base.msginfo, "Desc");
+  EXPECT_EQ(tempp.bar, "B.BAR");
+  EXPECT_EQ(z1, 2);
+  EXPECT_EQ(tempp.over[0], "Kill Normal/34");
+  EXPECT_EQ(tempp.over[1], "Read Sysop/10");
+  EXPECT_EQ(tempp.origin, "1");
+  EXPECT_EQ(tempp.origin1, "My Origin");
+  EXPECT_EQ(tempp.days, "30");
+  EXPECT_EQ(con->row(7), " Type of Base         : EchoMail");
+  EXPECT_EQ(con->row(8), " Echo Tag             : fixed");
+  EXPECT_EQ(con->row(9), " Message Base Name    : MYNAME");
+  EXPECT_EQ(con->row(12), " Description of Area  : Desc");
+  // Each offered answer shown where it is taken, in the transcript too.
+  const std::string &t = con->transcript();
+  std::size_t again = t.find("correct? n");
+  ASSERT_NE(again, std::string::npos);
+  for (const char *shown : {"B.BAR", "Kill Normal/34", "Read Sysop/10",
+                            "My Origin", "30", "MYNAME", "Desc"})
+    EXPECT_NE(t.find(shown, again), std::string::npos) << shown;
+}
+
+TEST_F(AreaForm, ANameLeftEmptyFollowsTheCorrectedTagAndANewAreaStartsEmpty) {
+  answers first;
+  first.tag = "typo\r";
+  first.confirm = "n\r";
+  answers second;
+  second.type = second.access = second.keys = second.info = second.attrib =
+      second.keep = second.format = second.other = second.path = "\r";
+  second.tag = "right\r";
+  scripted_console *con;
+  fresh();
+  ASSERT_EQ(form(first.all() + second.all(), con), -1);
+  EXPECT_EQ(base.msgname, "RIGHT");
+  EXPECT_EQ(base.areaname, "RIGHT");
+  // While the name waits again, its own hint stands, not the default's.
+  fresh();
+  EXPECT_EQ(form(first.all() + second.type + second.tag, con), 3);
+  EXPECT_EQ(con->at(38, 7, 42), "Pressing ENTER will use the Echo Tag value");
+  EXPECT_EQ(con->row(5), "");
+
+  // The next area (closing menu 2 or 4) offers none of them.
+  EXPECT_EQ(form("\r", con), 3);
+  EXPECT_EQ(con->at(2, 10, 35), "Illegal choice, please select again");
+  EXPECT_EQ(con->row(5), "");
+}
+
 // What the run knows of a file, as read or appended before the form: the
 // echo tag, or the name of a block.
 void knows(const std::string &file, file_kind kind, const std::string &tag,
