@@ -161,12 +161,13 @@ void ask_type() {
     console_write("EchoMail");
   if (has(base.bast, '2'))
     console_write("Local");
-  console_clear_from(panel_col, y);
-  console_clear_from(x, y + 2);
+  console_clear_lines(panel_col, y, type_panel);
   console_clear_from(followup_col, y + 3);
-  console_clear_from(x, y + 5);
-  console_clear_from(x, y + 4);
 }
+
+// The Message Base Name's hint, over the Echo Tag row.
+constexpr panel_line name_hint[] = {
+    {0, "Pressing ENTER will use the Echo Tag value"}};
 
 void ask_tag_and_name(int type_row) {
   console_move(1, type_row + 1);
@@ -186,11 +187,11 @@ void ask_tag_and_name(int type_row) {
   prompt(" Message Base Name    : ");
   bool follows = offered.name.empty();
   if (follows)
-    console_show_at(38, y - 2, "Pressing ENTER will use the Echo Tag value");
+    console_show_lines(38, y - 2, name_hint);
   console_move(x, y);
   std::string name = line_offering(name_s, offered.name);
   if (follows)
-    console_clear_from(38, y - 2);
+    console_clear_lines(38, y - 2, name_hint);
   given.name = name;
   if (name.empty()) {
     base.areaname = base.msgname;

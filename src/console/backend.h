@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string_view>
 
@@ -67,6 +68,9 @@ struct console_state {
   bool owed_line_end = false;       // a single key was answered: one line
                                     // end that comes next is its own
   int pushed_back = key_timeout;    // a byte read ahead after an Escape
+  // What the rows of the panels now shown held from the panel's column on,
+  // for when the panel goes.
+  std::map<int, std::string> under_panels{};
 };
 
 console_state &console_now();

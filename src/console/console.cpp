@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -286,14 +287,32 @@ void console_clear_from(int col, int row) {
 
 void console_show_lines(
     int col, int top, std::span<const std::pair<int, std::string_view>> lines) {
-  for (auto [row, text] : lines)
-    console_show_at(col, top + row, text);
+  std::map<int, std::string> &under = console_now().under_panels;
+  for (auto [row, text] : lines) {
+    int r = top + row;
+    if (r >= 1 && r <= screen::rows && !under.contains(r)) {
+      std::string held;
+      for (int c = std::max(col, 1); c <= screen::cols; ++c)
+        held += scr().cell(c, r);
+      under[r] = held.substr(0, held.find_last_not_of(' ') + 1);
+    }
+    console_show_at(col, r, text);
+  }
 }
 
 void console_clear_lines(
     int col, int top, std::span<const std::pair<int, std::string_view>> lines) {
-  for (auto [row, text] : lines)
-    console_clear_from(col, top + row);
+  std::map<int, std::string> &under = console_now().under_panels;
+  int back_col = console_col(), back_row = console_row();
+  for (auto [row, text] : lines) {
+    int r = top + row;
+    console_clear_from(col, r);
+    if (auto held = under.find(r); held != under.end()) {
+      console_show_at(col, r, held->second);
+      under.erase(held);
+    }
+  }
+  console_move(back_col, back_row);
 }
 
 int console_col() { return scr().col(); }
@@ -302,7 +321,10 @@ int console_row() { return scr().row(); }
 
 void console_clear_eol() { scr().clear_eol(); }
 
-void console_clear() { scr().clear(); }
+void console_clear() {
+  scr().clear();
+  console_now().under_panels.clear();
+}
 
 void console_cursor(cursor_shape shape) {
   scr().set_cursor_visible(shape == cursor_shape::normal);

@@ -36,8 +36,9 @@ void console_clear_eol(); // blanks to the end of the row; cursor stays
 void console_clear();     // whole screen blank, cursor at (1, 1)
 void console_cursor(cursor_shape shape);
 // Shows each line of a panel at column `col` of row `top` + its own row, in
-// order, as console_show_at does (a screen only); and clears those rows from
-// column `col` on.
+// order, as console_show_at does (a screen only); and takes the panel away
+// again: those rows are cleared from column `col` on and show what they held
+// before the panel came (the ends of long answers), the cursor staying put.
 void console_show_lines(
     int col, int top, std::span<const std::pair<int, std::string_view>> lines);
 void console_clear_lines(

@@ -489,6 +489,40 @@ TEST_F(AreaForm, NAsksAgainWithTheValuesJustTypedAsDefaults) {
   EXPECT_EQ(base.attrib, "2");
 }
 
+// A panel covers the ends of long answers while its field waits; when it
+// goes, the rows it covered show their answers whole again.
+TEST_F(AreaForm, WhatAPanelCoveredComesBackWhenItGoes) {
+  const std::string info(50, 'D'), tag(30, 'T'), keys(34, 'K');
+  answers a;
+  a.tag = tag + "\r";
+  a.keys = keys + "\r";
+  a.info = info + "\r";
+  scripted_console *con;
+  fresh();
+  // The attribute waits: its panel stands over the description's end.
+  EXPECT_EQ(form(a.type + a.tag + a.name + a.access + a.keys + a.info, con), 3);
+  EXPECT_EQ(con->row(12), " Description of Area  : " + info.substr(0, 23) +
+                              "4  Public and Private" + info.substr(44));
+  // The messages to keep wait: the attribute panel has gone.
+  fresh();
+  EXPECT_EQ(
+      form(a.type + a.tag + a.name + a.access + a.keys + a.info + a.attrib,
+           con),
+      3);
+  EXPECT_EQ(con->row(8), " Echo Tag             : " + tag);
+  EXPECT_EQ(con->row(9), " Message Base Name    : " + tag);
+  EXPECT_EQ(con->row(11), " Keys to require      : " + keys);
+  EXPECT_EQ(con->row(12), " Description of Area  : " + info);
+  // The options wait, then have gone: so have the format's and theirs.
+  fresh();
+  EXPECT_EQ(form(a.keys_until_path(), con), 3);
+  for (int r : {8, 9, 11, 12})
+    EXPECT_EQ(con->row(r).size(), r == 12   ? 74u
+                                  : r == 11 ? 58u
+                                            : 54u)
+        << "row " << r;
+}
+
 // After "N" every line answer of the pass, the follow-ups' too, is offered
 // as its default with the hint: Enter takes it and shows it in its place.
 TEST_F(AreaForm, NKeepsEveryAnswerOfThePassAsItsDefault) {

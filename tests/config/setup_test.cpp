@@ -502,6 +502,26 @@ TEST(SetupOverAFile, ATypedAnswerReplacesTheValueAndALoneDashEmptiesIt) {
             "Other      159\r\n");
 }
 
+// The format panel covers the end of long keys; once it goes they stand
+// whole, and the value kept from the file too.
+TEST(SetupOverAFile, WhatAPanelCoveredComesBackWhenItGoes) {
+  const std::string keys(34, 'K');
+  for (bool kept : {false, true}) {
+    SCOPED_TRACE(kept);
+    reset_state();
+    scratch_dir dir;
+    if (kept)
+      scratch_dir::write("tollivan.cfg",
+                         existing + "Keys       " + keys + "\r\n");
+    std::string answers =
+        typed({"Normal", "13", kept ? "" : keys, "500", "1", "159"});
+    scripted_console con(answers);
+    EXPECT_EQ(run_to_exit(get_config_data), 3);
+    EXPECT_EQ(con.row(8), " Keys to require       : " + keys);
+    EXPECT_EQ(con.row(10), " Format of Base        : Squish");
+  }
+}
+
 TEST(SetupOverAFile, AFileThatCannotBeReadEndsSetupBeforeItsFirstQuestion) {
   reset_state();
   scratch_dir dir;
