@@ -303,31 +303,37 @@ void ask_overrides(int r) {
   }
 }
 
+// The example's second line may scroll the screen: every row is taken
+// where it stands now.
 void ask_origin(int r) {
+  const long scrolls = console_scrolls();
+  auto row = [&](int k) {
+    return r + k - static_cast<int>(console_scrolls() - scrolls);
+  };
   for (;;) {
-    console_write_at(followup_col, r + 2, "Enter Aka Number  : ");
+    console_write_at(followup_col, row(2), "Enter Aka Number  : ");
     // The second question stands from the start; a transcript gets it
     // when it is asked.
-    console_show_at(followup_col, r + 3, "Enter Origin Line : ");
-    console_show_at(followup_col, r + 5,
+    console_show_at(followup_col, row(3), "Enter Origin Line : ");
+    console_show_at(followup_col, row(5),
                     "Example : 1  \n         : The Example BBS");
-    console_show_at(22, r + 2, "       ");
-    console_move(22, r + 2);
+    console_show_at(22, row(2), "       ");
+    console_move(22, row(2));
     tempp.origin = line_offering(5, offered.origin);
     int k = origin_index();
     if (k >= 0 && k <= total_aka)
       break;
-    console_write_at(35, r + 2, "You don't have that Aka listed");
-    console_write_at(35, r + 3, "Please Try Again");
+    console_write_at(35, row(2), "You don't have that Aka listed");
+    console_write_at(35, row(3), "Please Try Again");
   }
   given.origin = tempp.origin.str();
-  console_clear_from(35, r + 2);
-  console_clear_from(35, r + 3);
-  console_write_at(followup_col, r + 3, "Enter Origin Line : ");
+  console_clear_from(35, row(2));
+  console_clear_from(35, row(3));
+  console_write_at(followup_col, row(3), "Enter Origin Line : ");
   tempp.origin1 = line_offering(50, offered.origin1);
   given.origin1 = tempp.origin1.str();
-  for (int row : {r + 2, r + 3, r + 5, r + 6})
-    console_clear_from(followup_col, row);
+  for (int k : {2, 3, 5, 6})
+    console_clear_from(followup_col, row(k));
 }
 
 void ask_days(int r) {
@@ -340,7 +346,8 @@ void ask_days(int r) {
   console_clear_from(followup_col, r + 4);
 }
 
-// Extra Options and their follow-ups; gives the Extra Options row.
+// Extra Options and their follow-ups; gives the Extra Options row as it
+// stands now.
 int ask_options(int format_row) {
   console_move(1, format_row + 1);
   dd();
@@ -356,6 +363,7 @@ int ask_options(int format_row) {
   cd();
 
   const int r = y;
+  const long scrolls = console_scrolls();
   if (has(base.other, '4'))
     ask_barricade(r);
   if (has(base.other, '5'))
@@ -366,7 +374,7 @@ int ask_options(int format_row) {
     tempp.origin = "0";
   if (has(base.other, '8'))
     ask_days(r);
-  return r;
+  return r - static_cast<int>(console_scrolls() - scrolls);
 }
 
 // One pass of the form; a correction offers the answers of the pass before.

@@ -523,6 +523,29 @@ TEST_F(AreaForm, WhatAPanelCoveredComesBackWhenItGoes) {
         << "row " << r;
 }
 
+// On the lowest layout (four attribute words, a description of two rows)
+// the origin's example scrolls the screen; what the form clears is what is
+// on screen, wherever it scrolled to, and the Path follows the options.
+TEST_F(AreaForm, TheOriginHintLeavesNothingBehindWhenItScrolls) {
+  answers a;
+  a.info = std::string(70, 'D') + "\r";
+  a.attrib = "1234\r";
+  a.other = "7\r";
+  a.followups = "1\rMy BBS\r";
+  scripted_console *con;
+  fresh();
+  total_aka = 1;
+  ASSERT_EQ(form(a.all(), con), -1);
+  std::string screen = con->screen();
+  EXPECT_EQ(screen.find("Example"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("The Example BBS"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("Enter"), screen.find("Enter the values")) << screen;
+  EXPECT_EQ(con->row(19), " Extra Options        : 7");
+  EXPECT_EQ(con->row(20), " Path                 : C:\\MSGS");
+  EXPECT_EQ(con->row(22), "Are the above values correct? y");
+  EXPECT_EQ(tempp.origin1, "My BBS");
+}
+
 // After "N" every line answer of the pass, the follow-ups' too, is offered
 // as its default with the hint: Enter takes it and shows it in its place.
 TEST_F(AreaForm, NKeepsEveryAnswerOfThePassAsItsDefault) {
