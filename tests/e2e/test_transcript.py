@@ -3,14 +3,11 @@ transcript: each prompt on its own line with its answer, no choice panels,
 hints or erasures, and nothing that a terminal showing the log would take
 for an escape sequence."""
 import os
-import shutil
 import signal
 import subprocess
 
 import harness
-
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(
-    os.path.abspath(__file__))))
+import sample
 
 # The README's Usage example: the intro key, EchoMail, the tag, defaults, a
 # description, defaults, confirm, then quit at the menu.
@@ -66,9 +63,7 @@ README_TRANSCRIPT = [
 class Transcript(harness.Case):
     def setUp(self):
         super().setUp()
-        shutil.copy(os.path.join(ROOT, "sample", "tollivan.cfg"), self.dir)
-        os.mkdir(self.path("msgs"))
-        os.mkdir(self.path("netmail"))
+        sample.lay_out(self.dir)
 
     def test_the_readme_example_reads_line_by_line_as_its_transcript(self):
         status, out = self.tollivan(["AREAS.CTL", "SQUISH.CFG"], README_KEYS)
@@ -77,9 +72,7 @@ class Transcript(harness.Case):
         for n, (got, want) in enumerate(zip(lines, README_TRANSCRIPT), 1):
             self.assertEqual(got, want, "line %d" % n)
         self.assertEqual(len(lines), len(README_TRANSCRIPT))
-        self.assertEqual(self.read("SQUISH.CFG"),
-                         b"\r\nEchoArea TESTECHO msgs/TESTECHO  -$M500 "
-                         b"-p1:234/56 1:234/1\r\n")
+        self.assertEqual(self.read("SQUISH.CFG"), sample.ECHOAREA)
 
     def test_follow_ups_panels_hints_and_refusals(self):
         """The follow-up questions stand with their answers; a refused
