@@ -37,7 +37,8 @@ public:
   int col() const;
   int row() const;
   bool cursor_hidden() const;
-  // Everything written and echoed so far, in order: what a pipe would get.
+  // Everything written and echoed so far, in order, as written: the text a
+  // plain output makes its transcript of, without the screen-only panels.
   const std::string &transcript() const;
   // Keys not read yet.
   std::size_t keys_left() const;
