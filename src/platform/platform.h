@@ -100,8 +100,8 @@ terminal_set terminal_modes(bool keys, bool draw);
 // The bytes that leave the screen clean as the program goes: `reset` on
 // every way out while stdout is drawn on, then `below` too (the cursor to a
 // line of its own below the form) when a signal ends or stops the program.
-// While stdout is plain text, `below` alone when a signal ends it (on
-// POSIX). Each is cut to 31 bytes.
+// While stdout is plain text, `below` alone when a signal ends it. Each is
+// cut to 31 bytes.
 void terminal_farewell(std::string_view reset, std::string_view below);
 
 // True, once, after a resize or a return from a stop asked for the whole

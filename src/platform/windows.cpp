@@ -183,8 +183,7 @@ void restore_modes() {
 // Ctrl-C, Ctrl-Break, the console window closed, a logoff or a shutdown end
 // the run as a terminating signal does on POSIX.
 BOOL WINAPI on_console_event(DWORD) {
-  if (drawing)
-    say(detail::below_text);
+  say(detail::below_text); // plain text too: the line it stopped in ends
   restore_modes();
   detail::pending_files_remove();
   ::ExitProcess(130);
