@@ -326,9 +326,9 @@ int ask_akas(int offered) {
 // The values an existing configuration file holds, offered by the
 // dialogue; gives its AKA count.
 int offer_existing() {
-  if (!load_config_file())
+  offering = load_config_file();
+  if (!offering)
     return 0;
-  offering = true;
   setup.msgaccess = base.msgaccess;
   setup.attrib = base.attrib;
   setup.key = base.key;
