@@ -26,6 +26,7 @@ constexpr int ctrl(char letter) { return letter & 0x1F; }
 // Bytes 0 to 31 and 127, which a field never keeps.
 constexpr bool control_byte(int key) { return key < 0x20 || key == 0x7F; }
 
+// Where the model's cursor stands now.
 place here() {
   const screen &s = scr();
   return {s.col(), s.row(), s.scrolls()};
@@ -381,7 +382,9 @@ std::string line_from(std::size_t n, int key) {
 
 } // namespace
 
-std::string console_line(std::size_t n) { return line_from(n, next_key(false)); }
+std::string console_line(std::size_t n) {
+  return line_from(n, next_key(false));
+}
 
 std::optional<std::string> console_line_over(std::size_t n,
                                              std::string_view offered) {

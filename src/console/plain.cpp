@@ -77,11 +77,16 @@ public:
     end_ = to;
   }
 
-  // A reader that has gone loses the text; the program's files do not.
+  // A reader that has gone loses the text; the program's files do not. A
+  // line end held back stays so until the next text decides where it goes,
+  // so the transcript does not depend on when the program waits.
   void show(const screen &) override {
-    flush_held();
     write_all(fd_, pending_);
     pending_.clear();
+  }
+  void leave(const screen &s) override {
+    flush_held();
+    show(s);
   }
 
 private:
