@@ -318,6 +318,18 @@ class OddConfigurations(harness.AsOtherUser):
         os.chmod(self.path("tollivan.cfg"), 0o600)
         self.assertEqual(self.read("tollivan.cfg"), CONFIG)
 
+    def test_setup_over_an_unreadable_configuration_asks_nothing(self):
+        self.write("tollivan.cfg", CONFIG)
+        self.own("tollivan.cfg")
+        os.chmod(self.path("tollivan.cfg"), 0o200)
+        status, out = self.run_as_other_user(["SETUP"], SETUP)
+        self.assertEqual(status, 2)
+        self.assertTrue(out.endswith(
+            b"\n\n\n\n\n\nCan't read TOLLIVAN.CFG: Permission denied\n"))
+        self.assertNotIn(b"Message Access", out)
+        os.chmod(self.path("tollivan.cfg"), 0o600)
+        self.assertEqual(self.read("tollivan.cfg"), CONFIG)
+
     def test_setup_gives_a_file_without_permissions_its_owners_back(self):
         # Setup reads the file it replaces: a read-only one is replaced with
         # its owner's write permission back.
