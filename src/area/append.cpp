@@ -27,19 +27,29 @@ std::string dos_lines(std::string_view s) {
 
 } // namespace
 
-bool append_to_file(const std::string &name, std::string_view text, bool crlf) {
+bool append_to_file(const std::string &name, std::string_view text, bool crlf,
+                    std::string_view what) {
   console_write("Writing input to ");
   console_write(upper(name));
   console_write("...");
   std::string failure;
+  bool left_in = false; // the text may be in the file after all
   std::optional<std::string> file = find_name(name);
   int fd = -1;
-  if (!file || (fd = open_append(*file)) < 0) {
+  if (!file || (fd = open_append(*file)) == -1) {
     failure = std::strerror(errno);
+  } else if (fd == not_regular_file) {
+    failure = "not a regular file";
   } else {
-    failure = append_whole(fd, crlf ? dos_lines(text) : std::string(text));
-    if (!close_file(fd) && failure.empty())
+    std::string bytes = crlf ? dos_lines(text) : std::string(text);
+    std::int64_t before = -1;
+    failure = append_whole(fd, bytes, before);
+    // A close that fails after a whole append: the bytes are on disk, so
+    // they are taken out again rather than left for a second run to repeat.
+    if (!close_file(fd) && failure.empty()) {
       failure = std::strerror(errno);
+      left_in = !take_back(*file, before, bytes.size());
+    }
   }
   if (failure.empty()) {
     console_write(" Done!\n");
@@ -49,6 +59,13 @@ bool append_to_file(const std::string &name, std::string_view text, bool crlf) {
   console_write(" Failed: ");
   console_write(failure);
   console_write("\n");
+  if (left_in) {
+    console_write(" The ");
+    console_write(what);
+    console_write(" is in ");
+    console_write(upper(name));
+    console_write("; look at it before you run again\n");
+  }
   return false;
 }
 

@@ -11,10 +11,13 @@ namespace tollivan {
 // existing file whose name differs only in letter case; created when missing),
 // each line break going out as CR LF when `crlf`, else as a bare LF, in one
 // write under an exclusive lock, so that another copy appending at the same
-// time can neither split it nor be cut by it. A write that does not go out
-// whole is cut off again, leaving the file as it was. Ends the progress line
-// with " Done!", or with " Failed: " and the reason. True when the text went
-// out whole.
-bool append_to_file(const std::string &name, std::string_view text, bool crlf);
+// time can neither split it nor be cut by it, and flushed to disk. A write
+// that does not go out whole, or whose file fails to close, is cut off again,
+// leaving the file as it was; where that cannot be done the sysop is told that
+// the `what` ("block", "line") is in the file. Anything but a regular file is
+// refused unwritten. Ends the progress line with " Done!", or with " Failed: "
+// and the reason. True when the text went out whole.
+bool append_to_file(const std::string &name, std::string_view text, bool crlf,
+                    std::string_view what);
 
 } // namespace tollivan

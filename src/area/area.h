@@ -33,9 +33,13 @@ void cd();
 // an area control file whether it holds Area or MsgArea blocks, and the
 // areas it defines. Each file the run extends is read so before the first
 // area is confirmed; what the run appends to it is remembered. A Husky
-// configuration is read with the files it includes; one that cannot be
-// read says why in husky.failure.
-const known_file &know_file(const std::string &name, file_kind kind);
+// configuration is read with the files it includes. Every pass it checks
+// first that the file can be extended: gives "Can't read FILE" or "Can't
+// write FILE" and the reason, each line ended, when it cannot (a file that
+// does not exist is new, unless its folder cannot take it; for a Husky
+// configuration, the file its area lines go to, or the text of
+// husky.failure), else an empty text.
+std::string know_file(const std::string &name, file_kind kind);
 // The files, in upper case and joined by " and ", that define the area's
 // echo tag already, or were extended with it earlier in the run; empty when
 // there are none.

@@ -240,7 +240,8 @@ void write_msg(const std::string &fname, int) {
   area_def a = current_area();
   known_file &ctl = known_as(fname, file_kind::area_control);
   console_write("\n\n");
-  if (append_to_file(fname, block_for(a, ctl), ctl.crlf)) {
+  block_written = append_to_file(fname, block_for(a, ctl), ctl.crlf, "block");
+  if (block_written) {
     ctl.tags.added.insert(a.values.msgname.str());
     ctl.names.added.insert(block_name(a.values.areaname, ctl));
   }

@@ -155,9 +155,16 @@ const known_file *husky_config() {
 void write_husky(const std::string &config) {
   area_def a = current_area();
   known_file &f = known_as(config, file_kind::husky);
+  // The tosser is told only of an area the BBS has.
+  if (!block_written) {
+    console_write(" Not announced to ");
+    console_write(upper(f.husky.target.empty() ? config : f.husky.target));
+    console_write(": the area block was not written\n");
+    return;
+  }
   husky_entry e = husky_line(a, f);
   if (!e.line.empty() &&
-      append_to_file(f.husky.target, e.line, f.husky.target_crlf))
+      append_to_file(f.husky.target, e.line, f.husky.target_crlf, "line"))
     f.tags.added.insert(a.values.msgname.str());
 }
 

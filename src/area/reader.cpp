@@ -12,6 +12,8 @@
 #include "platform/platform.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -27,18 +29,18 @@ namespace {
 // than any keyword, tag or area name the writers compare.
 constexpr std::size_t kept_line = 1024;
 
-// Hands the bytes of the regular file `name` (found as the writers find it)
-// to `take`, piece by piece. False when there is no such file or it cannot
-// be read; a device or a pipe is not read at all, as its bytes may never
-// end.
-bool read_pieces(const std::string &name,
+// Hands the bytes of the regular file `file` to `take`, piece by piece.
+// False, with errno, when it cannot be read to the end; a device or a pipe
+// put in its place is not read at all, as its bytes may never end.
+bool read_pieces(const std::string &file,
                  const std::function<void(std::string_view)> &take) {
-  std::optional<std::string> file = find_name(name);
-  if (!file)
-    return false;
   text_reader r;
-  if (!r.open(*file) || !r.regular())
+  if (!r.open(file))
     return false;
+  if (!r.regular()) {
+    errno = EINVAL;
+    return false;
+  }
   for (std::string_view piece; r.next_piece(piece);)
     take(piece);
   return !r.failed();
@@ -162,38 +164,87 @@ private:
   bool msgarea_ = false; // a line begins with a Maximus 3 block keyword
 };
 
-// Fills in what the file holds; a file that does not exist or cannot be
-// read gives CR LF, Area blocks and no areas.
-void read_known(known_file &f) {
+// Fills in what the file `file` holds; one that does not exist is new, with
+// CR LF, Area blocks and no areas. False, with errno, when the file is
+// there but cannot be read: it is not to be taken for a new one.
+bool read_known(known_file &f, const std::string &file) {
   scanner s(f);
-  if (read_pieces(f.name, [&](std::string_view piece) { s.take(piece); })) {
+  if (read_pieces(file, [&](std::string_view piece) { s.take(piece); })) {
     s.finish();
-    return;
+    return true;
   }
   f.crlf = true;
   f.msgarea = false;
   f.tags = {};
   f.names = {};
+  return errno == ENOENT;
+}
+
+known_file *find_known(const std::string &name, file_kind kind) {
+  for (known_file &f : known)
+    if (f.name == name && f.kind == kind)
+      return &f;
+  return nullptr;
+}
+
+known_file &add_known(const std::string &name, file_kind kind) {
+  known_file &f = known.emplace_back();
+  f.name = name;
+  f.kind = kind;
+  return f;
 }
 
 } // namespace
 
 known_file &known_as(const std::string &name, file_kind kind) {
-  for (known_file &f : known)
-    if (f.name == name && f.kind == kind)
-      return f;
-  known_file &f = known.emplace_back();
-  f.name = name;
-  f.kind = kind;
-  if (kind == file_kind::husky)
+  if (known_file *f = find_known(name, kind))
+    return *f;
+  known_file &f = add_known(name, kind);
+  if (kind == file_kind::husky) {
     read_husky(f);
-  else
-    read_known(f);
+    return f;
+  }
+  std::optional<std::string> file = find_name(name);
+  read_known(f, file ? *file : name);
   return f;
 }
 
-const known_file &know_file(const std::string &name, file_kind kind) {
-  return known_as(name, kind);
+namespace {
+
+// What stands in the way of extending a Husky configuration: a file of it
+// that cannot be read, or the file its area lines go to.
+std::string husky_problem(const known_file &f) {
+  if (!f.husky.failure.empty())
+    return "\n" + f.husky.failure + "\n";
+  if (f.husky.target.empty())
+    return {};
+  std::optional<std::string> file = find_name(f.husky.target);
+  if (!file)
+    return "Can't read " + upper(f.husky.target) + "\n" +
+           std::strerror(errno) + "\n";
+  return extend_problem(f.husky.target, *file);
+}
+
+} // namespace
+
+std::string know_file(const std::string &name, file_kind kind) {
+  if (kind == file_kind::husky)
+    return husky_problem(known_as(name, kind));
+  std::optional<std::string> file = find_name(name);
+  if (!file)
+    return "Can't read " + upper(name) + "\n" + std::strerror(errno) + "\n";
+  if (std::string problem = extend_problem(name, *file); !problem.empty())
+    return problem;
+  if (find_known(name, kind))
+    return {};
+  known_file &f = add_known(name, kind);
+  if (read_known(f, *file))
+    return {};
+  int error = errno;
+  known.pop_back();
+  if (error == EINVAL) // swapped for something else since it was looked at
+    return "Can't write " + upper(name) + "\nnot a regular file\n";
+  return "Can't read " + upper(name) + "\n" + std::strerror(error) + "\n";
 }
 
 std::string defined_in(const newarea &v) {

@@ -25,7 +25,14 @@ std::string base_file(const newarea &v) {
 void append_line(const std::string &fname, file_kind kind,
                  const std::string &line, std::string_view tag) {
   known_file &f = known_as(fname, kind);
-  if (append_to_file(fname, line, f.crlf))
+  // The tosser is told only of an area the BBS has.
+  if (!block_written) {
+    console_write(" Not announced to ");
+    console_write(upper(fname));
+    console_write(": the area block was not written\n");
+    return;
+  }
+  if (append_to_file(fname, line, f.crlf, "line"))
     f.tags.added.insert(std::string(tag));
 }
 

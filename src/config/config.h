@@ -16,6 +16,11 @@ std::string config_text(int count);
 // Writes the configuration file from `setup` and fido[0..count], first
 // closing both paths with their separator.
 void write_config_data(int count);
+// Ends the program with status 2 and the reason, before setup asks
+// anything, when the configuration file could not be written: a link that
+// cannot be read or is not to be followed, an old file that cannot be looked
+// at or is not a regular file, a folder that takes no new file.
+void check_config_target();
 // The setup dialogue, which offers what an existing file holds; writes the
 // file and ends the program.
 [[noreturn]] void get_config_data();

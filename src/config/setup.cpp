@@ -401,6 +401,7 @@ void show_summary(int n) {
 
 void get_config_data() {
   int start_count = offer_existing();
+  check_config_target();
   // A pass the sysop does not confirm starts again from what was there.
   const temp start = setup;
   const std::array<fidonet, 13> start_fido = fido;

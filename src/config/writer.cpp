@@ -56,33 +56,71 @@ void address_line(std::string &out, int j) {
   out += "\r\n";
 }
 
-// Puts text in place of the file `name`, through a symbolic link to its
-// target; gives the reason when anything failed, in which case no temporary
-// file is left and the file untouched. The new file keeps the permissions
-// of the one it replaces, its owner's read and write always among them, or
-// gets the owner's alone, since it holds the uplink passwords.
-std::string replace_file(const std::string &name, const std::string &text) {
-  std::optional<std::string> target = final_target(name);
+// The file that the configuration `name` is written to, found before
+// anything is written: a symbolic link followed to its target, and what the
+// new file is to keep of the old one.
+struct config_target {
+  std::string file;      // where the new text goes
+  bool replaces = false; // a file stands there now
+  unsigned mode = 0600;  // the permissions the new file gets
+};
+
+// Finds where the configuration `name` goes; gives the reason when it
+// cannot be written there, or an empty text. The new file keeps the
+// permissions of the one it replaces, its owner's read and write always
+// among them, or gets the owner's alone, since it holds the uplink
+// passwords. A failure to look at the old file is a failure, never taken
+// for a file that is not there.
+std::string find_target(const std::string &name, config_target &t) {
+  bool refused = false;
+  std::optional<std::string> target = final_target(name, refused);
+  if (refused)
+    return "TOLLIVAN.CFG is a link Tollivan will not follow here";
   if (!target)
     return std::strerror(errno);
-  unsigned mode = 0600;
-  switch (kind_of(*target, &mode)) {
+  t.file = *target;
+  switch (kind_of(t.file, &t.mode)) {
   case path_kind::none:
-    mode = 0600;
+    if (errno != ENOENT)
+      return std::strerror(errno);
+    t.mode = 0600;
     break;
   case path_kind::directory:
     return std::strerror(EISDIR);
   case path_kind::other:
     return "not a regular file";
   case path_kind::regular:
-    mode |= 0600;
+    t.replaces = true;
+    t.mode |= 0600;
     break;
   }
+  std::size_t cut = leaf_start(t.file);
+  std::string folder = cut == 0 ? "." : t.file.substr(0, cut);
+  if (!may_write(folder))
+    return std::strerror(errno);
+  return {};
+}
+
+// Puts text in place of the configuration `name`, keeping the old file's
+// owner and group; gives the reason when anything failed, in which case no
+// temporary file is left and the file untouched.
+std::string replace_file(const std::string &name, const std::string &text) {
+  config_target t;
+  if (std::string problem = find_target(name, t); !problem.empty())
+    return problem;
   unseen_file f;
-  if (f.create(target->substr(0, leaf_start(*target)), mode) && f.write(text) &&
-      f.replace(*target))
+  if (f.create(t.file.substr(0, leaf_start(t.file)), t.mode) &&
+      (!t.replaces || f.own_like(t.file)) && f.write(text) && f.replace(t.file))
     return {};
   return std::strerror(errno);
+}
+
+// Ends setup with the reason the configuration cannot be written.
+[[noreturn]] void cannot_create(const std::string &why) {
+  console_write("Can't create TOLLIVAN.CFG file\n");
+  console_write(why);
+  console_write("\n");
+  console_exit(2);
 }
 
 } // namespace
@@ -110,11 +148,19 @@ void write_config_data(int count) {
   std::optional<std::string> name = find_name(config_name);
   std::string failure =
       name ? replace_file(*name, config_text(count)) : std::strerror(errno);
-  if (!failure.empty()) {
-    console_write("Can't create TOLLIVAN.CFG file\n");
-    console_write(failure);
-    console_exit(2);
-  }
+  if (!failure.empty())
+    cannot_create(failure);
+}
+
+void check_config_target() {
+  std::optional<std::string> name = find_name(config_name);
+  config_target t;
+  std::string failure = name ? find_target(*name, t) : std::strerror(errno);
+  if (failure.empty())
+    return;
+  console_clear();
+  console_write("\n\n");
+  cannot_create(failure);
 }
 
 } // namespace tollivan

@@ -16,6 +16,7 @@ int z1 = 0;
 int x = 0, y = 0;
 int x1 = 0, y1 = 0;
 bool write_failed = false;
+bool block_written = false;
 std::vector<known_file> known;
 
 void reset_state() {
@@ -27,6 +28,7 @@ void reset_state() {
   test = z1 = 0;
   x = y = x1 = y1 = 0;
   write_failed = false;
+  block_written = false;
   known.clear();
 }
 

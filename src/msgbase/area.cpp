@@ -121,23 +121,33 @@ std::unique_ptr<MSGH> MSG::OpenMsg(std::uint16_t mode, std::uint32_t num) {
     return nullptr;
   }
   auto msgh = std::make_unique<MSGH>(*this);
-  if (!msgh->file_.create(dir_, masked_mode(0666)))
+  if (!msgh->file_.create(dir_, masked_mode(0640)))
     return nullptr;
   return msgh;
 }
 
 // Gives a complete message the next free number, exclusively, so a message
 // another program has just stored under that number is never overwritten:
-// the number is taken, and the next one is tried.
+// when a message holds the number, the next one is tried. Any other
+// failure, or a long run of taken numbers, ends the numbering.
 bool MSG::number(unseen_file &file) {
-  while (high_ < std::numeric_limits<std::uint32_t>::max()) {
-    ++high_;
-    if (file.publish(std::to_string(high_) + ".msg"))
+  constexpr int most_taken = 1000;
+  for (int taken = 0; taken < most_taken; ++taken) {
+    if (high_ == std::numeric_limits<std::uint32_t>::max()) {
+      errno = EOVERFLOW;
+      return false;
+    }
+    std::string name = std::to_string(++high_) + ".msg";
+    if (file.publish(name))
       return true;
-    if (errno != EEXIST)
+    int error = errno;
+    bool message_there =
+        error == EEXIST && kind_of(dir_ + name) == path_kind::regular;
+    errno = error;
+    if (!message_there)
       return false;
   }
-  errno = ENOSPC;
+  errno = EEXIST;
   return false;
 }
 

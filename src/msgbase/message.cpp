@@ -137,6 +137,12 @@ int MSGH::WriteMsg(std::uint16_t append, const XMSG *msg, const char *text,
   return 0;
 }
 
+std::string MSGH::LeftBehind() const {
+  if (file_.left_behind().empty())
+    return {};
+  return file_.left_behind() + ": " + file_.left_reason();
+}
+
 int MSGH::CloseMsg() {
   if (closed_)
     return 0;

@@ -88,8 +88,9 @@ class MSGH;
 class MSG {
 public:
   // A new message (mode MOPEN_CREATE, number MSGNUM_NEW), made where no
-  // mailer sees it; null when none can be created. It must be closed
-  // before the area.
+  // mailer sees it, readable by its owner and group only (0640 within the
+  // file mode mask: it holds the uplink's password); null when none can be
+  // created. It must be closed before the area.
   std::unique_ptr<MSGH> OpenMsg(std::uint16_t mode, std::uint32_t num);
   int CloseArea();
 
@@ -117,10 +118,14 @@ public:
                const char *ctrl);
   // Flushes a message written whole to disk and only then gives it the next
   // free number, N.msg; gives 0, or -1 when that failed, in which case no
-  // N.msg of it is left. A message not written whole is dropped.
+  // N.msg of it is left (errno EOVERFLOW when the highest number is taken).
+  // A message not written whole is dropped.
   int CloseMsg();
   // The number CloseMsg gave the message; 0 before it has one.
   std::uint32_t MsgNum() const { return num_; }
+  // After CloseMsg, the temporary file of a stored message that could not
+  // be removed, and why ("NAME: reason"); empty when none is left.
+  std::string LeftBehind() const;
 
   explicit MSGH(MSG &area);
   MSGH(const MSGH &) = delete;

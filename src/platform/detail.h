@@ -13,9 +13,9 @@ namespace tollivan::detail {
 std::string temp_name(const std::string &dir);
 
 // A temporary file that is to be removed if a signal ends the program
-// before it is complete and renamed into place. At most a few are
-// registered at a time; registering beyond that is refused (false), and the
-// caller then goes on without the guarantee.
+// before it is complete and renamed into place, registered before it is
+// created. At most a few are registered at a time; registering beyond that
+// is refused (false), and the caller then makes no file.
 bool pending_file_add(const char *path);
 void pending_file_drop(const char *path);
 // Removes every registered file; safe to call from a signal handler.

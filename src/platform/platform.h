@@ -140,10 +140,19 @@ bool name_exists(const std::string &path);
 // file mode mask.
 unsigned masked_mode(unsigned mode);
 
+// True when the program may write to the file, or for a directory create
+// files in it, as the system judges for the user it runs as; false with
+// errno (EACCES, EROFS ...). Nothing is opened or created.
+bool may_write(const std::string &path);
+
 // The file a name finally stands for: a symbolic link is followed to its
-// target, which need not exist yet. Nothing, with errno ELOOP, after too many
-// links.
-std::optional<std::string> final_target(const std::string &path);
+// target, which need not exist yet. Nothing, with errno, when a link cannot
+// be read, or ELOOP after too many links. In a directory that others may
+// write to and that is sticky (such as /tmp) only a link owned by the user
+// the program runs as or by the directory's owner is followed, as the
+// system itself follows links there safely; any other sets `refused` and
+// gives nothing.
+std::optional<std::string> final_target(const std::string &path, bool &refused);
 
 // Calls each() with the name of every entry of the directory ("" for the
 // current one) until it returns false. False, with errno, when the directory
@@ -179,15 +188,29 @@ std::optional<std::string> find_name(const std::string &name);
 
 // ---- appending -------------------------------------------------------------
 
-// Opens a file for appending, creating it when missing; -1 with errno.
+// What open_append gives for a name that stands for neither a regular file
+// nor a directory (a FIFO, a device, a socket): it is not written.
+inline constexpr int not_regular_file = -2;
+
+// Opens a regular file for appending, creating it when missing, without
+// waiting for anything (a FIFO would otherwise hold the run until a reader
+// comes); -1 with errno, or not_regular_file.
 int open_append(const std::string &path);
 
 // Appends the data in one write under an exclusive lock that every copy of
-// the program takes around its append. Gives the reason when it did not go
-// out whole, or an empty text. What a failed write left behind is cut off
-// again, but only when the file holds exactly the old bytes and this
-// write's: a program that appended without the lock keeps its bytes.
-std::string append_whole(int fd, std::string_view data);
+// the program takes around its append, and flushes it to disk before the
+// lock is let go. Gives the reason when it did not go out whole, or an empty
+// text; `before` receives the file's length before the append. What a
+// failed write or flush left behind is cut off again, but only when the
+// file holds exactly the old bytes and this write's: a program that
+// appended without the lock keeps its bytes.
+std::string append_whole(int fd, std::string_view data, std::int64_t &before);
+
+// Cuts an append off the file `path` again after its descriptor failed to
+// close: opens the file once more, takes the lock, and cuts the file back to
+// `before` only when it is exactly `before` plus `added` bytes long. False
+// when it did not.
+bool take_back(const std::string &path, std::int64_t before, std::size_t added);
 
 // Closes a descriptor; false, with errno, when the close fails.
 bool close_file(int fd);
@@ -266,12 +289,20 @@ public:
   // other bits gives the file a DACL that lets its owner alone in; any
   // other mode gives it the directory's inherited permissions.
   bool create(const std::string &dir, unsigned mode);
+  // Gives the file the owner and group of the file `model`, as far as the
+  // system lets this user (root may give any; another user only a group of
+  // his own); false, with errno, only when `model` cannot be looked at.
+  bool own_like(const std::string &model);
   // Writes all of data, going on after a short write.
   bool write(std::string_view data);
   // Flushes the file to disk and gives it the name `name`, which must not
   // exist yet: false with errno EEXIST when it is taken (another name may
   // then be tried). A failing close takes the name away again.
   bool publish(const std::string &name);
+  // After a publish, the temporary name that could not be removed again,
+  // with the reason; empty when none is left.
+  const std::string &left_behind() const { return left_; }
+  const std::string &left_reason() const { return left_reason_; }
   // Flushes the file to disk and renames it over `target`, replacing
   // whatever file stands there (on Windows keeping that file's permissions).
   bool replace(const std::string &target);
@@ -284,6 +315,7 @@ private:
   std::intptr_t file_ = -1;
   std::string dir_;  // where the file is being made, closed with a separator
   std::string temp_; // its temporary name; empty for an unnamed file
+  std::string left_, left_reason_;
 };
 
 } // namespace tollivan

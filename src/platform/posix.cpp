@@ -268,13 +268,57 @@ unsigned masked_mode(unsigned mode) {
   return mode & ~static_cast<unsigned>(mask);
 }
 
-std::optional<std::string> final_target(const std::string &name) {
+bool may_write(const std::string &path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0)
+    return false;
+  int how = S_ISDIR(st.st_mode) ? W_OK | X_OK : W_OK;
+  return ::faccessat(AT_FDCWD, path.c_str(), how, AT_EACCESS) == 0;
+}
+
+namespace {
+
+// Whether the system would follow the symbolic link `link` safely: not in
+// a sticky directory that others may write to, unless the link is this
+// user's or the directory owner's, since anyone could have put it there.
+bool safe_link(const std::string &link, const struct stat &st) {
+  std::size_t cut = leaf_start(link);
+  std::string dir = cut == 0 ? "." : link.substr(0, cut);
+  struct stat d;
+  if (::stat(dir.c_str(), &d) != 0)
+    return false;
+  bool shared = (d.st_mode & S_ISVTX) && (d.st_mode & S_IWOTH);
+  return !shared || st.st_uid == ::geteuid() || st.st_uid == d.st_uid;
+}
+
+} // namespace
+
+std::optional<std::string> final_target(const std::string &name,
+                                        bool &refused) {
+  refused = false;
   std::string path = name;
   for (int hops = 0; hops < 40; ++hops) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0) {
+      if (errno == ENOENT)
+        return path; // nothing there yet: the file is made under this name
+      return std::nullopt;
+    }
+    if (!S_ISLNK(st.st_mode))
+      return path;
+    if (!safe_link(path, st)) {
+      refused = true;
+      errno = EPERM;
+      return std::nullopt;
+    }
     char to[4096];
     ssize_t n = ::readlink(path.c_str(), to, sizeof to);
-    if (n < 0 || static_cast<std::size_t>(n) == sizeof to)
-      return path; // not a link (or one we cannot read: the rename will say)
+    if (n < 0)
+      return std::nullopt;
+    if (n == 0 || static_cast<std::size_t>(n) == sizeof to) {
+      errno = ENAMETOOLONG;
+      return std::nullopt;
+    }
     std::string next(to, static_cast<std::size_t>(n));
     if (next[0] != '/')
       next = path.substr(0, leaf_start(path)) + next;
@@ -326,7 +370,19 @@ std::optional<std::string> find_name(const std::string &name) {
 // ---- appending -------------------------------------------------------------
 
 int open_append(const std::string &path) {
-  return ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  int fd = ::open(
+      path.c_str(),
+      O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  if (fd < 0)
+    return errno == ENXIO ? not_regular_file : -1; // a FIFO nobody reads
+  struct stat st;
+  int rc = ::fstat(fd, &st);
+  if (rc == 0 && S_ISREG(st.st_mode))
+    return fd;
+  int error = errno;
+  ::close(fd);
+  errno = error;
+  return rc == 0 ? not_regular_file : -1;
 }
 
 namespace {
@@ -348,24 +404,40 @@ off_t size_of(int fd) {
 
 } // namespace
 
-std::string append_whole(int fd, std::string_view data) {
+std::string append_whole(int fd, std::string_view data, std::int64_t &before) {
   if (!lock(fd))
     return reason();
   off_t old = size_of(fd);
+  before = old;
   if (old < 0)
     return reason();
   ssize_t n;
   do
     n = ::write(fd, data.data(), data.size());
   while (n < 0 && errno == EINTR);
-  if (n >= 0 && static_cast<std::size_t>(n) == data.size())
+  bool whole = n >= 0 && static_cast<std::size_t>(n) == data.size();
+  if (whole && ::fsync(fd) == 0)
     return {};
-  std::string failure = n < 0 ? reason()
-                              : "wrote " + std::to_string(n) + " of " +
-                                    std::to_string(data.size()) + " bytes";
+  std::string failure = n < 0 || whole
+                            ? reason()
+                            : "wrote " + std::to_string(n) + " of " +
+                                  std::to_string(data.size()) + " bytes";
   if (n > 0 && size_of(fd) == old + n && ::ftruncate(fd, old) != 0)
     failure += "; cutting it back failed: " + reason();
   return failure;
+}
+
+bool take_back(const std::string &path, std::int64_t before,
+               std::size_t added) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0)
+    return false;
+  bool cut = lock(fd) && size_of(fd) == before + static_cast<off_t>(added) &&
+             ::ftruncate(fd, before) == 0 && ::fsync(fd) == 0;
+  int error = errno;
+  bool closed = ::close(fd) == 0;
+  errno = error;
+  return cut && closed;
 }
 
 bool close_file(int fd) { return ::close(fd) == 0; }
@@ -433,12 +505,31 @@ void sync_dir(const std::string &dir) {
   }
 }
 
+// Holds off every signal the program catches while it lives, so that a
+// temporary name and its registration for removal come and go together.
+class held_signals {
+public:
+  held_signals() {
+    sigset_t all;
+    sigfillset(&all);
+    ::sigprocmask(SIG_BLOCK, &all, &before_);
+  }
+  ~held_signals() { ::sigprocmask(SIG_SETMASK, &before_, nullptr); }
+  held_signals(const held_signals &) = delete;
+  held_signals &operator=(const held_signals &) = delete;
+
+private:
+  sigset_t before_;
+};
+
 } // namespace
 
 unseen_file::~unseen_file() { discard(); }
 
 bool unseen_file::create(const std::string &dir, unsigned mode) {
   discard();
+  left_.clear();
+  left_reason_.clear();
   dir_ = dir;
   if (!dir_.empty() && dir_.back() != '/')
     dir_ += '/';
@@ -448,14 +539,28 @@ bool unseen_file::create(const std::string &dir, unsigned mode) {
                    O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
 #endif
   if (file_ < 0) {
-    // No unnamed files here: a name no mailer or reader looks for.
-    temp_ = dir_ + "tollivan-XXXXXX";
-    file_ = ::mkostemp(temp_.data(), O_CLOEXEC);
-    if (file_ < 0) {
-      temp_.clear();
-      return false;
+    // No unnamed files here: a name no mailer or reader looks for, which is
+    // registered for removal before the file exists, with the catchable
+    // signals held off across both steps.
+    for (int tries = 0; file_ < 0; ++tries) {
+      std::string name = detail::temp_name(dir_);
+      held_signals held;
+      if (!detail::pending_file_add(name.c_str())) {
+        errno = ENFILE;
+        return false;
+      }
+      file_ =
+          ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+      if (file_ >= 0) {
+        temp_ = name;
+        break;
+      }
+      int error = errno;
+      detail::pending_file_drop(name.c_str());
+      errno = error;
+      if (error != EEXIST || tries == 100)
+        return false;
     }
-    detail::pending_file_add(temp_.c_str());
   }
   if (::fchmod(fd(file_), static_cast<mode_t>(mode)) != 0) {
     int error = errno;
@@ -463,6 +568,16 @@ bool unseen_file::create(const std::string &dir, unsigned mode) {
     errno = error;
     return false;
   }
+  return true;
+}
+
+bool unseen_file::own_like(const std::string &model) {
+  struct stat st;
+  if (::stat(model.c_str(), &st) != 0)
+    return false;
+  // Only root may give a file away; another user may still keep its group.
+  if (::fchown(fd(file_), st.st_uid, st.st_gid) != 0)
+    ::fchown(fd(file_), static_cast<uid_t>(-1), st.st_gid);
   return true;
 }
 
@@ -504,7 +619,12 @@ bool unseen_file::publish(const std::string &name) {
       return false;
     if (::link(temp_.c_str(), path.c_str()) != 0)
       return false;
-    discard();
+    if (::unlink(temp_.c_str()) != 0) {
+      left_ = temp_;
+      left_reason_ = std::strerror(errno);
+    }
+    detail::pending_file_drop(temp_.c_str());
+    temp_.clear();
   }
   sync_dir(dir_);
   return true;
@@ -518,7 +638,11 @@ bool unseen_file::replace(const std::string &target) {
       return false;
     for (int tries = 0;; ++tries) {
       std::string name = detail::temp_name(dir_);
-      detail::pending_file_add(name.c_str());
+      held_signals held;
+      if (!detail::pending_file_add(name.c_str())) {
+        errno = ENFILE;
+        return false;
+      }
       if (::linkat(AT_FDCWD, fd_path(fd(file_)).c_str(), AT_FDCWD, name.c_str(),
                    AT_SYMLINK_FOLLOW) == 0) {
         temp_ = name;

@@ -427,8 +427,22 @@ bool name_exists(const std::string &path) {
 
 unsigned masked_mode(unsigned mode) { return mode; }
 
+bool may_write(const std::string &path) {
+  DWORD a = ::GetFileAttributesW(wide(path).c_str());
+  if (a == INVALID_FILE_ATTRIBUTES)
+    return fail_with_last_error();
+  // A folder's access is known only by trying: a file made there says it.
+  if (!(a & FILE_ATTRIBUTE_DIRECTORY) && (a & FILE_ATTRIBUTE_READONLY)) {
+    errno = EACCES;
+    return false;
+  }
+  return true;
+}
+
 // A link on Windows is replaced like a file: the configuration is seldom one.
-std::optional<std::string> final_target(const std::string &path) {
+std::optional<std::string> final_target(const std::string &path,
+                                        bool &refused) {
+  refused = false;
   return path;
 }
 
@@ -488,6 +502,10 @@ int open_append(const std::string &path) {
       errno = EISDIR;
     return -1;
   }
+  if (::GetFileType(h) != FILE_TYPE_DISK) { // a device such as NUL or COM1
+    ::CloseHandle(h);
+    return not_regular_file;
+  }
   int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(h), _O_APPEND);
   if (fd < 0) {
     ::CloseHandle(h);
@@ -528,8 +546,9 @@ bool cut_back(HANDLE h, LONGLONG size) {
 
 } // namespace
 
-std::string append_whole(int fd, std::string_view data) {
+std::string append_whole(int fd, std::string_view data, std::int64_t &before) {
   HANDLE h = handle_of(fd);
+  before = -1;
   OVERLAPPED at = lock_byte();
   if (!::LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at))
     return fail_with_last_error(), reason();
@@ -540,12 +559,14 @@ std::string append_whole(int fd, std::string_view data) {
     failure = std::strerror(EFBIG);
   } else if (!::GetFileSizeEx(h, &old)) {
     failure = (fail_with_last_error(), reason());
-  } else if (!::WriteFile(h, data.data(), static_cast<DWORD>(data.size()), &n,
+  } else if (before = old.QuadPart;
+             !::WriteFile(h, data.data(), static_cast<DWORD>(data.size()), &n,
                           nullptr) ||
-             n != data.size()) {
-    failure = n == 0 ? (fail_with_last_error(), reason())
-                     : "wrote " + std::to_string(n) + " of " +
-                           std::to_string(data.size()) + " bytes";
+             n != data.size() || !::FlushFileBuffers(h)) {
+    failure = n == 0 || n == data.size()
+                  ? (fail_with_last_error(), reason())
+                  : "wrote " + std::to_string(n) + " of " +
+                        std::to_string(data.size()) + " bytes";
     LARGE_INTEGER now;
     if (n > 0 && ::GetFileSizeEx(h, &now) && now.QuadPart == old.QuadPart + n &&
         !cut_back(h, old.QuadPart))
@@ -554,6 +575,26 @@ std::string append_whole(int fd, std::string_view data) {
   at = lock_byte();
   ::UnlockFileEx(h, 0, 1, 0, &at);
   return failure;
+}
+
+bool take_back(const std::string &path, std::int64_t before,
+               std::size_t added) {
+  HANDLE h =
+      ::CreateFileW(wide(path).c_str(), GENERIC_READ | GENERIC_WRITE,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE)
+    return fail_with_last_error();
+  OVERLAPPED at = lock_byte();
+  LARGE_INTEGER now;
+  bool cut = ::LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at) &&
+             ::GetFileSizeEx(h, &now) &&
+             now.QuadPart == before + static_cast<LONGLONG>(added) &&
+             cut_back(h, before);
+  at = lock_byte();
+  ::UnlockFileEx(h, 0, 1, 0, &at);
+  ::CloseHandle(h);
+  return cut;
 }
 
 bool close_file(int fd) { return ::_close(fd) == 0; }
@@ -672,23 +713,35 @@ bool unseen_file::create(const std::string &dir, unsigned mode) {
       return false;
     }
   }
+  // The name is registered for removal before the file exists, so that
+  // closing the console at any moment leaves none behind.
   for (int tries = 0; tries < 100; ++tries) {
     std::string name = detail::temp_name(dir_);
+    if (!detail::pending_file_add(name.c_str())) {
+      errno = ENFILE;
+      return false;
+    }
     HANDLE h = ::CreateFileW(wide(name).c_str(), GENERIC_WRITE,
                              FILE_SHARE_READ | FILE_SHARE_DELETE, sa,
                              CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h != INVALID_HANDLE_VALUE) {
       file_ = reinterpret_cast<std::intptr_t>(h);
       temp_ = name;
-      detail::pending_file_add(temp_.c_str());
       return true;
     }
-    if (::GetLastError() != ERROR_FILE_EXISTS)
+    DWORD error = ::GetLastError();
+    detail::pending_file_drop(name.c_str());
+    if (error != ERROR_FILE_EXISTS) {
+      ::SetLastError(error);
       return fail_with_last_error();
+    }
   }
   errno = EEXIST;
   return false;
 }
+
+// Files here take their folder's access; there is no owner to keep.
+bool unseen_file::own_like(const std::string &) { return true; }
 
 bool unseen_file::write(std::string_view data) {
   return write_handle(handle(file_), data);

@@ -39,6 +39,16 @@ int print(std::string_view text) {
   return 1;
 }
 
+// A file the pass cannot extend ends the run before the form.
+void check_file(const std::string &name, file_kind kind) {
+  std::string problem = know_file(name, kind);
+  if (problem.empty())
+    return;
+  write_failed = true;
+  console_write(problem);
+  console_exit(run_status());
+}
+
 } // namespace
 
 const char *syntax_text() {
@@ -137,24 +147,15 @@ void set_files(int arg, const std::string &argv1, const std::string *argv2) {
   // A Husky configuration goes by the names its tosser looks for.
   std::string_view leaf = argv2 ? (file1 ? file1->substr(1) : *argv2) : "";
   bool husky = iequals(leaf, "config") || iequals(leaf, "fidoconfig");
-  // Read once a run, before the first area is confirmed.
-  know_file(argv1, file_kind::area_control);
+  // Read once a run, and checked every pass, before the form asks anything.
+  check_file(argv1, file_kind::area_control);
   if (squish)
-    know_file(*argv2, file_kind::squish_cfg);
+    check_file(*argv2, file_kind::squish_cfg);
   if (areas)
-    know_file(*argv2, file_kind::areas_bbs);
+    check_file(*argv2, file_kind::areas_bbs);
   // Never created: one that cannot be read ends the run before the form.
-  if (husky) {
-    const std::string &failure =
-        know_file(*argv2, file_kind::husky).husky.failure;
-    if (!failure.empty()) {
-      console_write("\n");
-      console_write(failure);
-      console_write("\n");
-      console_cursor(cursor_shape::normal);
-      console_exit(5);
-    }
-  }
+  if (husky)
+    check_file(*argv2, file_kind::husky);
 
   get_info(arg);
   // The base lies in the path's folder: every file names it by the closed
@@ -183,9 +184,10 @@ void closing_menu(int argc, const std::string &argv1,
     console_write(upper(*argv2));
     console_write(" files\n");
   }
-  // Only an echo can be linked at the uplink: for a Local area 3 and 4 are
-  // neither shown nor taken.
-  bool echo = has(base.bast, '1');
+  // Only an echo the BBS now has can be linked at the uplink: for a Local
+  // area, or one whose block was not written, 3 and 4 are neither shown nor
+  // taken.
+  bool echo = has(base.bast, '1') && block_written;
   if (echo) {
     console_write(" (3) No, Quit Now, but create request message to ");
     if (entry)
@@ -208,7 +210,8 @@ void closing_menu(int argc, const std::string &argv1,
     if (key == '2')
       return;
     if (key == '3' && echo) {
-      write_netmail_message();
+      if (!write_netmail_message())
+        console_exit(run_status());
       farewell();
       console_cursor(cursor_shape::normal);
       console_exit(run_status());

@@ -4,6 +4,7 @@
 #include "uplink/uplink.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -15,21 +16,25 @@ namespace {
 
 constexpr std::size_t ctrl_size = 256;
 
-// The request the sysop asked for is not stored: the run ends with the
+// The request the sysop asked for is not stored: the run is to end with the
 // status that says a confirmed write failed.
-[[noreturn]] void give_up(const char *why) {
+bool give_up(std::string_view why) {
   write_failed = true;
   console_write(why);
-  console_exit(run_status());
+  return false;
 }
 
 // The same for a failure of the system: the text's last line break is
-// followed by the system's reason (from errno) on a line of its own.
-[[noreturn]] void give_up_because(std::string_view why) {
-  std::string reason = std::strerror(errno);
+// followed by the folder tried and the system's reason (from errno) on a
+// line of their own; no message number left is said in words.
+bool give_up_because(std::string_view why) {
+  std::string folder = base.netpath.str();
+  std::string reason = errno == EOVERFLOW
+                           ? "No message number left in " + folder
+                           : folder + ": " + std::strerror(errno);
   console_write(why.substr(0, why.size() - 1));
   console_write(reason);
-  give_up("\n");
+  return give_up("\n");
 }
 
 // True when the area and its address entry give everything a request needs.
@@ -49,12 +54,12 @@ void set_field(std::array<char, N> &field, std::string_view s) {
 
 } // namespace
 
-void write_netmail_message() {
+bool write_netmail_message() {
   fidonet *e = origin_entry();
   if (!complete(e))
-    give_up("\n\n There is not enough information to create the NetMail "
-            "message\n please make sure ALL pertinent fields have been "
-            "filled in\n\n");
+    return give_up("\n\n There is not enough information to create the NetMail "
+                   "message\n please make sure ALL pertinent fields have been "
+                   "filled in\n\n");
 
   _minf mi{};
   mi.req_version = 0;
@@ -65,7 +70,7 @@ void write_netmail_message() {
 
   std::unique_ptr<char[]> ctrl(new (std::nothrow) char[ctrl_size]());
   if (!ctrl)
-    give_up("\nOut of Memory!\n");
+    return give_up("\nOut of Memory!\n");
   const char pid[] = "\x01PID: Tollivan";
   std::memcpy(ctrl.get(), pid, sizeof pid);
   std::uint32_t ctrllen = sizeof pid - 1;
@@ -87,28 +92,40 @@ void write_netmail_message() {
   std::unique_ptr<MSG> mh =
       MSGOPENAREA(base.netpath.view(), MSGAREA_NORMAL, MSGTYPE_SDM);
   if (!mh)
-    give_up_because("\n\nCan't Open NetMail Area, message not written\n\n");
+    return give_up_because(
+        "\n\nCan't Open NetMail Area, message not written\n\n");
   std::unique_ptr<MSGH> msgh = mh->OpenMsg(MOPEN_CREATE, MSGNUM_NEW);
   if (!msgh)
-    give_up_because("\n\nCan't Open NetMail Message, message not written\n\n");
+    return give_up_because(
+        "\n\nCan't Open NetMail Message, message not written\n\n");
   // The message counts as written only once it holds its number: a close
   // that fails is a failure to write.
   bool stored = msgh->WriteMsg(0, &msg, msgtext.data(), textlen, textlen + 5,
                                ctrllen + 1, ctrl.get()) == 0;
   stored = msgh->CloseMsg() == 0 && stored;
   int error = errno;
+  std::string left = msgh->LeftBehind();
+  std::uint32_t number = msgh->MsgNum();
+  msgh.reset();
   mh->CloseArea();
+  MSGCLOSEAPI();
   if (!stored) {
     errno = error;
-    give_up_because("\n\nCan't Write NetMail Message, message not written\n\n");
+    return give_up_because(
+        "\n\nCan't Write NetMail Message, message not written\n\n");
   }
-  MSGCLOSEAPI();
   // Where the message went, under the folder's name as configured.
   path_text folder = base.netpath;
   close_path(folder);
   console_write("\n Stored as ");
   console_write(folder);
-  console_write(std::to_string(msgh->MsgNum()) + ".msg\n");
+  console_write(std::to_string(number) + ".msg\n");
+  if (!left.empty()) {
+    console_write(" Its temporary file could not be removed: ");
+    console_write(left);
+    console_write("\n");
+  }
+  return true;
 }
 
 } // namespace tollivan

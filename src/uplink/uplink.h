@@ -22,7 +22,9 @@ void split_address(XMSG *pmsg, text<node_s> &naddress, text<hub_s> &haddress);
 // case) of the area's address entry.
 void set_message_time(XMSG *pMsg);
 
-// Stores the request for the area just defined; ends the program on failure.
-void write_netmail_message();
+// Stores the request for the area just defined; true when it is stored.
+// A failure is reported, and the run is to end with the status of a failed
+// write.
+bool write_netmail_message();
 
 } // namespace tollivan

@@ -12,6 +12,10 @@
 #include <functional>
 #include <string>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 namespace tollivan {
 namespace {
 
@@ -229,20 +233,31 @@ TEST_F(AreaBlock, AFileThatCannotBeWrittenIsReportedAndTheRunGoesOn) {
   struct {
     std::string name, shown;
   } cases[] = {
-#ifndef _WIN32 // a full disk, as POSIX has one at hand
-      {"/dev/full", "/DEV/FULL... Failed: No space left on device\n"},
+#ifndef _WIN32 // a device and a FIFO nobody reads: refused, not waited for
+      {"/dev/full", "/DEV/FULL... Failed: not a regular file\n"},
+      {path("fifo"), upper(path("fifo")) + "... Failed: not a regular file\n"},
 #endif
       {path("missing/a.ctl"), upper(path("missing/a.ctl")) +
                                   "... Failed: No such file or directory\n"},
       {path(""), upper(path("")) + "... Failed: Is a directory\n"},
   };
+#ifndef _WIN32
+  ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);
+#endif
   for (auto &c : cases) {
     testecho();
     scripted_console con("");
+    block_written = true;
     write_msg(c.name, 2);
     EXPECT_EQ(con.transcript(), "\n\nWriting input to " + c.shown);
+    EXPECT_FALSE(block_written);
+    EXPECT_EQ(run_status(), 5);
   }
+#ifndef _WIN32
+  EXPECT_EQ(names(), std::vector<std::string>{"fifo"});
+#else
   EXPECT_TRUE(names().empty());
+#endif
 }
 
 } // namespace

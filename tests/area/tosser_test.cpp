@@ -17,6 +17,7 @@ namespace {
 // The area of the examples: TESTECHO, Squish, EchoMail, attribute typed 1.
 void testecho() {
   reset_state();
+  block_written = true; // as after the area's block went out
   base.areaname = "TESTECHO";
   base.msgname = "TESTECHO";
   base.renum_max = "500";
@@ -182,15 +183,29 @@ TEST_F(TosserLines, AFileThatCannotBeWrittenIsReported) {
   testecho();
   scripted_console con("");
   std::string full;
-#ifndef _WIN32 // a full disk, as POSIX has one at hand
+#ifndef _WIN32 // a device is no file to append to
   write_area("/dev/full");
-  full = "Writing input to /DEV/FULL... Failed: No space left on device\n";
+  full = "Writing input to /DEV/FULL... Failed: not a regular file\n";
 #endif
   close_path(base.path); // as the run does once the area is confirmed
   write_sqsh(path("no/AREAS.BBS"));
   EXPECT_EQ(con.transcript(), full + "Writing input to " +
                                   upper(path("no/AREAS.BBS")) +
                                   "... Failed: No such file or directory\n");
+}
+
+TEST_F(TosserLines, AnAreaWhoseBlockWasNotWrittenIsNotAnnounced) {
+  testecho();
+  block_written = false;
+  scripted_console con("");
+  write_area(path("SQUISH.CFG"));
+  write_sqsh(path("AREAS.BBS"));
+  EXPECT_EQ(con.transcript(), " Not announced to " + upper(path("SQUISH.CFG")) +
+                                  ": the area block was not written\n"
+                                  " Not announced to " +
+                                  upper(path("AREAS.BBS")) +
+                                  ": the area block was not written\n");
+  EXPECT_TRUE(names().empty());
 }
 
 } // namespace

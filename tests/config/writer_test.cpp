@@ -254,7 +254,8 @@ TEST(ConfigWriter, AFolderInTheWayEndsWithStatusTwoAndLeavesNothing) {
   scripted_console con("");
   std::filesystem::create_directory("tollivan.cfg");
   EXPECT_EQ(run_to_exit([] { write_config_data(0); }), 2);
-  EXPECT_EQ(con.transcript(), "Can't create TOLLIVAN.CFG file\nIs a directory");
+  EXPECT_EQ(con.transcript(),
+            "Can't create TOLLIVAN.CFG file\nIs a directory\n");
   EXPECT_EQ(scratch_dir::names(), std::vector<std::string>{"tollivan.cfg"});
   EXPECT_TRUE(std::filesystem::is_empty("tollivan.cfg"));
 }
@@ -283,7 +284,8 @@ TEST(ConfigWriter, AFailedWriteKeepsTheOldFile) {
   ::signal(SIGXFSZ, handler);
 
   EXPECT_EQ(status, 2);
-  EXPECT_EQ(con.transcript(), "Can't create TOLLIVAN.CFG file\nFile too large");
+  EXPECT_EQ(con.transcript(),
+            "Can't create TOLLIVAN.CFG file\nFile too large\n");
   EXPECT_EQ(scratch_dir::read("tollivan.cfg"), old);
   EXPECT_EQ(scratch_dir::names(), std::vector<std::string>{"tollivan.cfg"});
 #endif

@@ -1,5 +1,7 @@
 """The real binary defines areas from piped answers and appends their
 blocks to the area control file."""
+import os
+
 import harness
 
 CONFIG = ("Address 1:2/3 1:2/4 AreaFix PW\r\n"
@@ -73,26 +75,45 @@ class AreaBlock(harness.Case):
         self.assertEqual(out.count(b"Writing input to A.CTL... Done!"), 2)
         self.assertEqual(self.files(), ["A.CTL", "tollivan.cfg"])
 
-    @harness.posix_only("a full device at /dev/full")
-    def test_a_file_that_cannot_be_written_is_reported_and_the_menu_follows(
+    def test_a_file_that_cannot_be_written_stops_the_run_before_the_form(
             self):
-        self.write("tollivan.cfg", CONFIG)
-        status, out = self.tollivan(["/dev/full"], TESTECHO_KEYS + "1")
-        self.assertEqual(status, 5)
-        report = (b"\n\nWriting input to /DEV/FULL... "
-                  b"Failed: No space left on device\n")
-        self.assertIn(report, out)
-        self.assertLess(out.index(report),
-                        out.index(b"Would you like to create another entry?"))
-        self.assertNotIn(b"Done!", out)
+        """Nothing is asked, nothing is made, and the status says so."""
+        def missing_folder():
+            return "no/such/dir.ctl", b"NO/SUCH/DIR.CTL", \
+                b"No such file or directory"
 
-    def test_a_file_in_a_missing_folder_is_reported(self):
-        self.write("tollivan.cfg", CONFIG)
-        status, out = self.tollivan(["no/such/dir.ctl"], TESTECHO_KEYS + "1")
-        self.assertEqual(status, 5)
-        self.assertIn(b"Writing input to NO/SUCH/DIR.CTL... "
-                      b"Failed: No such file or directory\n", out)
-        self.assertEqual(self.files(), ["tollivan.cfg"])
+        def a_folder():
+            os.mkdir(self.path("A.CTL"))
+            return "A.CTL", b"A.CTL", b"Is a directory"
+
+        def a_file_for_a_folder():
+            self.write("plain", b"")
+            return "plain/A.CTL", b"PLAIN/A.CTL", b"Not a directory"
+
+        def a_device():
+            return "/dev/full", b"/DEV/FULL", b"not a regular file"
+
+        def a_fifo():
+            os.mkfifo(self.path("A.CTL"))
+            return "A.CTL", b"A.CTL", b"not a regular file"
+
+        cases = [missing_folder, a_folder, a_file_for_a_folder]
+        if not harness.WINDOWS:
+            cases += [a_device, a_fifo]
+        for make in cases:
+            with self.subTest(make.__name__):
+                self.setUp()
+                self.write("tollivan.cfg", CONFIG)
+                name, shown, reason = make()
+                before = self.files()
+                status, out = self.tollivan([name], TESTECHO_KEYS + "1",
+                                            timeout=10)
+                self.assertEqual(status, 5)
+                self.assertTrue(out.endswith(
+                    b"Press Any Key to Proceed\n\nCan't write " + shown +
+                    b"\n" + reason + b"\n"), out[-200:])
+                self.assertNotIn(b"Echo Tag", out)
+                self.assertEqual(self.files(), before)
 
     def test_the_line_end_typed_after_a_single_key_is_that_keys_own(self):
         """y, n and the menu's choice with or without their Enter, in any

@@ -152,17 +152,58 @@ class LineEnds(harness.Case):
 
 
 class Unreadable(harness.AsOtherUser):
-    def test_a_file_that_cannot_be_read_gets_cr_lf_and_is_extended(self):
-        self.write("tollivan.cfg", CONFIG)
-        self.write("A.CTL", b"MsgArea OLD\nEnd MsgArea\n")
-        os.chmod(self.path("A.CTL"), 0o222)
-        status, out = self.run_as_other_user(["A.CTL"], TESTECHO_KEYS)
-        self.assertEqual(status, 1)
-        os.chmod(self.path("A.CTL"), 0o644)
-        self.assertEqual(self.read("A.CTL"),
-                         b"MsgArea OLD\nEnd MsgArea\n" +
-                         with_line_end(TESTECHO_BLOCK, b"\r\n"))
-        self.assertIn(b"Writing input to A.CTL... Done!", out)
+    def test_a_file_that_cannot_be_read_is_no_new_file(self):
+        """An LF file of MsgArea blocks that cannot be read would get a
+        CR LF Area block: the run stops before the form instead."""
+        for name, args in (("A.CTL", ["A.CTL"]),
+                           ("SQUISH.CFG", ["A.CTL", "SQUISH.CFG"]),
+                           ("AREAS.BBS", ["A.CTL", "AREAS.BBS"])):
+            with self.subTest(name):
+                self.setUp()
+                if os.geteuid() == 0:  # the folder is the sysop's
+                    os.chown(self.dir, harness.NOBODY, harness.NOBODY)
+                self.write("tollivan.cfg", CONFIG)
+                self.write(name, b"MsgArea OLD\nEnd MsgArea\n")
+                os.chmod(self.path(name), 0o222)
+                status, out = self.run_as_other_user(args,
+                                                     TESTECHO_KEYS + "1")
+                self.assertEqual(status, 5)
+                self.assertTrue(out.endswith(
+                    b"Press Any Key to Proceed\n\nCan't read " +
+                    name.encode() + b"\nPermission denied\n"), out[-200:])
+                os.chmod(self.path(name), 0o644)
+                self.assertEqual(self.read(name),
+                                 b"MsgArea OLD\nEnd MsgArea\n")
+                self.assertEqual(self.files(), [name, "tollivan.cfg"])
+
+    def test_a_file_that_may_not_be_written_stops_before_the_form(self):
+        for what, name, make in (
+                ("a read-only file", "A.CTL",
+                 lambda: os.chmod(self.path("A.CTL"), 0o444)),
+                ("a folder that takes no new file", "ro/A.CTL",
+                 lambda: os.chmod(self.path("ro"), 0o555))):
+            with self.subTest(what):
+                self.setUp()
+                self.write("tollivan.cfg", CONFIG)
+                if name == "A.CTL":
+                    self.write(name, b"Area OLD\r\nEnd Area\r\n")
+                else:
+                    os.mkdir(self.path("ro"))
+                make()
+                status, out = self.run_as_other_user([name],
+                                                     TESTECHO_KEYS + "1")
+                self.assertEqual(status, 5)
+                self.assertTrue(out.endswith(
+                    b"Press Any Key to Proceed\n\nCan't write " +
+                    name.upper().encode() + b"\nPermission denied\n"),
+                    out[-200:])
+                self.assertNotIn(b"Echo Tag", out)
+                os.chmod(self.path(os.path.dirname(name) or "."), 0o755)
+                if name == "A.CTL":
+                    self.assertEqual(self.read(name),
+                                     b"Area OLD\r\nEnd Area\r\n")
+                else:
+                    self.assertEqual(os.listdir(self.path("ro")), [])
 
 
 class Maximus3(harness.Case):
@@ -307,11 +348,13 @@ class DuplicateNote(harness.Case):
         self.assertIn(note(b"A.CTL and SQUISH.CFG"), out)
         self.assertEqual(self.read("A.CTL").count(b"MsgName         TESTECHO"),
                          2)
-        # Only the files the area went to count.
+        # A file the area cannot go to stops the run before the form.
         status, out = self.tollivan(["B.CTL", "AREAS.BBS"],
                                     "x" + form + "y2" + form + "y1")
         self.assertEqual(status, 5)
-        self.assertIn(note(b"B.CTL"), out)
+        self.assertTrue(out.endswith(b"Can't write AREAS.BBS\n"
+                                     b"Is a directory\n"))
+        self.assertFalse(os.path.exists(self.path("B.CTL")))
 
     def test_n_asks_the_form_again_and_y_defines_the_area_twice(self):
         self.write("tollivan.cfg", CONFIG)

@@ -102,13 +102,14 @@ class TosserLines(harness.Case):
             b"\r\nEchoArea TESTECHO C:\\MSGS\\TESTECHO  -$M500 -s  "
             b"-p1:2/5 1:2/6\r\n")
 
-    def test_a_tosser_file_that_cannot_be_written_is_reported(self):
+    def test_a_tosser_file_that_cannot_be_written_stops_before_the_form(self):
         os.makedirs(self.path("SQUISH.CFG"))  # a folder in its place
         out = self.run_area(["A.CTL", "SQUISH.CFG"], status=5)
-        self.assertIn(b"Writing input to A.CTL... Done!\n"
-                      b"Writing input to SQUISH.CFG... Failed: "
-                      b"Is a directory\n", out)
-        self.assertIn(b"Would you like to create another entry?", out)
+        self.assertTrue(out.endswith(b"Press Any Key to Proceed\n\n"
+                                     b"Can't write SQUISH.CFG\n"
+                                     b"Is a directory\n"), out[-200:])
+        self.assertNotIn(b"Echo Tag", out)
+        self.assertEqual(self.files(), ["tollivan.cfg"])
 
 
 if __name__ == "__main__":

@@ -126,13 +126,18 @@ class Request(harness.Case):
                                                 "tollivan.cfg"])
                 self.write("a.ctl", b"")
 
-    def test_a_missing_netmail_folder_is_reported_and_not_created(self):
+    def test_a_missing_netmail_folder_is_reported_and_the_run_goes_on(self):
         self.write("tollivan.cfg", CONFIG)
-        status, out = self.tollivan(["a.ctl"], "x" + area("fido_sysop") + "4")
+        status, out = self.tollivan(["a.ctl"], "x" + area("fido_sysop") +
+                                    "4" + area("second") + "1")
         self.assertEqual(status, 5)
-        self.assertTrue(out.endswith(
-            b"Select Choice: 4\n\nCan't Open NetMail Area, message not "
-            b"written\nNo such file or directory\n"))
+        report = (b"Select Choice: 4\n\nCan't Open NetMail Area, message "
+                  b"not written\nnetmail/: No such file or directory\n")
+        self.assertIn(report, out)
+        # Menu 4 goes on to the next area, as it promises.
+        after = out[out.index(report) + len(report):]
+        self.assertIn(b"Writing input to A.CTL... Done!\n", after)
+        self.assertEqual(self.read("a.ctl").count(b"\r\nEnd Area\r\n"), 2)
         self.assertEqual(self.files(), ["a.ctl", "tollivan.cfg"])
 
 

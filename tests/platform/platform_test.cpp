@@ -63,13 +63,17 @@ TEST_F(Files, AnAppendGoesOutByteForByteAfterWhatIsThere) {
   write("a.ctl", "old\r\n");
   int fd = open_append("a.ctl");
   ASSERT_GE(fd, 0) << std::strerror(errno);
-  EXPECT_EQ(append_whole(fd, dos_bytes), "");
-  EXPECT_EQ(append_whole(fd, "\r\n"), "");
+  std::int64_t before = -1;
+  EXPECT_EQ(append_whole(fd, dos_bytes, before), "");
+  EXPECT_EQ(before, 5);
+  EXPECT_EQ(append_whole(fd, "\r\n", before), "");
+  EXPECT_EQ(before, static_cast<std::int64_t>(5 + dos_bytes.size()));
   EXPECT_TRUE(close_file(fd));
   EXPECT_EQ(read("a.ctl"), "old\r\n" + dos_bytes + "\r\n");
   fd = open_append("new.ctl");
   ASSERT_GE(fd, 0);
-  EXPECT_EQ(append_whole(fd, dos_bytes), "");
+  EXPECT_EQ(append_whole(fd, dos_bytes, before), "");
+  EXPECT_EQ(before, 0);
   EXPECT_TRUE(close_file(fd));
   EXPECT_EQ(read("new.ctl"), dos_bytes);
 }

@@ -64,6 +64,7 @@ TEST(ClosingMenu, OffersTheRequestOnlyForEchoMailAndNamesTheFiles) {
   };
   for (auto &c : cases) {
     reset_state();
+    block_written = true;
     fido[0].hub = "1:2/4";
     total_aka = 1;
     base.bast = c.bast;
@@ -73,6 +74,20 @@ TEST(ClosingMenu, OffersTheRequestOnlyForEchoMailAndNamesTheFiles) {
     closing_menu(c.argc, "a.ctl", c.second ? &second : nullptr);
     EXPECT_EQ(con.transcript(), c.lines + "\nSelect Choice: 2") << c.bast;
   }
+}
+
+TEST(ClosingMenu, OffersNoRequestForAnEchoWhoseBlockWasNotWritten) {
+  reset_state();
+  fido[0].hub = "1:2/4";
+  base.bast = "1";
+  write_failed = true;
+  scripted_console con("31");
+  EXPECT_EQ(run_to_exit([] { closing_menu(2, "a.ctl", nullptr); }), 5);
+  EXPECT_TRUE(con.transcript().starts_with(
+      "\n\nWould you like to create another entry? \n\n (1) No, Quit Now\n"
+      " (2) Yes and use the A.CTL file\n\nSelect Choice: 3\n"
+      " Invalid Selection, please try again\n\nSelect Choice: 1"))
+      << con.transcript();
 }
 
 TEST(ClosingMenu, RefusesOtherKeysThenQuitsWithTheFarewell) {

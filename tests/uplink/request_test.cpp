@@ -180,6 +180,40 @@ TEST_F(Request, NumbersFollowTheDirectoryAndASecondRequestTakesTheNext) {
   EXPECT_EQ(read("netmail/12.MSG"), "old");
 }
 
+TEST_F(Request, NamesBeyondTheNumbersAreNoMessagesAndTheLastNumberEndsIt) {
+  std::ofstream("netmail/99999999999.msg") << "not ours";
+  std::ofstream("netmail/4294967296.msg") << "not ours";
+  scripted_console con("");
+  EXPECT_TRUE(write_netmail_message());
+  EXPECT_EQ(read("netmail/1.msg").substr(190), pid + body);
+
+  std::ofstream("netmail/4294967295.msg") << "the last";
+  EXPECT_FALSE(write_netmail_message());
+  EXPECT_EQ(run_status(), 5);
+  EXPECT_EQ(con.transcript(),
+            "\n\nCan't Write NetMail Message, message not written\n"
+            "No message number left in NETMAIL/\n");
+  EXPECT_EQ(stored(),
+            (std::vector<std::string>{"1.msg", "4294967295.msg",
+                                      "4294967296.msg", "99999999999.msg"}));
+  EXPECT_EQ(read("netmail/4294967295.msg"), "the last");
+}
+
+TEST_F(Request, ANameTakenByNoMessageEndsTheNumberingAtOnce) {
+  // A NUL cuts every name to the folder itself, which exists: that is no
+  // message, so no second number is tried.
+  base.netpath = std::string_view("netmail/\0x/", 11);
+  scripted_console con("");
+  EXPECT_FALSE(write_netmail_message());
+  EXPECT_EQ(run_status(), 5);
+  EXPECT_TRUE(con.transcript().starts_with(
+      "\n\nCan't Write NetMail Message, message not written\n"))
+      << con.transcript();
+  EXPECT_TRUE(con.transcript().ends_with(": File exists\n"))
+      << con.transcript();
+  EXPECT_TRUE(stored().empty());
+}
+
 const std::string not_enough =
     "\n\n There is not enough information to create the NetMail message"
     "\n please make sure ALL pertinent fields have been filled in\n\n";
@@ -200,7 +234,8 @@ TEST_F(Request, AnIncompleteRequestEndsWithItsTextAndStoresNothing) {
     SetUp();
     spoil();
     scripted_console con("");
-    EXPECT_EQ(run_to_exit(write_netmail_message), 5) << what;
+    EXPECT_FALSE(write_netmail_message()) << what;
+    EXPECT_EQ(run_status(), 5) << what;
     EXPECT_EQ(con.transcript(), not_enough) << what;
     EXPECT_TRUE(stored().empty()) << what;
     TearDown();
@@ -211,10 +246,11 @@ TEST_F(Request, AnIncompleteRequestEndsWithItsTextAndStoresNothing) {
 TEST_F(Request, AMissingNetmailDirectoryIsNotCreated) {
   base.netpath = "OUTBOUND\\";
   scripted_console con("");
-  EXPECT_EQ(run_to_exit(write_netmail_message), 5);
+  EXPECT_FALSE(write_netmail_message());
+  EXPECT_EQ(run_status(), 5);
   EXPECT_EQ(con.transcript(),
             "\n\nCan't Open NetMail Area, message not written\n"
-            "No such file or directory\n");
+            "OUTBOUND\\: No such file or directory\n");
   EXPECT_FALSE(fs::exists("outbound"));
   EXPECT_FALSE(fs::exists("OUTBOUND\\"));
 }
@@ -227,9 +263,10 @@ TEST_F(Request, ADirectoryThatTakesNoNewFileEndsWithItsText) {
     GTEST_SKIP() << "needs /proc, where no file can be created";
   base.netpath = "/PROC/";
   scripted_console con("");
-  EXPECT_EQ(run_to_exit(write_netmail_message), 5);
+  EXPECT_FALSE(write_netmail_message());
+  EXPECT_EQ(run_status(), 5);
   EXPECT_TRUE(con.transcript().starts_with(
-      "\n\nCan't Open NetMail Message, message not written\n"))
+      "\n\nCan't Open NetMail Message, message not written\n/PROC/: "))
       << con.transcript();
 }
 
@@ -244,12 +281,13 @@ TEST_F(Request, AWriteThatFailsLeavesNoHalfMessage) {
   small.rlim_cur = 100;
   scripted_console con("");
   ::setrlimit(RLIMIT_FSIZE, &small);
-  int status = run_to_exit(write_netmail_message);
+  bool stored_it = write_netmail_message();
   ::setrlimit(RLIMIT_FSIZE, &old_limit);
-  EXPECT_EQ(status, 5);
+  EXPECT_FALSE(stored_it);
+  EXPECT_EQ(run_status(), 5);
   EXPECT_EQ(con.transcript(),
             "\n\nCan't Write NetMail Message, message not written\n"
-            "File too large\n");
+            "NETMAIL/: File too large\n");
   EXPECT_TRUE(stored().empty());
 #endif
 }
