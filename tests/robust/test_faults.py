@@ -131,26 +131,43 @@ class Appends(harness.Case):
         old_squish = b"EchoArea OLD msgs/OLD -$\r\n" * 5
         self.write("A.CTL", old_ctl)
         self.write("SQUISH.CFG", old_squish)
-        # 96 bytes of room in the area file, 20 in the tosser file; two
-        # areas, so the second would follow a stump if one were left.
+        # 96 bytes of room in the area file: two areas, so the second would
+        # follow a stump if one were left. The tosser is told of neither.
         limit = len(old_ctl) + 96
-        self.write("SQUISH.CFG", old_squish[:limit - 20])
+        self.write("SQUISH.CFG", old_squish)
         p = subprocess.run([harness.BINARY, "A.CTL", "SQUISH.CFG"],
                            input=(AREA + "2" + AREA[1:] + "1").encode(),
                            cwd=self.dir, stdout=subprocess.PIPE,
                            preexec_fn=limited(limit))
         self.assertEqual(p.returncode, 5)
         self.assertEqual(self.read("A.CTL"), old_ctl)
-        self.assertEqual(self.read("SQUISH.CFG"), old_squish[:limit - 20])
+        self.assertEqual(self.read("SQUISH.CFG"), old_squish)
         self.assertEqual(p.stdout.count(
-            b"Writing input to A.CTL... Failed: wrote 96 of %d bytes\n" %
-            len(BLOCK)), 2)
-        self.assertEqual(p.stdout.count(
-            b"Writing input to SQUISH.CFG... Failed: wrote 20 of %d bytes\n" %
-            len(ECHOAREA)), 2)
+            b"Writing input to A.CTL... Failed: wrote 96 of %d bytes\n"
+            b" Not announced to SQUISH.CFG: the area block was not written\n"
+            % len(BLOCK)), 2)
         self.assertNotIn(b"Done!", p.stdout)
+        self.assertNotIn(b"(3)", p.stdout)
+
+        # 20 bytes of room in the tosser file: its line is cut back.
+        self.write("A.CTL", b"")
+        limit = len(BLOCK) + 20
+        self.write("SQUISH.CFG", old_squish[:limit - 20 - len(BLOCK)] +
+                   b"x" * (len(BLOCK)))
+        squish = self.read("SQUISH.CFG")
+        p = subprocess.run([harness.BINARY, "A.CTL", "SQUISH.CFG"],
+                           input=(AREA + "1").encode(), cwd=self.dir,
+                           stdout=subprocess.PIPE, preexec_fn=limited(limit))
+        self.assertEqual(p.returncode, 5)
+        self.assertEqual(self.read("A.CTL"), BLOCK)
+        self.assertEqual(self.read("SQUISH.CFG"), squish)
+        self.assertIn(
+            b"Writing input to A.CTL... Done!\n"
+            b"Writing input to SQUISH.CFG... Failed: wrote 20 of %d bytes\n"
+            % len(ECHOAREA), p.stdout)
 
         # A limit reached before the first byte: EFBIG, nothing written.
+        self.write("A.CTL", old_ctl)
         p = subprocess.run([harness.BINARY, "A.CTL"],
                            input=(AREA + "1").encode(), cwd=self.dir,
                            stdout=subprocess.PIPE,
@@ -231,10 +248,11 @@ class Signals(harness.Case):
                                    "O_TMPFILE")]
                     self.start_with_one_message()
                     # The signal comes as the message is flushed, before it
-                    # is given its name.
+                    # is given its name (the first flush is the area
+                    # file's).
                     run = Traced(self, ["A.CTL"], AREA + "3",
                                  ["-e", "trace=fsync,openat,link,linkat",
-                                  "-e", "inject=fsync:signal=%s:when=1" %
+                                  "-e", "inject=fsync:signal=%s:when=2" %
                                   sig.name] + refuse)
                     status, _ = run.finish()
                     left = self.netmail_left()
@@ -410,7 +428,7 @@ class OddConfigurations(harness.AsOtherUser):
         self.assertEqual(status, 5)
         self.assertTrue(out.endswith(
             b"\n\nCan't Open NetMail Area, message not written\n"
-            b"Permission denied\n"))
+            b"netmail/: Permission denied\n"))
         self.assertEqual(os.listdir(self.path("netmail")), ["5.msg"])
 
     def test_half_a_gigabyte_of_configuration_costs_little_memory(self):
@@ -463,7 +481,7 @@ class FailingSystemCalls(harness.Case):
             self.assertEqual(status, 5)
             self.assertTrue(out.endswith(
                 b"\n\nCan't Open NetMail Area, message not written\n"
-                b"Input/output error\n"))
+                b"netmail/: Input/output error\n"))
             self.assertEqual(os.listdir(self.path("netmail")), ["5.msg"])
 
         with self.subTest("the area file of another letter case"):
@@ -474,8 +492,9 @@ class FailingSystemCalls(harness.Case):
                          ["-P", "."] + listing_fails)
             status, out = run.finish()
             self.assertEqual(status, 5)
-            self.assertIn(b"Writing input to AREAS.CTL... Failed: "
-                          b"Input/output error\n", out)
+            self.assertTrue(out.endswith(b"Press Any Key to Proceed\n\n"
+                                         b"Can't read AREAS.CTL\n"
+                                         b"Input/output error\n"))
             self.assertEqual(self.files(), ["areas.ctl", "tollivan.cfg"])
             self.assertEqual(self.read("areas.ctl"), b"old\r\n")
 
@@ -510,7 +529,7 @@ class FailingSystemCalls(harness.Case):
         self.assertEqual(status, 5)
         self.assertTrue(out.endswith(
             b"\n\nCan't Write NetMail Message, message not written\n"
-            b"Input/output error\n"), out[-200:])
+            b"netmail/: Input/output error\n"), out[-200:])
         self.assertEqual(os.listdir(self.path("netmail")), [".keep"])
 
 

@@ -160,12 +160,12 @@ class Configurations(harness.Case):
 
 
 class Faults(harness.AsOtherUser):
-    """A file that cannot be written is reported instead of " Done!", and
-    the other files of the pass are written all the same."""
+    """A file that cannot be written is reported before the form asks
+    anything, and no file of the pass is written."""
 
-    def test_files_that_are_directories_unwritable_or_full(self):
-        area_fail = b"Writing input to A.CTL... Failed: "
-        squish_fail = b"Writing input to SQUISH.CFG... Failed: "
+    def test_files_that_are_directories_unwritable_or_devices(self):
+        area_fail = b"Can't write A.CTL\n"
+        squish_fail = b"Can't write SQUISH.CFG\n"
 
         def directory(name):
             os.mkdir(self.path(name))
@@ -183,13 +183,13 @@ class Faults(harness.AsOtherUser):
             ("area file unwritable", readonly, "A.CTL", area_fail,
              b"Permission denied"),
             ("area file on a full device", full, "A.CTL", area_fail,
-             b"No space left on device"),
+             b"not a regular file"),
             ("tosser file is a directory", directory, "SQUISH.CFG",
              squish_fail, b"Is a directory"),
             ("tosser file unwritable", readonly, "SQUISH.CFG", squish_fail,
              b"Permission denied"),
             ("tosser file on a full device", full, "SQUISH.CFG", squish_fail,
-             b"No space left on device"),
+             b"not a regular file"),
         ]
         for what, make, name, report, reason in cases:
             with self.subTest(what):
@@ -203,10 +203,11 @@ class Faults(harness.AsOtherUser):
                 status, out = self.run_as_other_user(
                     ["A.CTL", "SQUISH.CFG"], " " + SIMPLE + "1")
                 self.assertEqual(status, 5)
-                self.assertIn(report + reason + b"\n", out)
-                self.assertEqual(out.count(b"Done!"), 1)
+                self.assertTrue(out.endswith(b"Press Any Key to Proceed\n\n" +
+                                             report + reason + b"\n"),
+                                out[-200:])
                 other = "SQUISH.CFG" if name == "A.CTL" else "A.CTL"
-                self.assertGreater(len(self.read(other)), 0)
+                self.assertEqual(self.read(other), b"")
                 if make is readonly:
                     self.assertEqual(self.read(name), b"OLD\r\n")
 
@@ -220,10 +221,10 @@ class Faults(harness.AsOtherUser):
 
         cases = [("a file", a_file,
                   b"Can't Open NetMail Area, message not written\n"
-                  b"Not a directory\n"),
+                  b"netmail/: Not a directory\n"),
                  ("unwritable", unwritable,
                   b"Can't Open NetMail Message, message not written\n"
-                  b"Permission denied\n")]
+                  b"netmail/: Permission denied\n")]
         for what, make, report in cases:
             with self.subTest(what):
                 self.setUp()
