@@ -48,7 +48,7 @@ bool append_to_file(const std::string &name, std::string_view text, bool crlf,
     // they are taken out again rather than left for a second run to repeat.
     if (!close_file(fd) && failure.empty()) {
       failure = std::strerror(errno);
-      left_in = !take_back(*file, before, bytes.size());
+      left_in = !take_back(fd, *file, before, bytes.size());
     }
   }
   if (failure.empty()) {

@@ -140,10 +140,10 @@ extern newarea base;
 extern temp tempp;
 extern temp setup;
 
-extern int test;          // passes begun; 0 until the configuration is loaded
-extern int z1;            // MsgOverride entries of the current area
-extern int x, y;          // value position of the prompt being answered
-extern int x1, y1;        // where the default hint is written
+extern int test;           // passes begun; 0 until the configuration is loaded
+extern int z1;             // MsgOverride entries of the current area
+extern int x, y;           // value position of the prompt being answered
+extern int x1, y1;         // where the default hint is written
 extern bool write_failed;  // something the sysop confirmed was not written
 extern bool block_written; // the current area's block is in its file
 extern std::vector<known_file> known; // in the order the run first names them

@@ -206,11 +206,13 @@ int open_append(const std::string &path);
 // appended without the lock keeps its bytes.
 std::string append_whole(int fd, std::string_view data, std::int64_t &before);
 
-// Cuts an append off the file `path` again after its descriptor failed to
-// close: opens the file once more, takes the lock, and cuts the file back to
-// `before` only when it is exactly `before` plus `added` bytes long. False
-// when it did not.
-bool take_back(const std::string &path, std::int64_t before, std::size_t added);
+// Cuts an append off the file `path` again after its descriptor `fd` failed
+// to close: through `fd` where the failed close left it open (and locked),
+// else through the file opened once more and locked again; the file is cut
+// back to `before` and flushed only when it is exactly `before` plus `added`
+// bytes long. False when it was not.
+bool take_back(int fd, const std::string &path, std::int64_t before,
+               std::size_t added);
 
 // Closes a descriptor; false, with errno, when the close fails.
 bool close_file(int fd);

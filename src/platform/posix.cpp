@@ -427,17 +427,23 @@ std::string append_whole(int fd, std::string_view data, std::int64_t &before) {
   return failure;
 }
 
-bool take_back(const std::string &path, std::int64_t before,
+bool take_back(int fd, const std::string &path, std::int64_t before,
                std::size_t added) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0)
-    return false;
-  bool cut = lock(fd) && size_of(fd) == before + static_cast<off_t>(added) &&
+  // Where a failed close left the descriptor open, it still holds the lock
+  // (the program has no other thread that could have reused the number).
+  if (fd < 0 || ::fcntl(fd, F_GETFD) == -1) {
+    fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+      return false;
+    if (!lock(fd)) {
+      ::close(fd);
+      return false;
+    }
+  }
+  bool cut = size_of(fd) == before + static_cast<off_t>(added) &&
              ::ftruncate(fd, before) == 0 && ::fsync(fd) == 0;
-  int error = errno;
-  bool closed = ::close(fd) == 0;
-  errno = error;
-  return cut && closed;
+  ::close(fd);
+  return cut;
 }
 
 bool close_file(int fd) { return ::close(fd) == 0; }

@@ -577,7 +577,7 @@ std::string append_whole(int fd, std::string_view data, std::int64_t &before) {
   return failure;
 }
 
-bool take_back(const std::string &path, std::int64_t before,
+bool take_back(int, const std::string &path, std::int64_t before,
                std::size_t added) {
   HANDLE h =
       ::CreateFileW(wide(path).c_str(), GENERIC_READ | GENERIC_WRITE,

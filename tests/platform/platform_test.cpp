@@ -78,6 +78,15 @@ TEST_F(Files, AnAppendGoesOutByteForByteAfterWhatIsThere) {
   EXPECT_EQ(read("new.ctl"), dos_bytes);
 }
 
+TEST_F(Files, AnAppendIsTakenBackOnlyWhenTheFileEndsWithIt) {
+  write("a.ctl", "old\r\nnew\r\n");
+  EXPECT_FALSE(take_back(-1, "a.ctl", 5, 4)); // another program's bytes follow
+  EXPECT_EQ(read("a.ctl"), "old\r\nnew\r\n");
+  EXPECT_TRUE(take_back(-1, "a.ctl", 5, 5));
+  EXPECT_EQ(read("a.ctl"), "old\r\n");
+  EXPECT_FALSE(take_back(-1, "missing.ctl", 0, 0));
+}
+
 TEST_F(Files, AFolderOrAMissingFolderIsNoFileToAppendTo) {
   std::filesystem::create_directory("dir");
   errno = 0;

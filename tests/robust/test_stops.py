@@ -1,0 +1,369 @@
+"""Faults after which nothing may hang and nothing may go on as if it had
+worked, made to happen for real through the real binary: a FIFO or a device
+put in place while the form is open, system calls that fail (injected with
+strace), message numbers that run out, links that may not be followed and
+the file mode mask. Afterwards the files are checked byte for byte."""
+import os
+import select
+import signal
+import stat
+import subprocess
+import sys
+import time
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                "..", "e2e"))
+import harness  # noqa: E402
+from test_faults import (  # noqa: E402
+    AREA, BLOCK, CONFIG, OLD_CONFIG, SETUP, Traced,
+                         needs_strace, posix_faults)
+
+CONFIRM = b"Are the above values correct?"
+
+
+def read_until(p, text, timeout=20):
+    """Reads the program's output until `text` has come; gives it all."""
+    out = b""
+    end = time.monotonic() + timeout
+    while text not in out:
+        left = end - time.monotonic()
+        if left <= 0 or not select.select([p.stdout], [], [], left)[0]:
+            raise AssertionError("no %r in %r" % (text, out[-300:]))
+        chunk = os.read(p.stdout.fileno(), 65536)
+        if not chunk:
+            raise AssertionError("output ended before %r: %r" %
+                                 (text, out[-300:]))
+        out += chunk
+    return out
+
+
+def calls(run, name):
+    """The trace lines of the system call `name`, in order."""
+    return [line for line in run.lines() if (" " + name + "(") in line]
+
+
+@posix_faults
+class SwappedWhileTheFormIsOpen(harness.Case):
+    """A file checked before the form and swapped for something else while
+    the sysop answers is refused by the append itself, which never waits."""
+
+    def test_a_fifo_or_a_device_in_place_of_the_file_is_not_written(self):
+        def fifo():
+            os.mkfifo(self.path("A.CTL"))
+
+        def fifo_with_a_reader():
+            fifo()
+            reader = os.open(self.path("A.CTL"), os.O_RDONLY | os.O_NONBLOCK)
+            self.addCleanup(os.close, reader)
+            return reader
+
+        def device():
+            os.symlink("/dev/zero", self.path("A.CTL"))
+
+        for make in (fifo, fifo_with_a_reader, device):
+            with self.subTest(make.__name__):
+                self.setUp()
+                self.write("tollivan.cfg", CONFIG)
+                self.write("A.CTL", b"")
+                p = subprocess.Popen([harness.BINARY, "A.CTL"], cwd=self.dir,
+                                     stdin=subprocess.PIPE,
+                                     stdout=subprocess.PIPE)
+                self.addCleanup(p.stdout.close)
+                self.addCleanup(p.kill)
+                p.stdin.write(AREA[:-1].encode())
+                p.stdin.flush()
+                out = read_until(p, CONFIRM)
+                os.remove(self.path("A.CTL"))
+                reader = make()
+                p.stdin.write(b"Y1")
+                p.stdin.close()
+                out += p.stdout.read()
+                self.assertEqual(p.wait(timeout=10), 5)
+                self.assertIn(b"Writing input to A.CTL... Failed: not a "
+                              b"regular file\n", out)
+                self.assertNotIn(b"Done!", out)
+                self.assertNotIn(b"(3)", out)
+                if reader is not None:
+                    self.assertEqual(os.read(reader, 100), b"")
+
+
+@posix_faults
+@needs_strace
+class ReadErrors(harness.Case):
+    """A file to extend that is there but cannot be read is never taken for
+    a new one: the run stops before the form."""
+
+    def test_an_error_at_open_or_read_stops_the_run_before_the_form(self):
+        old = b"MsgArea OLD\nEnd MsgArea\n"
+        for syscall in ("openat", "read"):
+            for name, args in (("A.CTL", ["A.CTL"]),
+                               ("SQUISH.CFG", ["A.CTL", "SQUISH.CFG"])):
+                with self.subTest(syscall=syscall, file=name):
+                    self.setUp()
+                    self.write("tollivan.cfg", CONFIG)
+                    self.write(name, old)
+                    run = Traced(self, args, AREA + "1",
+                                 ["-P", name, "-e", "trace=" + syscall,
+                                  "-e", "inject=%s:error=EIO" % syscall])
+                    status, out = run.finish()
+                    self.assertEqual(status, 5)
+                    self.assertTrue(out.endswith(
+                        b"Press Any Key to Proceed\n\nCan't read " +
+                        name.encode() + b"\nInput/output error\n"),
+                        out[-200:])
+                    self.assertEqual(self.read(name), old)
+                    self.assertEqual(sorted(self.files()),
+                                     sorted([name, "tollivan.cfg"]))
+
+
+@posix_faults
+@needs_strace
+class FailedFlushAndClose(harness.Case):
+    """A block is flushed under the lock; a flush that fails is a failed
+    write, and a close that fails takes the block back out."""
+
+    OLD = b"\r\nArea OLD\r\nEnd Area\r\n"
+
+    def setUp(self):
+        super().setUp()
+        self.write("tollivan.cfg", CONFIG)
+        self.write("A.CTL", self.OLD)
+
+    def the_close_of_the_area_file(self):
+        """Which close, counting from 1, is the one of the appended file."""
+        run = Traced(self, ["A.CTL"], AREA + "1", ["-e", "trace=openat,close"])
+        self.assertEqual(run.finish()[0], 1)
+        self.write("A.CTL", self.OLD)
+        trace = [line.split(None, 1)[1] for line in run.lines() if "(" in line]
+        opened = next(i for i, line in enumerate(trace)
+                      if "A.CTL" in line and "O_APPEND" in line)
+        fd = trace[opened].rsplit("=", 1)[1].strip()
+        closed = next(i for i in range(opened, len(trace))
+                      if trace[i].startswith("close(%s)" % fd))
+        nth_close = sum(1 for line in trace[:closed + 1]
+                        if line.startswith("close("))
+        return nth_close
+
+    def test_a_failed_flush_leaves_the_file_as_it_was(self):
+        run = Traced(self, ["A.CTL"], AREA + "1",
+                     ["-e", "trace=fsync", "-e", "inject=fsync:error=EIO"])
+        status, out = run.finish()
+        self.assertEqual(status, 5)
+        self.assertIn(b"Writing input to A.CTL... Failed: Input/output error\n",
+                      out)
+        self.assertEqual(self.read("A.CTL"), self.OLD)
+
+    def test_a_failed_close_takes_the_block_back_or_says_where_it_is(self):
+        # An injected failure leaves the descriptor open, as some systems
+        # do; the block is cut off through it.
+        nth_close = self.the_close_of_the_area_file()
+        fail_close = ["-e", "trace=openat,close,ftruncate",
+                      "-e", "inject=close:error=EIO:when=%d" % nth_close]
+        run = Traced(self, ["A.CTL"], AREA + "1", fail_close)
+        status, out = run.finish()
+        self.assertEqual(status, 5)
+        self.assertIn(b"Writing input to A.CTL... Failed: Input/output "
+                      b"error\n\n\nWould you like", out)
+        self.assertNotIn(b"(3)", out)
+        self.assertEqual(self.read("A.CTL"), self.OLD)
+
+        # The block cannot be cut off again: the sysop is told where it is.
+        run = Traced(self, ["A.CTL"], AREA + "1", fail_close + [
+            "-e", "inject=ftruncate:error=EIO"])
+        status, out = run.finish()
+        self.assertEqual(status, 5)
+        self.assertIn(b"Writing input to A.CTL... Failed: Input/output "
+                      b"error\n The block is in A.CTL; look at it before you "
+                      b"run again\n", out)
+        self.assertEqual(self.read("A.CTL"), self.OLD + BLOCK)
+
+
+@posix_faults
+class Requests(harness.Case):
+    """A request that cannot be numbered ends at once with its reason; a
+    stored one is readable by its owner and group only."""
+
+    def setUp(self):
+        super().setUp()
+        self.write("tollivan.cfg", CONFIG)
+
+    def test_the_highest_number_taken_leaves_no_number(self):
+        self.write("netmail/4294967295.msg", b"last")
+        self.write("netmail/99999999999.msg", b"not a number of ours")
+        status, out = self.tollivan(["A.CTL"], AREA + "3")
+        self.assertEqual(status, 5)
+        self.assertTrue(out.endswith(
+            b"\n\nCan't Write NetMail Message, message not written\n"
+            b"No message number left in netmail/\n"), out[-200:])
+        self.assertEqual(sorted(os.listdir(self.path("netmail"))),
+                         ["4294967295.msg", "99999999999.msg"])
+
+    @needs_strace
+    def test_a_link_that_fails_otherwise_than_on_a_message_ends_at_once(self):
+        self.write("netmail/.keep", b"")
+        run = Traced(self, ["A.CTL"], AREA + "3",
+                     ["-e", "trace=linkat,link",
+                      "-e", "inject=linkat,link:error=EEXIST"])
+        status, out = run.finish()
+        self.assertEqual(status, 5)
+        self.assertTrue(out.endswith(
+            b"\n\nCan't Write NetMail Message, message not written\n"
+            b"netmail/: File exists\n"), out[-200:])
+        self.assertEqual(len(calls(run, "linkat") + calls(run, "link")), 1)
+        self.assertEqual(os.listdir(self.path("netmail")), [".keep"])
+
+    def test_the_message_is_never_readable_by_others(self):
+        for mask, mode in ((0o022, 0o640), (0o000, 0o640), (0o077, 0o600),
+                           (0o027, 0o640)):
+            with self.subTest(umask=oct(mask)):
+                self.setUp()
+                self.write("netmail/.keep", b"")
+                p = subprocess.run([harness.BINARY, "A.CTL"],
+                                   input=(AREA + "3").encode(), cwd=self.dir,
+                                   stdout=subprocess.DEVNULL,
+                                   preexec_fn=lambda: os.umask(mask))
+                self.assertEqual(p.returncode, 1)
+                self.assertEqual(stat.S_IMODE(os.stat(self.path(
+                    "netmail/1.msg")).st_mode), mode)
+
+
+@posix_faults
+@needs_strace
+class TemporaryNames(harness.Case):
+    """Without unnamed files a message is made under a temporary name that
+    no catchable signal can leave behind."""
+
+    # The system seems to have no unnamed files: /proc cannot be searched.
+    NO_PROC = ["-e", "inject=access:error=ENOENT"]
+
+    def setUp(self):
+        super().setUp()
+        self.write("tollivan.cfg", CONFIG)
+        self.write("netmail/.keep", b"")
+
+    def the_temporary_open(self):
+        """Which openat, counting from 1, makes the temporary file."""
+        run = Traced(self, ["A.CTL"], AREA + "3",
+                     ["-e", "trace=openat,access"] + self.NO_PROC)
+        self.assertEqual(run.finish()[0], 1)
+        opens = calls(run, "openat")
+        nth = next(n for n, line in enumerate(opens, 1) if "tollivan-" in line)
+        for name in os.listdir(self.path("netmail")):
+            if name != ".keep":
+                os.remove(self.path("netmail/" + name))
+        os.remove(self.path("A.CTL"))
+        return nth
+
+    def test_a_signal_as_the_temporary_file_is_made_leaves_none(self):
+        nth = self.the_temporary_open()
+        for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+            with self.subTest(signal=sig.name):
+                # The signal comes while the file is being created; it is
+                # taken once the name is registered, and removes it.
+                run = Traced(self, ["A.CTL"], AREA + "3",
+                             ["-e", "trace=openat,access"] + self.NO_PROC +
+                             ["-e", "inject=openat:delay_exit=2000000:when=%d"
+                              % nth])
+                pid = run.wait_for(r"tollivan-")
+                time.sleep(0.2)
+                os.kill(pid, sig)
+                status, _ = run.finish()
+                self.assertEqual(status, 130)
+                self.assertEqual(os.listdir(self.path("netmail")), [".keep"])
+                os.remove(self.path("A.CTL"))
+
+    def test_a_temporary_name_that_cannot_be_removed_is_reported(self):
+        run = Traced(self, ["A.CTL"], AREA + "3",
+                     ["-e", "trace=unlink,unlinkat,access"] + self.NO_PROC +
+                     ["-e", "inject=unlink,unlinkat:error=EPERM:when=1"])
+        status, out = run.finish()
+        self.assertEqual(status, 1)
+        left = sorted(os.listdir(self.path("netmail")))
+        self.assertEqual(left[:2], [".keep", "1.msg"])
+        self.assertEqual(len(left), 3)
+        self.assertTrue(left[2].startswith("tollivan-"))
+        self.assertIn(b"\n\n The message is stored, but its temporary file is "
+                      b"left: netmail/" + left[2].encode() +
+                      b": Operation not permitted\n", out)
+
+
+@posix_faults
+class SetupTargets(harness.Case):
+    """Setup finds out before its first question whether it could write the
+    configuration, and keeps the old file's owner."""
+
+    @needs_strace
+    def test_a_link_that_cannot_be_read_is_left_as_it_is(self):
+        self.write("real.cfg", OLD_CONFIG)
+        os.symlink("real.cfg", self.path("tollivan.cfg"))
+        run = Traced(self, ["SETUP"], SETUP,
+                     ["-e", "trace=readlink", "-e", "inject=readlink:error=EIO"])
+        status, out = run.finish()
+        self.assertEqual(status, 2)
+        self.assertTrue(out.endswith(
+            b"Can't create TOLLIVAN.CFG file\nInput/output error\n"), out)
+        self.assertNotIn(b"Enter the values", out)  # nothing was asked
+        self.assertEqual(os.readlink(self.path("tollivan.cfg")), "real.cfg")
+        self.assertEqual(self.read("real.cfg"), OLD_CONFIG)
+
+    @needs_strace
+    def test_an_old_file_that_cannot_be_looked_at_is_left_as_it_is(self):
+        self.write("tollivan.cfg", OLD_CONFIG)
+        run = Traced(self, ["SETUP"], SETUP,
+                     ["-P", "tollivan.cfg", "-e", "trace=newfstatat,stat",
+                      "-e", "inject=newfstatat,stat:error=EIO:when=3+"])
+        status, out = run.finish()
+        self.assertEqual(status, 2)
+        self.assertTrue(out.endswith(
+            b"Can't create TOLLIVAN.CFG file\nInput/output error\n"), out)
+        self.assertEqual(self.files(), ["tollivan.cfg"])
+        self.assertEqual(self.read("tollivan.cfg"), OLD_CONFIG)
+
+    @unittest.skipUnless(os.geteuid() == 0, "needs root to own files")
+    def test_setup_as_root_keeps_the_owner_and_group(self):
+        self.write("tollivan.cfg", OLD_CONFIG)
+        os.chown(self.path("tollivan.cfg"), harness.NOBODY, harness.NOBODY)
+        os.chmod(self.path("tollivan.cfg"), 0o640)
+        status, _ = self.tollivan(["SETUP"], SETUP)
+        self.assertEqual(status, 1)
+        st = os.stat(self.path("tollivan.cfg"))
+        self.assertEqual((st.st_uid, st.st_gid),
+                         (harness.NOBODY, harness.NOBODY))
+        self.assertEqual(stat.S_IMODE(st.st_mode), 0o640)
+        self.assertIn(b"AreaFix NEW H", self.read("tollivan.cfg"))
+
+    @unittest.skipUnless(os.geteuid() == 0, "needs root to own links")
+    def test_in_a_sticky_shared_folder_only_safe_links_are_followed(self):
+        shared = self.path("tmp")
+        os.mkdir(shared)
+        os.chmod(shared, 0o1777)
+        target = self.path("real.cfg")
+        for owner, followed in ((harness.NOBODY, False), (0, True)):
+            with self.subTest(owner=owner):
+                with open(target, "wb") as f:
+                    f.write(OLD_CONFIG)
+                link = os.path.join(shared, "tollivan.cfg")
+                if os.path.lexists(link):
+                    os.remove(link)
+                os.symlink(target, link)
+                os.lchown(link, owner, owner)
+                p = subprocess.run([harness.BINARY, "SETUP"],
+                                   input=SETUP.encode(), cwd=shared,
+                                   stdout=subprocess.PIPE, timeout=60)
+                self.assertTrue(os.path.islink(link))
+                self.assertEqual(os.listdir(shared), ["tollivan.cfg"])
+                if followed:
+                    self.assertEqual(p.returncode, 1)
+                    self.assertIn(b"AreaFix NEW H", self.read("real.cfg"))
+                else:
+                    self.assertEqual(p.returncode, 2)
+                    self.assertTrue(p.stdout.endswith(
+                        b"Can't create TOLLIVAN.CFG file\nTOLLIVAN.CFG is a "
+                        b"link Tollivan will not follow here\n"), p.stdout)
+                    self.assertNotIn(b"Enter the values", p.stdout)
+                    self.assertEqual(self.read("real.cfg"), OLD_CONFIG)
+
+
+if __name__ == "__main__":
+    harness.main()
