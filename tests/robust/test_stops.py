@@ -4,6 +4,7 @@ put in place while the form is open, system calls that fail (injected with
 strace), message numbers that run out, links that may not be followed and
 the file mode mask. Afterwards the files are checked byte for byte."""
 import os
+import re
 import select
 import signal
 import stat
@@ -15,8 +16,8 @@ import unittest
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                 "..", "e2e"))
 import harness  # noqa: E402
-from test_faults import (  # noqa: E402
-    AREA, BLOCK, CONFIG, OLD_CONFIG, SETUP, Traced,
+from sample import CONFIG  # noqa: E402
+from test_faults import (AREA, BLOCK, SETUP, Traced,  # noqa: E402
                          needs_strace, posix_faults)
 
 CONFIRM = b"Are the above values correct?"
@@ -36,6 +37,21 @@ def read_until(p, text, timeout=20):
                                  (text, out[-300:]))
         out += chunk
     return out
+
+
+def wait_for(run, pattern, timeout=30):
+    """Waits for a line of the traced run matching `pattern`; gives the
+    pid."""
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        for line in run.lines():
+            if re.search(pattern, line):
+                return int(line.split()[0])
+        if run.p.poll() is not None:
+            break
+        time.sleep(0.02)
+    raise AssertionError("no %r in the trace:\n%s" %
+                         (pattern, "".join(run.lines())))
 
 
 def calls(run, name):
@@ -265,7 +281,7 @@ class TemporaryNames(harness.Case):
                              ["-e", "trace=openat,access"] + self.NO_PROC +
                              ["-e", "inject=openat:delay_exit=2000000:when=%d"
                               % nth])
-                pid = run.wait_for(r"tollivan-")
+                pid = wait_for(run, r"tollivan-")
                 time.sleep(0.2)
                 os.kill(pid, sig)
                 status, _ = run.finish()
@@ -295,7 +311,7 @@ class SetupTargets(harness.Case):
 
     @needs_strace
     def test_a_link_that_cannot_be_read_is_left_as_it_is(self):
-        self.write("real.cfg", OLD_CONFIG)
+        self.write("real.cfg", CONFIG)
         os.symlink("real.cfg", self.path("tollivan.cfg"))
         run = Traced(self, ["SETUP"], SETUP,
                      ["-e", "trace=readlink", "-e", "inject=readlink:error=EIO"])
@@ -305,11 +321,11 @@ class SetupTargets(harness.Case):
             b"Can't create TOLLIVAN.CFG file\nInput/output error\n"), out)
         self.assertNotIn(b"Enter the values", out)  # nothing was asked
         self.assertEqual(os.readlink(self.path("tollivan.cfg")), "real.cfg")
-        self.assertEqual(self.read("real.cfg"), OLD_CONFIG)
+        self.assertEqual(self.read("real.cfg"), CONFIG)
 
     @needs_strace
     def test_an_old_file_that_cannot_be_looked_at_is_left_as_it_is(self):
-        self.write("tollivan.cfg", OLD_CONFIG)
+        self.write("tollivan.cfg", CONFIG)
         run = Traced(self, ["SETUP"], SETUP,
                      ["-P", "tollivan.cfg", "-e", "trace=newfstatat,stat",
                       "-e", "inject=newfstatat,stat:error=EIO:when=3+"])
@@ -318,11 +334,11 @@ class SetupTargets(harness.Case):
         self.assertTrue(out.endswith(
             b"Can't create TOLLIVAN.CFG file\nInput/output error\n"), out)
         self.assertEqual(self.files(), ["tollivan.cfg"])
-        self.assertEqual(self.read("tollivan.cfg"), OLD_CONFIG)
+        self.assertEqual(self.read("tollivan.cfg"), CONFIG)
 
     @unittest.skipUnless(os.geteuid() == 0, "needs root to own files")
     def test_setup_as_root_keeps_the_owner_and_group(self):
-        self.write("tollivan.cfg", OLD_CONFIG)
+        self.write("tollivan.cfg", CONFIG)
         os.chown(self.path("tollivan.cfg"), harness.NOBODY, harness.NOBODY)
         os.chmod(self.path("tollivan.cfg"), 0o640)
         status, _ = self.tollivan(["SETUP"], SETUP)
@@ -342,7 +358,7 @@ class SetupTargets(harness.Case):
         for owner, followed in ((harness.NOBODY, False), (0, True)):
             with self.subTest(owner=owner):
                 with open(target, "wb") as f:
-                    f.write(OLD_CONFIG)
+                    f.write(CONFIG)
                 link = os.path.join(shared, "tollivan.cfg")
                 if os.path.lexists(link):
                     os.remove(link)
@@ -362,7 +378,7 @@ class SetupTargets(harness.Case):
                         b"Can't create TOLLIVAN.CFG file\nTOLLIVAN.CFG is a "
                         b"link Tollivan will not follow here\n"), p.stdout)
                     self.assertNotIn(b"Enter the values", p.stdout)
-                    self.assertEqual(self.read("real.cfg"), OLD_CONFIG)
+                    self.assertEqual(self.read("real.cfg"), CONFIG)
 
 
 if __name__ == "__main__":
