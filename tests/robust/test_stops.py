@@ -229,6 +229,31 @@ class Requests(harness.Case):
         self.assertEqual(len(calls(run, "linkat") + calls(run, "link")), 1)
         self.assertEqual(os.listdir(self.path("netmail")), [".keep"])
 
+    @needs_strace
+    def test_at_most_1000_taken_numbers_are_tried(self):
+        # The listing is made to come back empty, so that every number from
+        # 1 on is taken by a message that was not seen.
+        for present, stored in ((999, "1000.msg"), (1000, None)):
+            with self.subTest(present=present):
+                self.setUp()
+                for n in range(1, present + 1):
+                    self.write("netmail/%d.msg" % n, b"old")
+                run = Traced(self, ["A.CTL"], AREA + "3",
+                             ["-P", "netmail/", "-e", "trace=getdents64",
+                              "-e", "inject=getdents64:retval=0"])
+                status, out = run.finish()
+                names = os.listdir(self.path("netmail"))
+                if stored:
+                    self.assertEqual(status, 1)
+                    self.assertEqual(len(names), present + 1)
+                    self.assertNotEqual(self.read("netmail/" + stored), b"old")
+                else:
+                    self.assertEqual(status, 5)
+                    self.assertTrue(out.endswith(
+                        b"\n\nCan't Write NetMail Message, message not "
+                        b"written\nnetmail/: File exists\n"), out[-200:])
+                    self.assertEqual(len(names), present)
+
     def test_the_message_is_never_readable_by_others(self):
         for mask, mode in ((0o022, 0o640), (0o000, 0o640), (0o077, 0o600),
                            (0o027, 0o640)):
