@@ -12,9 +12,9 @@ namespace tollivan {
 // the run has not named it before.
 known_file &known_as(const std::string &name, file_kind kind);
 
-// What stands in the way of appending to `file`, the name `name` as found
-// on disk: "Can't write NAME" or "Can't read NAME" and the reason, each
-// line ended; empty when nothing does.
+// What stands in the way of appending to `file`, the file the run names
+// `name` as found on disk: "Can't write NAME" or "Can't read NAME" and the
+// reason, each line ended; empty when nothing does.
 std::string extend_problem(const std::string &name, const std::string &file);
 
 // True when the area's base is a Squish base (else *.MSG).

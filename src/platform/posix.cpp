@@ -511,7 +511,7 @@ void sync_dir(const std::string &dir) {
   }
 }
 
-// Holds off every signal the program catches while it lives, so that a
+// Holds off every signal that can be held off while it lives, so that a
 // temporary name and its registration for removal come and go together.
 class held_signals {
 public:
