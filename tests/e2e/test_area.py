@@ -88,7 +88,10 @@ class AreaBlock(harness.Case):
 
         def a_file_for_a_folder():
             self.write("plain", b"")
-            return "plain/A.CTL", b"PLAIN/A.CTL", b"Not a directory"
+            # Windows finds no such path where POSIX finds no folder.
+            return "plain/A.CTL", b"PLAIN/A.CTL", (
+                b"No such file or directory" if harness.WINDOWS
+                else b"Not a directory")
 
         def a_device():
             return "/dev/full", b"/DEV/FULL", b"not a regular file"
