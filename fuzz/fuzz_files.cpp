@@ -151,6 +151,8 @@ reading plain_reading(std::string_view data, file_kind kind) {
       if (number > 1 || l.find('!') == std::string_view::npos)
         add(r.tags);
       break;
+    case file_kind::husky: // read by its own reader, fuzzed on its own
+      break;
     }
   }
   r.msgarea = msgarea && !area;

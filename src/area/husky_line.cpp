@@ -7,6 +7,7 @@
 #include "area/husky.h"
 #include "area/known.h"
 
+#include "console/console.h"
 #include "model/model.h"
 #include "platform/platform.h"
 

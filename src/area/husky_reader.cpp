@@ -48,7 +48,8 @@ std::string_view without_comment(std::string_view l, char comment) {
 // Which file a name stands for, so that a file is read once however often
 // it is included: the file a link leads to, without "./" steps.
 std::string identity(const std::string &name) {
-  std::string id = final_target(name).value_or(name);
+  bool refused = false;
+  std::string id = final_target(name, refused).value_or(name);
   while (id.starts_with("./"))
     id.erase(0, 2);
   for (std::size_t at; (at = id.find("/./")) != std::string::npos;)

@@ -220,8 +220,8 @@ std::string husky_problem(const known_file &f) {
     return {};
   std::optional<std::string> file = find_name(f.husky.target);
   if (!file)
-    return "Can't read " + upper(f.husky.target) + "\n" +
-           std::strerror(errno) + "\n";
+    return "Can't read " + upper(f.husky.target) + "\n" + std::strerror(errno) +
+           "\n";
   return extend_problem(f.husky.target, *file);
 }
 
