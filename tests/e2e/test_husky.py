@@ -332,6 +332,45 @@ class Husky(harness.Case):
                 if not husky:
                     self.assertFalse(os.path.exists(self.path("fido/config")))
 
+    @harness.posix_only("a file-size limit makes the block fail")
+    def test_an_area_whose_block_was_not_written_is_not_announced(self):
+        import resource
+        import subprocess
+
+        def small():
+            resource.setrlimit(resource.RLIMIT_FSIZE, (100, 100))
+        self.setup_files()
+        p = subprocess.run(harness.command("A.CTL", "fido/config"),
+                           input=("x" + area_keys() + "y1").encode(),
+                           cwd=self.dir, stdout=subprocess.PIPE,
+                           preexec_fn=small)
+        self.assertEqual(p.returncode, 5)
+        self.assertIn(b"Writing input to A.CTL... Failed: wrote 100 of ",
+                      p.stdout)
+        self.assertIn(b" Not announced to FIDO/AREAS.INC: the area block was "
+                      b"not written\n", p.stdout)
+        self.assertNotIn(b"(3)", p.stdout)
+        self.assertEqual(self.read("A.CTL"), b"")
+        self.assert_unchanged()
+
+
+class HuskyTarget(harness.AsOtherUser):
+    def test_a_target_that_may_not_be_written_stops_before_the_form(self):
+        self.write("tollivan.cfg", CONFIG)
+        for name, data in HUSKY.items():
+            self.write(name, data)
+        self.write("A.CTL", b"")
+        os.chmod(self.path("A.CTL"), 0o666)
+        os.chmod(self.path(TARGET), 0o444)
+        status, out = self.run_as_other_user(["A.CTL", "fido/config"],
+                                             "x" + area_keys() + "y1")
+        self.assertEqual(status, 5)
+        self.assertTrue(out.endswith(b"Can't write FIDO/AREAS.INC\n"
+                                     b"Permission denied\n"), out[-200:])
+        self.assertNotIn(b"Type of Base", out)
+        for name, data in HUSKY.items():
+            self.assertEqual(self.read(name), data, name)
+
 
 if __name__ == "__main__":
     harness.main()
