@@ -324,8 +324,8 @@ class TemporaryNames(harness.Case):
         self.assertEqual(left[:2], [".keep", "1.msg"])
         self.assertEqual(len(left), 3)
         self.assertTrue(left[2].startswith("tollivan-"))
-        self.assertIn(b"\n\n The message is stored, but its temporary file is "
-                      b"left: netmail/" + left[2].encode() +
+        self.assertIn(b"\n Stored as netmail/1.msg\n Its temporary file "
+                      b"could not be removed: netmail/" + left[2].encode() +
                       b": Operation not permitted\n", out)
 
 

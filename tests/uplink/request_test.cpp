@@ -191,6 +191,7 @@ TEST_F(Request, NamesBeyondTheNumbersAreNoMessagesAndTheLastNumberEndsIt) {
   EXPECT_FALSE(write_netmail_message());
   EXPECT_EQ(run_status(), 5);
   EXPECT_EQ(con.transcript(),
+            "\n Stored as NETMAIL/1.msg\n"
             "\n\nCan't Write NetMail Message, message not written\n"
             "No message number left in NETMAIL/\n");
   EXPECT_EQ(stored(),
