@@ -111,11 +111,13 @@ class Transcript(harness.Case):
         stays, and so do the program's own tabs and line breaks."""
         with open(self.path("tollivan.cfg"), "ab") as f:
             f.write(b"Access     N\x1b[2J\x07\x7f\xc2\x9b\x9b\xc3\xa9\r\n")
-        name = "A\x1b]0;x\x07.CTL"
+        # Windows allows no control byte in a file name.
+        name = "A.CTL" if harness.WINDOWS else "A\x1b]0;x\x07.CTL"
         status, out = self.tollivan([name], "x2\rT\xe9\r" + "\r" * 9 + "y1")
         self.assertEqual(status, 1)
         self.assertIn(b"Message Access       : N?[2J????\xc3\xa9\n", out)
-        self.assertIn(b"Writing input to A?]0;X?.CTL... Done!", out)
+        if not harness.WINDOWS:
+            self.assertIn(b"Writing input to A?]0;X?.CTL... Done!", out)
         self.assertIn(b"Echo Tag             : T\xe9\n", out)  # Latin-1 stays
         self.assertIn(b"\t\t\t      TOLLIVAN", out)
         for b in list(range(0, 9)) + [11, 12] + list(range(14, 32)) + \
