@@ -165,15 +165,17 @@ private:
 };
 
 // Fills in what the file `file` holds; one that does not exist is new, with
-// CR LF, Area blocks and no areas. False, with errno, when the file is
+// the system's line end, Area blocks and no areas, and a file without a line
+// end gets the system's line end too. False, with errno, when the file is
 // there but cannot be read: it is not to be taken for a new one.
 bool read_known(known_file &f, const std::string &file) {
+  f.crlf = native_crlf;
   scanner s(f);
   if (read_pieces(file, [&](std::string_view piece) { s.take(piece); })) {
     s.finish();
     return true;
   }
-  f.crlf = true;
+  f.crlf = native_crlf;
   f.msgarea = false;
   f.tags = {};
   f.names = {};

@@ -10,11 +10,12 @@ namespace tollivan {
 // The file's name as created; an existing one is found in any letter case.
 inline constexpr const char *config_name = "tollivan.cfg";
 
-// The whole file as write_config_data puts it out, from `setup` and
-// fido[0..count].
+// The whole file's lines as write_config_data puts them out, from `setup`
+// and fido[0..count], each ended by a bare line feed.
 std::string config_text(int count);
 // Writes the configuration file from `setup` and fido[0..count], first
-// closing both paths with their separator.
+// closing both paths with their separator; in the line end of the file it
+// replaces, the system's own for a new one.
 void write_config_data(int count);
 // Ends the program with status 2 and the reason, before setup asks
 // anything, when the configuration file could not be written: a link that

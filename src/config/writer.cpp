@@ -1,10 +1,11 @@
 // The configuration writer: TOLLIVAN.CFG from `setup` and the address table.
 //
-// The file is a DOS text file of keyword lines (value lines with the keyword
+// The file is a text file of keyword lines (value lines with the keyword
 // padded to 11 columns, and one address line per entry). It is replaced
 // whole: the new text goes to a file beside the old one that nobody sees,
 // which is renamed over it only once every byte is on disk, so a failed
-// write leaves the old file as it was.
+// write leaves the old file as it was. A new file gets the system's line
+// end; a replaced one keeps the line end it had.
 #include "config/config.h"
 
 #include "console/console.h"
@@ -28,7 +29,7 @@ void value_line(std::string &out, std::string_view keyword,
     out += ';';
   out += keyword;
   out += value;
-  out += "\r\n";
+  out += '\n';
 }
 
 // An address line: one blank before each of the five fields. An empty field
@@ -53,7 +54,7 @@ void address_line(std::string &out, int j) {
     out += ' ';
     out += fields[f].empty() && f < filled ? "-" : fields[f];
   }
-  out += "\r\n";
+  out += '\n';
 }
 
 // The file that the configuration `name` is written to, found before
@@ -123,6 +124,34 @@ std::string replace_file(const std::string &name, const std::string &text) {
   console_exit(2);
 }
 
+// The line end of the file `name`: CR LF when its first line ends so, the
+// system's own when it has no line end or cannot be read.
+bool crlf_of(const std::string &name) {
+  text_reader r;
+  if (!r.open(name) || !r.regular())
+    return native_crlf;
+  char last = '\0';
+  for (std::string_view piece; r.next_piece(piece);) {
+    std::size_t nl = piece.find('\n');
+    if (nl != std::string_view::npos)
+      return (nl ? piece[nl - 1] : last) == '\r';
+    if (!piece.empty())
+      last = piece.back();
+  }
+  return native_crlf;
+}
+
+// Every line feed of text as CR LF.
+std::string with_crlf(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\n')
+      out += '\r';
+    out += c;
+  }
+  return out;
+}
+
 } // namespace
 
 std::string config_text(int count) {
@@ -146,8 +175,11 @@ void write_config_data(int count) {
   if (!setup.netpath.empty())
     close_path(setup.netpath);
   std::optional<std::string> name = find_name(config_name);
-  std::string failure =
-      name ? replace_file(*name, config_text(count)) : std::strerror(errno);
+  std::string failure = std::strerror(errno);
+  if (name) {
+    std::string text = config_text(count);
+    failure = replace_file(*name, crlf_of(*name) ? with_crlf(text) : text);
+  }
   if (!failure.empty())
     cannot_create(failure);
 }

@@ -125,6 +125,10 @@ std::string_view path_separators();
 
 // ---- files and directories -------------------------------------------------
 
+// The system's own text line end: CR LF on Windows, a bare LF elsewhere. A
+// new file, or one with no line end yet, gets it.
+extern const bool native_crlf;
+
 enum class path_kind { none, regular, directory, other };
 
 // What the path names, following symbolic links; none, with errno, when

@@ -31,6 +31,8 @@ std::vector<std::string> program_arguments(int argc, char **argv) {
 
 void binary_standard_streams() {}
 
+const bool native_crlf = false;
+
 void ignore_file_size_signal() { std::signal(SIGXFSZ, SIG_IGN); }
 
 std::tm local_now() {

@@ -133,6 +133,8 @@ std::vector<std::string> program_arguments(int argc, char **argv) {
   return out;
 }
 
+const bool native_crlf = true;
+
 void binary_standard_streams() {
   for (int fd : {0, 1, 2})
     ::_setmode(fd, _O_BINARY);

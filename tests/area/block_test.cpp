@@ -4,6 +4,7 @@
 #include "console/script.h"
 #include "model/model.h"
 
+#include "lines.h"
 #include "scratch.h"
 #include "small_area.h"
 
@@ -38,31 +39,31 @@ void testecho() {
 }
 
 const std::string testecho_block =
-    "\r\n"
-    "Area TESTECHO\r\n"
-    "        MsgAccess       NORMAL/AB\r\n"
-    "        MsgInfo         Test area\r\n"
-    "        MsgName         TESTECHO\r\n"
-    "        Renum Max       500\r\n"
-    "        Public and Private \r\n"
-    "        Type            SQUISH\r\n"
-    "        EchoMail        C:\\MSGS\\TESTECHO\r\n"
-    "        Alias           \r\n"
-    "        Origin          1 The Example BBS\r\n"
-    "End Area\r\n";
+    "\n"
+    "Area TESTECHO\n"
+    "        MsgAccess       NORMAL/AB\n"
+    "        MsgInfo         Test area\n"
+    "        MsgName         TESTECHO\n"
+    "        Renum Max       500\n"
+    "        Public and Private \n"
+    "        Type            SQUISH\n"
+    "        EchoMail        C:\\MSGS\\TESTECHO\n"
+    "        Alias           \n"
+    "        Origin          1 The Example BBS\n"
+    "End Area\n";
 
 // The Area block of the small area with the given lines in their places.
 std::string small_block(const std::string &before_type,
                         const std::string &location, const std::string &after) {
-  return "\r\nArea A\r\n"
-         "        MsgAccess       N/K\r\n"
-         "        MsgInfo         \r\n"
-         "        MsgName         TAG\r\n" +
-         before_type + "        Type            SQUISH\r\n" + location +
-         "\r\n" + after + "End Area\r\n";
+  return "\nArea A\n"
+         "        MsgAccess       N/K\n"
+         "        MsgInfo         \n"
+         "        MsgName         TAG\n" +
+         before_type + "        Type            SQUISH\n" + location + "\n" +
+         after + "End Area\n";
 }
 
-const std::string keep9 = "        Renum Max       9\r\n";
+const std::string keep9 = "        Renum Max       9\n";
 const std::string local = "        Local           ";
 
 class AreaBlock : public ::testing::Test, protected scratch_dir {};
@@ -72,7 +73,7 @@ TEST_F(AreaBlock, TheTestechoExampleGoesOutByteForByte) {
   scripted_console con("");
   close_path(base.path); // as the run does once the area is confirmed
   write_msg(path("area.ctl"), 2);
-  EXPECT_EQ(read("area.ctl"), testecho_block);
+  EXPECT_EQ(read("area.ctl"), native_lines(testecho_block));
   EXPECT_EQ(con.transcript(),
             "\n\nWriting input to " + upper(path("area.ctl")) + "... Done!\n");
   EXPECT_EQ(base.path, "C:\\MSGS\\"); // closed in place for what follows
@@ -86,23 +87,23 @@ TEST_F(AreaBlock, EachSettingGivesItsLines) {
   };
   block_case cases[] = {
       {"keys of four blanks: no slash", [] { base.key = "    "; },
-       "\r\nArea A\r\n        MsgAccess       N    \r\n"
-       "        MsgInfo         \r\n        MsgName         TAG\r\n" +
-           keep9 + "        Type            SQUISH\r\n" + local +
-           "P\\TAG\r\nEnd Area\r\n"},
+       "\nArea A\n        MsgAccess       N    \n"
+       "        MsgInfo         \n        MsgName         TAG\n" +
+           keep9 + "        Type            SQUISH\n" + local +
+           "P\\TAG\nEnd Area\n"},
       {"keys with blanks: the slash and the keys without blanks",
        [] { base.key = " A B "; },
-       "\r\nArea A\r\n        MsgAccess       N/AB\r\n"
-       "        MsgInfo         \r\n        MsgName         TAG\r\n" +
-           keep9 + "        Type            SQUISH\r\n" + local +
-           "P\\TAG\r\nEnd Area\r\n"},
+       "\nArea A\n        MsgAccess       N/AB\n"
+       "        MsgInfo         \n        MsgName         TAG\n" +
+           keep9 + "        Type            SQUISH\n" + local +
+           "P\\TAG\nEnd Area\n"},
       {"empty keys: the slash alone", [] { base.key = ""; },
-       "\r\nArea A\r\n        MsgAccess       N/\r\n"
-       "        MsgInfo         \r\n        MsgName         TAG\r\n" +
-           keep9 + "        Type            SQUISH\r\n" + local +
-           "P\\TAG\r\nEnd Area\r\n"},
+       "\nArea A\n        MsgAccess       N/\n"
+       "        MsgInfo         \n        MsgName         TAG\n" +
+           keep9 + "        Type            SQUISH\n" + local +
+           "P\\TAG\nEnd Area\n"},
       {"empty Messages to Keep", [] { base.renum_max = ""; },
-       small_block("        Renum Max       \r\n", local + "P\\TAG", "")},
+       small_block("        Renum Max       \n", local + "P\\TAG", "")},
       {"option 8: Renum Days after Origin, no Renum Max",
        [] {
          base.other = "87";
@@ -111,8 +112,8 @@ TEST_F(AreaBlock, EachSettingGivesItsLines) {
          tempp.days = "14";
        },
        small_block("", local + "P\\TAG",
-                   "        Origin          2 My BBS\r\n"
-                   "        Renum Days      14\r\n")},
+                   "        Origin          2 My BBS\n"
+                   "        Renum Days      14\n")},
       {"origin: the number of the entry, whatever was typed",
        [] {
          base.other = "7";
@@ -120,7 +121,7 @@ TEST_F(AreaBlock, EachSettingGivesItsLines) {
          tempp.origin1 = "My BBS";
        },
        small_block(keep9, local + "P\\TAG",
-                   "        Origin          1 My BBS\r\n")},
+                   "        Origin          1 My BBS\n")},
       {"origin: an empty answer is the primary address",
        [] {
          base.other = "7";
@@ -128,23 +129,22 @@ TEST_F(AreaBlock, EachSettingGivesItsLines) {
          tempp.origin1 = "My BBS";
        },
        small_block(keep9, local + "P\\TAG",
-                   "        Origin          0 My BBS\r\n")},
+                   "        Origin          0 My BBS\n")},
       {"attribute 14", [] { base.attrib = "14"; },
-       small_block(keep9 + "        Public Only        \r\n"
-                           "        Public and Private \r\n",
+       small_block(keep9 + "        Public Only        \n"
+                           "        Public and Private \n",
                    local + "P\\TAG", "")},
       {"attribute 41, same lines", [] { base.attrib = "41"; },
-       small_block(keep9 + "        Public Only        \r\n"
-                           "        Public and Private \r\n",
+       small_block(keep9 + "        Public Only        \n"
+                           "        Public and Private \n",
                    local + "P\\TAG", "")},
       {"attribute 2 and 3", [] { base.attrib = "x32"; },
-       small_block(keep9 + "        Private Only       \r\n"
-                           "        Read-Only          \r\n",
+       small_block(keep9 + "        Private Only       \n"
+                           "        Read-Only          \n",
                    local + "P\\TAG", "")},
       {"type 12: EchoMail, then Local with the location",
        [] { base.bast = "12"; },
-       small_block(keep9, "        EchoMail        \r\n" + local + "P\\TAG",
-                   "")},
+       small_block(keep9, "        EchoMail        \n" + local + "P\\TAG", "")},
       {"path without separator", [] { base.path = "C:\\MSGS"; },
        small_block(keep9, local + "C:\\MSGS\\TAG", "")},
       {"empty path", [] { base.path = ""; },
@@ -158,12 +158,12 @@ TEST_F(AreaBlock, EachSettingGivesItsLines) {
        small_block(keep9, local + std::string(51, 'p') + "\\TAG", "")},
       {"tag longer than 8: the whole tag in the location, as in the tosser",
        [] { base.msgname = "GENERAL.CHAT"; },
-       "\r\nArea A\r\n        MsgAccess       N/K\r\n"
-       "        MsgInfo         \r\n        MsgName         GENERAL.CHAT\r\n" +
-           keep9 + "        Type            SQUISH\r\n" + local +
-           "P\\GENERAL.CHAT\r\nEnd Area\r\n"},
+       "\nArea A\n        MsgAccess       N/K\n"
+       "        MsgInfo         \n        MsgName         GENERAL.CHAT\n" +
+           keep9 + "        Type            SQUISH\n" + local +
+           "P\\GENERAL.CHAT\nEnd Area\n"},
       {"options 1 and 11: one Alias line", [] { base.other = "1 11"; },
-       small_block(keep9, local + "P\\TAG", "        Alias           \r\n")},
+       small_block(keep9, local + "P\\TAG", "        Alias           \n")},
       {"overrides 0: no MsgOverride line",
        [] {
          base.other = "5";
@@ -180,8 +180,8 @@ TEST_F(AreaBlock, EachSettingGivesItsLines) {
          tempp.over[2] = "not counted";
        },
        small_block(keep9, local + "P\\TAG",
-                   "        MsgOverride     Kill Normal/34\r\n"
-                   "        MsgOverride     Read Sysop/100\r\n")},
+                   "        MsgOverride     Kill Normal/34\n"
+                   "        MsgOverride     Read Sysop/100\n")},
       {"every option, in the order of the digits",
        [] {
          base.other = "987654321";
@@ -193,15 +193,15 @@ TEST_F(AreaBlock, EachSettingGivesItsLines) {
          tempp.days = "2";
        },
        small_block("", local + "P\\TAG",
-                   "        Alias           \r\n"
-                   "        Anonymous       \r\n"
-                   "        High Bit Allowed\r\n"
-                   "        MsgBarricade    QUILB3.BAR\r\n"
-                   "        MsgOverride     Kill Normal/34\r\n"
-                   "        No RealName Kludge\r\n"
-                   "        Origin          0 Home\r\n"
-                   "        Renum Days      2\r\n"
-                   "        Use RealName    \r\n")},
+                   "        Alias           \n"
+                   "        Anonymous       \n"
+                   "        High Bit Allowed\n"
+                   "        MsgBarricade    QUILB3.BAR\n"
+                   "        MsgOverride     Kill Normal/34\n"
+                   "        No RealName Kludge\n"
+                   "        Origin          0 Home\n"
+                   "        Renum Days      2\n"
+                   "        Use RealName    \n")},
   };
   int n = 0;
   for (auto &c : cases) {
@@ -211,7 +211,7 @@ TEST_F(AreaBlock, EachSettingGivesItsLines) {
     scripted_console con("");
     close_path(base.path); // as the run does once the area is confirmed
     write_msg(path(name), 2);
-    EXPECT_EQ(read(name), c.block) << c.what;
+    EXPECT_EQ(read(name), native_lines(c.block)) << c.what;
   }
 }
 
@@ -224,8 +224,10 @@ TEST_F(AreaBlock, TwoAreasFollowEachOtherSetOffByOneEmptyLine) {
   small_area('\\');
   close_path(base.path); // as the run does once the area is confirmed
   write_msg(path("A.CTL"), 2);
-  EXPECT_EQ(read("a.ctl"), "Area OLD\r\nEnd Area\r\n" + testecho_block +
-                               small_block(keep9, local + "P\\TAG", ""));
+  EXPECT_EQ(
+      read("a.ctl"),
+      "Area OLD\r\nEnd Area\r\n" +
+          dos_lines(testecho_block + small_block(keep9, local + "P\\TAG", "")));
   EXPECT_EQ(names(), std::vector<std::string>{"a.ctl"});
 }
 

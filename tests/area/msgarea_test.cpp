@@ -4,6 +4,7 @@
 #include "console/script.h"
 #include "model/model.h"
 
+#include "lines.h"
 #include "scratch.h"
 #include "small_area.h"
 
@@ -143,16 +144,20 @@ TEST_F(MsgAreaBlock, EachSettingGivesItsLine) {
 }
 
 TEST_F(MsgAreaBlock, TheFileDecidesTheDialectAndTheLineEnd) {
-  const std::string area = "\r\nArea A\r\n        MsgAccess       N/K\r\n";
+  const std::string area = dos_lines("\nArea A\n        MsgAccess       N/K\n");
   const std::string msgarea =
-      "\r\nMsgArea A\r\n        ACS             N/K\r\n";
+      dos_lines("\nMsgArea A\n        ACS             N/K\n");
+  const std::string native_msgarea =
+      native_lines("\nMsgArea A\n        ACS             N/K\n");
   struct {
     const char *what;
     std::string content;
     std::string starts; // what the appended block starts with
   } cases[] = {
-      {"a new file", "", area},
-      {"no line end", "MsgArea X", msgarea},
+      // A new file and one without a line end get the system's own.
+      {"a new file", "",
+       native_lines("\nArea A\n        MsgAccess       N/K\n")},
+      {"no line end", "MsgArea X", native_msgarea},
       {"CR LF", "MsgArea X\r\nEnd MsgArea\r\n", msgarea},
       {"LF", "\tmsgarea X\n", "\nMsgArea A\n        ACS             N/K\n"},
       {"a file area", "FileArea X\r\n", msgarea},

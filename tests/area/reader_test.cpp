@@ -5,6 +5,7 @@
 #include "area/known.h"
 #include "console/script.h"
 #include "model/model.h"
+#include "platform/platform.h"
 
 #include "scratch.h"
 
@@ -42,8 +43,8 @@ TEST_F(Reader, TheFirstLineEndDecides) {
     std::string content;
     bool crlf;
   } cases[] = {
-      {"", true},
-      {"no line end", true},
+      {"", native_crlf},
+      {"no line end", native_crlf},
       {"\r\n", true},
       {"\n", false},
       {"a\r\nb\nc\n", true},
@@ -124,7 +125,7 @@ TEST_F(Reader, WhatCannotBeReadGivesTheDefaults) {
   for (std::string name : {"/dev/zero", "/dev/null", "/", "missing/x.ctl"}) {
     reset_state();
     known_file &f = known_as(name, file_kind::area_control);
-    EXPECT_TRUE(f.crlf) << name;
+    EXPECT_EQ(f.crlf, native_crlf) << name;
     EXPECT_FALSE(f.msgarea) << name;
     EXPECT_TRUE(f.tags.held.empty() && f.names.held.empty()) << name;
   }

@@ -4,6 +4,7 @@
 #include "console/script.h"
 #include "model/model.h"
 
+#include "lines.h"
 #include "scratch.h"
 
 #include <gtest/gtest.h>
@@ -54,9 +55,10 @@ TEST_F(TosserLines, TheExamplesGoOutByteForByte) {
   write_area(path("SQUISH.CFG"));
   write_sqsh(path("AREAS.BBS"));
   EXPECT_EQ(read("SQUISH.CFG"),
-            "\r\nEchoArea TESTECHO C:\\MSGS\\TESTECHO  -$M500 -s  -p1:2/3 "
-            "1:2/4\r\n");
-  EXPECT_EQ(read("AREAS.BBS"), "\r\n$C:\\MSGS\\TESTECHO TESTECHO 1:2/4\r\n");
+            native_lines("\nEchoArea TESTECHO C:\\MSGS\\TESTECHO  -$M500 -s  "
+                         "-p1:2/3 1:2/4\n"));
+  EXPECT_EQ(read("AREAS.BBS"),
+            native_lines("\n$C:\\MSGS\\TESTECHO TESTECHO 1:2/4\n"));
   EXPECT_EQ(con.transcript(), "Writing input to " + upper(path("SQUISH.CFG")) +
                                   "... Done!\nWriting input to " +
                                   upper(path("AREAS.BBS")) + "... Done!\n");
@@ -69,8 +71,9 @@ TEST_F(TosserLines, TheExamplesGoOutByteForByte) {
   base.attrib = "";
   tempp.attrib = "";
   auto [echoarea, areas] = lines();
-  EXPECT_EQ(echoarea, "\r\nEchoArea TESTECHO C:\\MSGS\\TESTECHO\\ \r\n");
-  EXPECT_EQ(areas, "\r\nC:\\MSGS\\TESTECHO TESTECHO \r\n");
+  EXPECT_EQ(echoarea,
+            native_lines("\nEchoArea TESTECHO C:\\MSGS\\TESTECHO\\ \n"));
+  EXPECT_EQ(areas, native_lines("\nC:\\MSGS\\TESTECHO TESTECHO \n"));
 }
 
 TEST_F(TosserLines, EachSettingChangesItsPart) {
@@ -160,8 +163,8 @@ TEST_F(TosserLines, EachSettingChangesItsPart) {
     testecho();
     c.set();
     auto [echoarea, areas] = lines();
-    EXPECT_EQ(echoarea, "\r\n" + c.echoarea + "\r\n") << c.what;
-    EXPECT_EQ(areas, "\r\n" + c.areas + "\r\n") << c.what;
+    EXPECT_EQ(echoarea, native_lines("\n" + c.echoarea + "\n")) << c.what;
+    EXPECT_EQ(areas, native_lines("\n" + c.areas + "\n")) << c.what;
   }
 }
 
@@ -174,8 +177,9 @@ TEST_F(TosserLines, ThePathKeepsItsSeparatorAndLinesFollowEachOther) {
   base.msgname = "SECOND";
   close_path(base.path);         // as the run does once the area is confirmed
   write_sqsh(path("areas.bbs")); // the same file, named in another case
-  EXPECT_EQ(read("AREAS.BBS"), "\r\n$C:\\MSGS\\TESTECHO TESTECHO 1:2/4\r\n"
-                               "\r\n$C:\\MSGS\\SECOND SECOND 1:2/4\r\n");
+  EXPECT_EQ(read("AREAS.BBS"),
+            native_lines("\n$C:\\MSGS\\TESTECHO TESTECHO 1:2/4\n"
+                         "\n$C:\\MSGS\\SECOND SECOND 1:2/4\n"));
   EXPECT_EQ(names(), std::vector<std::string>{"AREAS.BBS"});
 }
 

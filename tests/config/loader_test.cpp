@@ -2,6 +2,7 @@
 // and `total_aka`, and the question asked when there is no file.
 #include "config/config.h"
 #include "console/script.h"
+#include "lines.h"
 #include "model/model.h"
 #include "scratch.h"
 
@@ -212,8 +213,8 @@ TEST(ConfigLoader, MissingFileAnsweredYesOrEnterRunsTheSetup) {
     EXPECT_EQ(run_to_exit(read_config_file), 1);
     EXPECT_NE(con.transcript().find("Enter the values for the following"),
               std::string::npos);
-    EXPECT_EQ(scratch_dir::read("tollivan.cfg").substr(0, 30),
-              ";AreaPath   \r\n;NetPath    \r\nAd");
+    EXPECT_TRUE(scratch_dir::read("tollivan.cfg")
+                    .starts_with(native_lines(";AreaPath   \n;NetPath    \n")));
   }
 }
 

@@ -3,6 +3,7 @@
 // the confirmation that writes the file.
 #include "config/config.h"
 #include "console/script.h"
+#include "lines.h"
 #include "model/model.h"
 #include "scratch.h"
 
@@ -277,17 +278,17 @@ TEST(SetupDialogue, RejectedValuesAreAskedAgainThenTheFileIsWritten) {
   scripted_console con(first + second);
   EXPECT_EQ(run_to_exit(get_config_data), 1);
   EXPECT_EQ(scratch_dir::read("tollivan.cfg"),
-            "AreaPath   /msgs/\r\n"
-            ";NetPath    \r\n"
-            "Address 1:2/3 1:2/0 AreaFix pw HC\r\n"
-            "Aka01 1:2/3.1 1:2/1 - pw1 \r\n"
-            "Aka02 1:2/3.2 1:2/2 - - K\r\n"
-            "Type       *.MSG\r\n"
-            "Access     Sysop\r\n"
-            "Keys       AB\r\n"
-            "Messages   100\r\n"
-            ";Attribute  \r\n"
-            ";Other      \r\n");
+            native_lines("AreaPath   /msgs/\n"
+                         ";NetPath    \n"
+                         "Address 1:2/3 1:2/0 AreaFix pw HC\n"
+                         "Aka01 1:2/3.1 1:2/1 - pw1 \n"
+                         "Aka02 1:2/3.2 1:2/2 - - K\n"
+                         "Type       *.MSG\n"
+                         "Access     Sysop\n"
+                         "Keys       AB\n"
+                         "Messages   100\n"
+                         ";Attribute  \n"
+                         ";Other      \n"));
   const std::vector<std::string> summary = {
       "",
       " Access Level       : Sysop",
@@ -370,13 +371,14 @@ TEST(SetupDialogue, ALongSummaryScrollsWithItsTableIntact) {
                      "\n Path               : C:\\MSGS\n"),
             std::string::npos);
   std::string file = scratch_dir::read("tollivan.cfg");
-  EXPECT_NE(
-      file.find("\r\nAka09 1:2/3.9 1:2/0 AreaFix p9 K\r\n"
-                "Aka10 1:2/3.10 1:2/0 AreaFix p10 K\r\n"
-                "Aka11 1:2/3.11 1:2/0 AreaFix p11 K\r\n"
-                "Aka12 1:2/3.12 1:2/0 AreaFix p12 K\r\nType       SQUISH"),
-      std::string::npos);
-  EXPECT_NE(file.find("NetPath    C:\\NET\\\r\n"), std::string::npos);
+  EXPECT_NE(file.find(native_lines(
+                "\nAka09 1:2/3.9 1:2/0 AreaFix p9 K\n"
+                "Aka10 1:2/3.10 1:2/0 AreaFix p10 K\n"
+                "Aka11 1:2/3.11 1:2/0 AreaFix p11 K\n"
+                "Aka12 1:2/3.12 1:2/0 AreaFix p12 K\nType       SQUISH")),
+            std::string::npos);
+  EXPECT_NE(file.find(native_lines("NetPath    C:\\NET\\\n")),
+            std::string::npos);
 }
 
 TEST(SetupDialogue, ACountOfNoAKAsWritesThePrimaryAddressAlone) {
@@ -387,8 +389,8 @@ TEST(SetupDialogue, ACountOfNoAKAsWritesThePrimaryAddressAlone) {
     scripted_console con(form_keys + count + "\rY");
     EXPECT_EQ(run_to_exit(get_config_data), 1);
     std::string file = scratch_dir::read("tollivan.cfg");
-    EXPECT_NE(file.find("\r\nAddress 1:2/3 1:2/0 AreaFix pw HC\r\nType       "
-                        "SQUISH\r\n"),
+    EXPECT_NE(file.find(native_lines("\nAddress 1:2/3 1:2/0 AreaFix pw HC\n"
+                                     "Type       SQUISH\n")),
               std::string::npos);
     EXPECT_EQ(con.transcript().find("AKA Address"), std::string::npos);
   }

@@ -2,6 +2,7 @@
 // and replaced whole or not at all.
 #include "config/config.h"
 #include "console/script.h"
+#include "lines.h"
 #include "model/model.h"
 #include "permissions.h"
 #include "scratch.h"
@@ -58,17 +59,17 @@ const writer_case writer_cases[] = {
        entry(2, "21:1/5", "21:1/0", "Uplink", "pw3", "C");
      },
      2,
-     "AreaPath   C:\\Max\\Msgs\\\r\n"
-     "NetPath    C:\\Max\\NetMail\\\r\n"
-     "Address 2:250/100 2:250/0 AreaFix Secret1 HC\r\n"
-     "Aka01 2:250/100.1 2:250/1 Raid pw2 K\r\n"
-     "Aka02 21:1/5 21:1/0 Uplink pw3 C\r\n"
-     "Type       SQUISH\r\n"
-     "Access     Normal\r\n"
-     "Keys       Abc Def\r\n"
-     "Messages   500\r\n"
-     "Attribute  13\r\n"
-     "Other      159\r\n"},
+     "AreaPath   C:\\Max\\Msgs\\\n"
+     "NetPath    C:\\Max\\NetMail\\\n"
+     "Address 2:250/100 2:250/0 AreaFix Secret1 HC\n"
+     "Aka01 2:250/100.1 2:250/1 Raid pw2 K\n"
+     "Aka02 21:1/5 21:1/0 Uplink pw3 C\n"
+     "Type       SQUISH\n"
+     "Access     Normal\n"
+     "Keys       Abc Def\n"
+     "Messages   500\n"
+     "Attribute  13\n"
+     "Other      159\n"},
     {"no AKAs, paths with slashes",
      [] {
        every_value();
@@ -79,25 +80,25 @@ const writer_case writer_cases[] = {
        entry(1, "9:9/9", "9:9/0", "Left", "over", "K");
      },
      0,
-     "AreaPath   /var/spool/ftn/msgs/\r\n"
-     "NetPath    /var/spool/ftn/netmail/\r\n"
-     "Address 1:2/3 1:2/0 AreaFix pw H\r\n"
-     "Type       *.MSG\r\n"
-     "Access     Normal\r\n"
-     "Keys       Abc Def\r\n"
-     "Messages   500\r\n"
-     "Attribute  13\r\n"
-     "Other      159\r\n"},
+     "AreaPath   /var/spool/ftn/msgs/\n"
+     "NetPath    /var/spool/ftn/netmail/\n"
+     "Address 1:2/3 1:2/0 AreaFix pw H\n"
+     "Type       *.MSG\n"
+     "Access     Normal\n"
+     "Keys       Abc Def\n"
+     "Messages   500\n"
+     "Attribute  13\n"
+     "Other      159\n"},
     {"empty values are commented out, an empty entry is not", [] {}, 0,
-     ";AreaPath   \r\n"
-     ";NetPath    \r\n"
-     "Address     \r\n"
-     ";Type       \r\n"
-     ";Access     \r\n"
-     ";Keys       \r\n"
-     ";Messages   \r\n"
-     ";Attribute  \r\n"
-     ";Other      \r\n"},
+     ";AreaPath   \n"
+     ";NetPath    \n"
+     "Address     \n"
+     ";Type       \n"
+     ";Access     \n"
+     ";Keys       \n"
+     ";Messages   \n"
+     ";Attribute  \n"
+     ";Other      \n"},
     {"empty inner fields are written as a dash, trailing ones as blanks",
      [] {
        setup.key = "K";
@@ -107,18 +108,18 @@ const writer_case writer_cases[] = {
        entry(3, "1:2/3.3", "", "Raid", "", "");
      },
      3,
-     ";AreaPath   \r\n"
-     ";NetPath    \r\n"
-     "Address 1:2/3 1:2/0 - - H\r\n"
-     "Aka01 1:2/3.1 1:2/0   \r\n"
-     "Aka02 - - - - K\r\n"
-     "Aka03 1:2/3.3 - Raid  \r\n"
-     ";Type       \r\n"
-     ";Access     \r\n"
-     "Keys       K\r\n"
-     ";Messages   \r\n"
-     ";Attribute  \r\n"
-     ";Other      \r\n"},
+     ";AreaPath   \n"
+     ";NetPath    \n"
+     "Address 1:2/3 1:2/0 - - H\n"
+     "Aka01 1:2/3.1 1:2/0   \n"
+     "Aka02 - - - - K\n"
+     "Aka03 1:2/3.3 - Raid  \n"
+     ";Type       \n"
+     ";Access     \n"
+     "Keys       K\n"
+     ";Messages   \n"
+     ";Attribute  \n"
+     ";Other      \n"},
     {"twelve AKAs",
      [] {
        for (int j = 0; j <= 12; ++j) {
@@ -128,27 +129,27 @@ const writer_case writer_cases[] = {
        }
      },
      12,
-     ";AreaPath   \r\n"
-     ";NetPath    \r\n"
-     "Address 1:2/3.0 1:2/0 AreaFix pw0 K\r\n"
-     "Aka01 1:2/3.1 1:2/0 AreaFix pw1 K\r\n"
-     "Aka02 1:2/3.2 1:2/0 AreaFix pw2 K\r\n"
-     "Aka03 1:2/3.3 1:2/0 AreaFix pw3 K\r\n"
-     "Aka04 1:2/3.4 1:2/0 AreaFix pw4 K\r\n"
-     "Aka05 1:2/3.5 1:2/0 AreaFix pw5 K\r\n"
-     "Aka06 1:2/3.6 1:2/0 AreaFix pw6 K\r\n"
-     "Aka07 1:2/3.7 1:2/0 AreaFix pw7 K\r\n"
-     "Aka08 1:2/3.8 1:2/0 AreaFix pw8 K\r\n"
-     "Aka09 1:2/3.9 1:2/0 AreaFix pw9 K\r\n"
-     "Aka10 1:2/3.10 1:2/0 AreaFix pw10 K\r\n"
-     "Aka11 1:2/3.11 1:2/0 AreaFix pw11 K\r\n"
-     "Aka12 1:2/3.12 1:2/0 AreaFix pw12 K\r\n"
-     ";Type       \r\n"
-     ";Access     \r\n"
-     ";Keys       \r\n"
-     ";Messages   \r\n"
-     ";Attribute  \r\n"
-     ";Other      \r\n"},
+     ";AreaPath   \n"
+     ";NetPath    \n"
+     "Address 1:2/3.0 1:2/0 AreaFix pw0 K\n"
+     "Aka01 1:2/3.1 1:2/0 AreaFix pw1 K\n"
+     "Aka02 1:2/3.2 1:2/0 AreaFix pw2 K\n"
+     "Aka03 1:2/3.3 1:2/0 AreaFix pw3 K\n"
+     "Aka04 1:2/3.4 1:2/0 AreaFix pw4 K\n"
+     "Aka05 1:2/3.5 1:2/0 AreaFix pw5 K\n"
+     "Aka06 1:2/3.6 1:2/0 AreaFix pw6 K\n"
+     "Aka07 1:2/3.7 1:2/0 AreaFix pw7 K\n"
+     "Aka08 1:2/3.8 1:2/0 AreaFix pw8 K\n"
+     "Aka09 1:2/3.9 1:2/0 AreaFix pw9 K\n"
+     "Aka10 1:2/3.10 1:2/0 AreaFix pw10 K\n"
+     "Aka11 1:2/3.11 1:2/0 AreaFix pw11 K\n"
+     "Aka12 1:2/3.12 1:2/0 AreaFix pw12 K\n"
+     ";Type       \n"
+     ";Access     \n"
+     ";Keys       \n"
+     ";Messages   \n"
+     ";Attribute  \n"
+     ";Other      \n"},
     {"fields at their widths",
      [] {
        every_value();
@@ -158,17 +159,17 @@ const writer_case writer_cases[] = {
              "HCKabcd");
      },
      0,
-     "AreaPath   " + std::string(51, 'p') + "\\\r\n" +
-         "NetPath    C:\\Max\\NetMail\\\r\n" + "Address " +
-         std::string(24, 'n') + " " + std::string(24, 'h') + " " +
-         std::string(24, 't') + " " + std::string(11, 'w') +
-         " HCKabcd\r\n"
-         "Type       SQUISH\r\n"
-         "Access     Normal\r\n"
-         "Keys       Abc Def\r\n"
-         "Messages   500\r\n"
-         "Attribute  13\r\n"
-         "Other      159\r\n"},
+     "AreaPath   " + std::string(51, 'p') + "\\\n" +
+         "NetPath    C:\\Max\\NetMail\\\n" + "Address " + std::string(24, 'n') +
+         " " + std::string(24, 'h') + " " + std::string(24, 't') + " " +
+         std::string(11, 'w') +
+         " HCKabcd\n"
+         "Type       SQUISH\n"
+         "Access     Normal\n"
+         "Keys       Abc Def\n"
+         "Messages   500\n"
+         "Attribute  13\n"
+         "Other      159\n"},
 };
 
 TEST(ConfigWriter, WritesTheLinesInTheirOrderByteForByte) {
@@ -179,7 +180,7 @@ TEST(ConfigWriter, WritesTheLinesInTheirOrderByteForByte) {
     scripted_console con("");
     c.fill();
     EXPECT_EQ(run_to_exit([&] { write_config_data(c.count); }), -1);
-    EXPECT_EQ(scratch_dir::read("tollivan.cfg"), c.file);
+    EXPECT_EQ(scratch_dir::read("tollivan.cfg"), native_lines(c.file));
     EXPECT_EQ(scratch_dir::names(), std::vector<std::string>{"tollivan.cfg"});
     EXPECT_EQ(con.transcript(), "");
   }
@@ -237,6 +238,33 @@ TEST(ConfigWriter, ReplacesAFileOfAnyLetterCaseKeepingItsNameAndMode) {
   ASSERT_EQ(::stat("TOLLIVAN.CFG", &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
 #endif
+}
+
+TEST(ConfigWriter, AReplacedFileKeepsItsLineEndANewOneGetsTheSystems) {
+  struct {
+    const char *what, *old;
+    bool crlf;
+  } cases[] = {
+      {"CR LF", "; mine\r\nKeys       OLD\n", true},
+      {"LF", "Keys       OLD\nType x\r\n", false},
+      {"no line end yet", "Keys       OLD", native_crlf},
+      {"empty", "", native_crlf},
+  };
+  for (auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    reset_state();
+    scratch_dir dir;
+    scripted_console con("");
+    scratch_dir::write("tollivan.cfg", c.old);
+    setup.key = "NEW";
+    fido[0].node = "1:2/3";
+    write_config_data(0);
+    EXPECT_EQ(scratch_dir::read("tollivan.cfg"),
+              lines_in(";AreaPath   \n;NetPath    \nAddress 1:2/3    \n"
+                       ";Type       \n;Access     \nKeys       NEW\n"
+                       ";Messages   \n;Attribute  \n;Other      \n",
+                       c.crlf));
+  }
 }
 
 TEST(ConfigWriter, ANewFileIsReadableByItsOwnerOnly) {

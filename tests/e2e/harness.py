@@ -43,6 +43,18 @@ RUNNER, BINARY, _UNITTEST_ARGS = _command_line()
 WINDOWS = bool(BINARY) and BINARY.lower().endswith(".exe")
 
 
+# The line end of a new file: CR LF from the Windows build, LF elsewhere.
+NL = b"\r\n" if WINDOWS else b"\n"
+
+
+def native(data):
+    """The bytes of a new file written with bare line feeds (text is taken
+    as Latin-1), in the line end a new file gets."""
+    if isinstance(data, str):
+        data = data.encode("latin-1")
+    return data.replace(b"\n", NL)
+
+
 def command(*args):
     """The command line that starts the binary with these arguments."""
     return RUNNER + [BINARY] + list(args)

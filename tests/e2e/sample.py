@@ -11,31 +11,35 @@ fault and terminal tests.
 import os
 import shutil
 
+import harness
+
 PATH = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(
     os.path.abspath(__file__)))), "sample", "tollivan.cfg")
 
 with open(PATH, "rb") as _f:
     CONFIG = _f.read()
 
-# The tosser line of TESTECHO, as a new SQUISH.CFG receives it.
-ECHOAREA = (b"\r\nEchoArea TESTECHO msgs/TESTECHO  -$M500 -p1:234/56 1:234/1"
-            b"\r\n")
+# The tosser line of TESTECHO, as a new SQUISH.CFG receives it (in the
+# system's line end).
+ECHOAREA = harness.native(
+    b"\nEchoArea TESTECHO msgs/TESTECHO  -$M500 -p1:234/56 1:234/1\n")
 
 
 def block(info=b"", extra=b""):
     """The Area block of TESTECHO with the description `info`, every other
     field at the configuration's default, and `extra` lines (the extra
-    options' own) before its end."""
-    return (b"\r\nArea TESTECHO\r\n"
-            b"        MsgAccess       NORMAL/AB\r\n"
-            b"        MsgInfo         " + info + b"\r\n"
-            b"        MsgName         TESTECHO\r\n"
-            b"        Renum Max       500\r\n"
-            b"        Public and Private \r\n"
-            b"        Type            SQUISH\r\n"
-            b"        EchoMail        msgs/TESTECHO\r\n"
-            b"        Alias           \r\n" + extra +
-            b"End Area\r\n")
+    options' own, each ended by a line feed) before its end, as a new file
+    receives it (in the system's line end)."""
+    return harness.native(b"\nArea TESTECHO\n"
+                          b"        MsgAccess       NORMAL/AB\n"
+                          b"        MsgInfo         " + info + b"\n"
+                          b"        MsgName         TESTECHO\n"
+                          b"        Renum Max       500\n"
+                          b"        Public and Private \n"
+                          b"        Type            SQUISH\n"
+                          b"        EchoMail        msgs/TESTECHO\n"
+                          b"        Alias           \n" + extra +
+                          b"End Area\n")
 
 
 def lay_out(folder):

@@ -12,18 +12,18 @@ TESTECHO_KEYS = ("x" "1\r" "testecho\r" "\r" "NORMAL\r" "AB\r" "Test area\r"
                  "4\r" "500\r" "1\r" "17\r" "1\r" "The Example BBS\r"
                  "C:\\MSGS\r" "y")
 
-TESTECHO_BLOCK = (b"\r\n"
-                  b"Area TESTECHO\r\n"
-                  b"        MsgAccess       NORMAL/AB\r\n"
-                  b"        MsgInfo         Test area\r\n"
-                  b"        MsgName         TESTECHO\r\n"
-                  b"        Renum Max       500\r\n"
-                  b"        Public and Private \r\n"
-                  b"        Type            SQUISH\r\n"
-                  b"        EchoMail        C:\\MSGS\\TESTECHO\r\n"
-                  b"        Alias           \r\n"
-                  b"        Origin          1 The Example BBS\r\n"
-                  b"End Area\r\n")
+TESTECHO_BLOCK = (b"\n"
+                  b"Area TESTECHO\n"
+                  b"        MsgAccess       NORMAL/AB\n"
+                  b"        MsgInfo         Test area\n"
+                  b"        MsgName         TESTECHO\n"
+                  b"        Renum Max       500\n"
+                  b"        Public and Private \n"
+                  b"        Type            SQUISH\n"
+                  b"        EchoMail        C:\\MSGS\\TESTECHO\n"
+                  b"        Alias           \n"
+                  b"        Origin          1 The Example BBS\n"
+                  b"End Area\n")
 
 
 class AreaBlock(harness.Case):
@@ -31,7 +31,7 @@ class AreaBlock(harness.Case):
         self.write("tollivan.cfg", CONFIG)
         status, out = self.tollivan(["area.ctl"], TESTECHO_KEYS + "1")
         self.assertEqual(status, 1)
-        self.assertEqual(self.read("area.ctl"), TESTECHO_BLOCK)
+        self.assertEqual(self.read("area.ctl"), harness.native(TESTECHO_BLOCK))
         self.assertIn(b"\n\nWriting input to AREA.CTL... Done!\n", out)
         self.assertIn(b" (2) Yes and use the AREA.CTL file\n", out)
         self.assertEqual(self.files(), ["area.ctl", "tollivan.cfg"])

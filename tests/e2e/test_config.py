@@ -11,16 +11,18 @@ ANSWERS = (b"Normal\r13\rAB\r500\r1\r159\r/var/ftn/msgs\r/var/ftn/net/\r"
            b"1:234/56\r1:234/1\r\rsecret\rH\r"
            b"1\r2:250/10.5\r2:250/1\rRaid\r\rC\r")
 
-EXPECTED = (b"AreaPath   /var/ftn/msgs/\r\n"
-            b"NetPath    /var/ftn/net/\r\n"
-            b"Address 1:234/56 1:234/1 AreaFix secret H\r\n"
-            b"Aka01 2:250/10.5 2:250/1 Raid - C\r\n"
-            b"Type       SQUISH\r\n"
-            b"Access     Normal\r\n"
-            b"Keys       AB\r\n"
-            b"Messages   500\r\n"
-            b"Attribute  13\r\n"
-            b"Other      159\r\n")
+LINES = (b"AreaPath   /var/ftn/msgs/\n"
+         b"NetPath    /var/ftn/net/\n"
+         b"Address 1:234/56 1:234/1 AreaFix secret H\n"
+         b"Aka01 2:250/10.5 2:250/1 Raid - C\n"
+         b"Type       SQUISH\n"
+         b"Access     Normal\n"
+         b"Keys       AB\n"
+         b"Messages   500\n"
+         b"Attribute  13\n"
+         b"Other      159\n")
+# As a new file gets them.
+EXPECTED = harness.native(LINES)
 
 
 class Setup(harness.Case):
@@ -46,12 +48,16 @@ class Setup(harness.Case):
         self.assertIn(b": Area Fix\n" + refusal + b"\n To: field in uplink "
                       b"message (default AreaFix) : Raid\n", out)
 
-    def test_setup_replaces_a_file_of_another_letter_case(self):
-        self.write("TOLLIVAN.CFG", b"Keys       OLD\r\n")
-        status, _ = self.tollivan(["SETUP"], b"x" + ANSWERS + b"Y")
-        self.assertEqual(status, 1)
-        self.assertEqual(self.files(), ["TOLLIVAN.CFG"])
-        self.assertEqual(self.read("TOLLIVAN.CFG"), EXPECTED)
+    def test_setup_replaces_a_file_of_another_letter_case_in_its_line_end(
+            self):
+        for eol in (b"\r\n", b"\n"):
+            with self.subTest(eol=eol):
+                self.write("TOLLIVAN.CFG", b"Keys       OLD" + eol)
+                status, _ = self.tollivan(["SETUP"], b"x" + ANSWERS + b"Y")
+                self.assertEqual(status, 1)
+                self.assertEqual(self.files(), ["TOLLIVAN.CFG"])
+                self.assertEqual(self.read("TOLLIVAN.CFG"),
+                                 LINES.replace(b"\n", eol))
 
     def test_a_folder_in_the_way_ends_with_2_and_leaves_nothing(self):
         # Setup reads what is there first: a folder ends it before its

@@ -130,7 +130,8 @@ class LineEnds(harness.Case):
                                      with_line_end(old[name] + line, eol),
                                      name)
 
-    def test_a_new_or_empty_file_or_one_without_a_line_end_gets_cr_lf(self):
+    def test_a_new_or_empty_file_or_one_without_a_line_end_gets_the_systems(
+            self):
         for before in (None, b"", b"Area OLD", b"EchoArea OLD /x/OLD"):
             with self.subTest(before=before):
                 self.write("tollivan.cfg", CONFIG)
@@ -145,10 +146,9 @@ class LineEnds(harness.Case):
                 self.assertEqual(status, 1)
                 before = before or b""
                 self.assertEqual(self.read("A.CTL"),
-                                 before + with_line_end(TESTECHO_BLOCK,
-                                                        b"\r\n"))
+                                 before + harness.native(TESTECHO_BLOCK))
                 self.assertEqual(self.read("SQUISH.CFG"),
-                                 before + with_line_end(ECHOAREA, b"\r\n"))
+                                 before + harness.native(ECHOAREA))
 
 
 class Unreadable(harness.AsOtherUser):
@@ -225,8 +225,7 @@ class Maximus3(harness.Case):
         status, _ = self.tollivan(["msgarea.ctl", "squish.cfg"],
                                   TESTECHO_KEYS)
         self.assertEqual(status, 1)
-        self.assertEqual(self.read("squish.cfg"),
-                         with_line_end(ECHOAREA, b"\r\n"))
+        self.assertEqual(self.read("squish.cfg"), harness.native(ECHOAREA))
 
     def test_a_file_of_area_blocks_still_gets_area_blocks(self):
         for old in (b"Area OLD\r\nEnd Area\r\n",

@@ -22,16 +22,17 @@ def area(tag, options="\r", followups="", keys="\r", typed_attribute="\r"):
 
 
 def block(tag, location, keys=b"Normal/AB", attribute=b"Public Only        ",
-          tail=b"        Alias           \r\n"):
-    return (b"\r\nArea " + tag[:16] + b"\r\n"
-            b"        MsgAccess       " + keys + b"\r\n"
-            b"        MsgInfo         Desc\r\n"
-            b"        MsgName         " + tag + b"\r\n"
-            b"        Renum Max       500\r\n"
-            b"        " + attribute + b"\r\n"
-            b"        Type            Squish\r\n"
-            b"        EchoMail        " + location + b"\r\n" + tail +
-            b"End Area\r\n")
+          tail=b"        Alias           \n"):
+    return harness.native(
+        b"\nArea " + tag[:16] + b"\n"
+        b"        MsgAccess       " + keys + b"\n"
+        b"        MsgInfo         Desc\n"
+        b"        MsgName         " + tag + b"\n"
+        b"        Renum Max       500\n"
+        b"        " + attribute + b"\n"
+        b"        Type            Squish\n"
+        b"        EchoMail        " + location + b"\n" + tail +
+        b"End Area\n")
 
 
 class OneBaseOneName(harness.Case):
@@ -54,11 +55,11 @@ class OneBaseOneName(harness.Case):
             block(b"GENERAL.CHAT", b"/var/spool/ftn/msgs/GENERAL.CHAT") +
             block(b"GENERAL.TALK", b"/var/spool/ftn/msgs/GENERAL.TALK"))
         self.assertEqual(
-            self.read("squish.cfg"),
-            b"\r\nEchoArea GENERAL.CHAT /var/spool/ftn/msgs/GENERAL.CHAT  "
-            b"-$M500 -s  -p1:234/56 1:234/1\r\n"
-            b"\r\nEchoArea GENERAL.TALK /var/spool/ftn/msgs/GENERAL.TALK  "
-            b"-$M500 -s  -p1:234/56 1:234/1\r\n")
+            self.read("squish.cfg"), harness.native(
+                b"\nEchoArea GENERAL.CHAT /var/spool/ftn/msgs/GENERAL.CHAT  "
+                b"-$M500 -s  -p1:234/56 1:234/1\n"
+                b"\nEchoArea GENERAL.TALK /var/spool/ftn/msgs/GENERAL.TALK  "
+                b"-$M500 -s  -p1:234/56 1:234/1\n"))
         msg = self.read("netmail/1.msg")
         self.assertEqual(msg[36:43], b"AreaFix")
         self.assertEqual(msg[72:79], b"SeCrEt\0")
@@ -69,9 +70,8 @@ class OneBaseOneName(harness.Case):
         status, _ = self.tollivan(["max.ctl", "AREAS.BBS"],
                                   "x" + area("general.chat") + "1")
         self.assertEqual(status, 1)
-        self.assertEqual(self.read("AREAS.BBS"),
-                         b"\r\n$/var/spool/ftn/msgs/GENERAL.CHAT GENERAL.CHAT "
-                         b"1:234/1\r\n")
+        self.assertEqual(self.read("AREAS.BBS"), harness.native(
+            b"\n$/var/spool/ftn/msgs/GENERAL.CHAT GENERAL.CHAT 1:234/1\n"))
 
     def test_an_empty_tag_line_is_skipped(self):
         keys = "x1\r" "\r" "   \r" + area("tag")[2:] + "1"
@@ -89,8 +89,8 @@ class OneBaseOneName(harness.Case):
                 self.assertEqual(status, 1)
                 self.assertEqual(self.read("max.ctl"), block(
                     b"TAG", b"/var/spool/ftn/msgs/TAG",
-                    tail=b"        Alias           \r\n"
-                         b"        Origin          " + number + b" My BBS\r\n"))
+                    tail=b"        Alias           \n"
+                         b"        Origin          " + number + b" My BBS\n"))
 
     def test_keys_with_blanks_join_the_access_level_without_them(self):
         status, _ = self.tollivan(["max.ctl"],

@@ -71,7 +71,7 @@ class Start(harness.Case):
                 status, out = self.tollivan(args, area)
                 self.assertEqual(status, 1)
                 self.assertTrue(self.read(name).startswith(
-                    b"\r\nArea LOCAL\r\n"))
+                    harness.native(b"\nArea LOCAL\n")))
                 self.assertIn(b"Writing input to %s... Done!" %
                               name.upper().encode(), out)
 

@@ -14,8 +14,11 @@ ECHOMAIL = ("x" "1\r" "TESTECHO\r" "\r" "NORMAL\r" "AB\r" "Test area\r"
 LOCAL_MSG = ("x" "2\r" "TESTECHO\r" "\r" "NORMAL\r" "AB\r" "Test area\r"
              "\r" "500\r" "2\r" "8\r" "14\r" "C:\\MSGS\r" "y" "1")
 
-ECHOAREA = b"\r\nEchoArea TESTECHO C:\\MSGS\\TESTECHO  -$M500 -s  -p1:2/3 1:2/4\r\n"
-AREAS = b"\r\n$C:\\MSGS\\TESTECHO TESTECHO 1:2/4\r\n"
+ECHOAREA_LINE = (b"\nEchoArea TESTECHO C:\\MSGS\\TESTECHO  -$M500 -s  "
+                 b"-p1:2/3 1:2/4\n")
+# As new files get them.
+ECHOAREA = harness.native(ECHOAREA_LINE)
+AREAS = harness.native(b"\n$C:\\MSGS\\TESTECHO TESTECHO 1:2/4\n")
 
 
 class TosserLines(harness.Case):
@@ -35,10 +38,10 @@ class TosserLines(harness.Case):
 
         self.run_area(["C.CTL", "SQUISH.CFG"], LOCAL_MSG)
         self.run_area(["C.CTL", "AREAS.BBS"], LOCAL_MSG)
-        self.assertEqual(self.read("SQUISH.CFG"), ECHOAREA +
-                         b"\r\nEchoArea TESTECHO C:\\MSGS\\TESTECHO\\ \r\n")
-        self.assertEqual(self.read("AREAS.BBS"),
-                         AREAS + b"\r\nC:\\MSGS\\TESTECHO TESTECHO \r\n")
+        self.assertEqual(self.read("SQUISH.CFG"), ECHOAREA + harness.native(
+            b"\nEchoArea TESTECHO C:\\MSGS\\TESTECHO\\ \n"))
+        self.assertEqual(self.read("AREAS.BBS"), AREAS + harness.native(
+            b"\nC:\\MSGS\\TESTECHO TESTECHO \n"))
         self.assertEqual(self.files(), ["A.CTL", "AREAS.BBS", "B.CTL", "C.CTL",
                                         "SQUISH.CFG", "tollivan.cfg"])
 
@@ -86,7 +89,8 @@ class TosserLines(harness.Case):
         self.write("max.ctl", "Area OLD\r\nEnd Area\r\n")
         self.run_area(["MAX.CTL", "SQUISH.CFG"])
         self.assertEqual(self.read("squish.cfg"),
-                         b"EchoArea OLD C:\\MSGS\\OLD\r\n" + ECHOAREA)
+                         b"EchoArea OLD C:\\MSGS\\OLD\r\n" +
+                         ECHOAREA_LINE.replace(b"\n", b"\r\n"))
         self.assertTrue(self.read("max.ctl").startswith(
             b"Area OLD\r\nEnd Area\r\n\r\nArea TESTECHO\r\n"))
         self.assertEqual(self.files(), ["max.ctl", "squish.cfg",
@@ -99,8 +103,8 @@ class TosserLines(harness.Case):
         self.run_area(["A.CTL", "SQUISH.CFG"], keys)
         self.assertEqual(
             self.read("SQUISH.CFG"),
-            b"\r\nEchoArea TESTECHO C:\\MSGS\\TESTECHO  -$M500 -s  "
-            b"-p1:2/5 1:2/6\r\n")
+            harness.native(b"\nEchoArea TESTECHO C:\\MSGS\\TESTECHO  -$M500 -s  "
+                           b"-p1:2/5 1:2/6\n"))
 
     def test_a_tosser_file_that_cannot_be_written_stops_before_the_form(self):
         os.makedirs(self.path("SQUISH.CFG"))  # a folder in its place

@@ -87,9 +87,9 @@ class Request(harness.Case):
         self.assert_request("netmail/1.msg", b"FIRST")
         self.assert_request("netmail/2.msg", b"SECOND")
         self.assertEqual(
-            self.read("squish.cfg"),
-            b"\r\nEchoArea FIRST msgs/FIRST/  -p1:234/56 1:234/1\r\n"
-            b"\r\nEchoArea SECOND msgs/SECOND/  -p1:234/56.0 1:234/1.0\r\n")
+            self.read("squish.cfg"), harness.native(
+                b"\nEchoArea FIRST msgs/FIRST/  -p1:234/56 1:234/1\n"
+                b"\nEchoArea SECOND msgs/SECOND/  -p1:234/56.0 1:234/1.0\n"))
         self.assertIn(b"Select Choice: 4\n Stored as netmail/1.msg\n", out)
         self.assertIn(b"Select Choice: 3\n Stored as netmail/2.msg\n", out)
         first, second = out.split(b"Select Choice: 4")

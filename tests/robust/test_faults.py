@@ -26,6 +26,12 @@ from sample import CONFIG, ECHOAREA  # noqa: E402
 AREA = " 1\rTESTECHO\r" + "\r" * 9 + "Y"
 BLOCK = sample.block()
 
+
+def dos(data):
+    """The bytes in CR LF line ends, as a file in them is extended."""
+    return data.replace(b"\r\n", b"\n").replace(b"\n", b"\r\n")
+
+
 # The setup dialogue's answers, ending with the confirmation.
 SETUP = (" Normal\r4\rAB\r500\r1\r1\rmsgs/\rnetmail/\r1:234/56\r1:234/1\r"
          "AreaFix\rNEW\rH\r0\rY")
@@ -145,7 +151,7 @@ class Appends(harness.Case):
         self.assertEqual(p.stdout.count(
             b"Writing input to A.CTL... Failed: wrote 96 of %d bytes\n"
             b" Not announced to SQUISH.CFG: the area block was not written\n"
-            % len(BLOCK)), 2)
+            % len(dos(BLOCK))), 2)
         self.assertNotIn(b"Done!", p.stdout)
         self.assertNotIn(b"(3)", p.stdout)
 
@@ -448,7 +454,7 @@ class OddConfigurations(harness.AsOtherUser):
             p.returncode = os.waitstatus_to_exitcode(status)
         self.assertEqual(p.returncode, 1)
         self.assertLess(usage.ru_maxrss, 100 * 1024, "peak memory in KiB")
-        self.assertIn(b"        MsgAccess       last/first\r\n",
+        self.assertIn(harness.native(b"        MsgAccess       last/first\n"),
                       self.read("A.CTL"))
 
 

@@ -39,8 +39,11 @@ OLD_CTL = b"\r\nArea OLD\r\nEnd Area\r\n"
 OLD_SQUISH = b"EchoArea OLD msgs/OLD -$\r\n"
 
 
+NL = harness.NL  # the line end of a new file
+
+
 def block_count(data):
-    return data.count(b"\r\nEnd Area\r\n")
+    return data.replace(b"\r\n", b"\n").count(b"\nEnd Area\n")
 
 
 class EndOfInput(harness.Case):
@@ -111,27 +114,27 @@ class Answers(harness.Case):
         status, out = self.tollivan(["A.CTL", "SQUISH.CFG"], keys)
         self.assertEqual(status, 1)
         ctl = self.read("A.CTL")
-        self.assertEqual(ctl, (
-            b"\r\nArea " + b"X" * 16 + b"\r\n"
-            b"        MsgAccess       " + b"x" * 15 + b"/" + b"x" * 34 + b"\r\n"
-            b"        MsgInfo         " + b"D" * 70 + b"\r\n"
-            b"        MsgName         " + b"T" * 30 + b"\r\n"
-            b"        Renum Max       5555\r\n"
-            b"        Public and Private \r\n"
-            b"        Type            SQUISH\r\n"
+        self.assertEqual(ctl, harness.native(
+            b"\nArea " + b"X" * 16 + b"\n"
+            b"        MsgAccess       " + b"x" * 15 + b"/" + b"x" * 34 + b"\n"
+            b"        MsgInfo         " + b"D" * 70 + b"\n"
+            b"        MsgName         " + b"T" * 30 + b"\n"
+            b"        Renum Max       5555\n"
+            b"        Public and Private \n"
+            b"        Type            SQUISH\n"
             b"        EchoMail        " + b"P" * 51 + b"\\" + b"T" * 30 +
-            b"\r\n"
-            b"        Alias           \r\n"
-            b"End Area\r\n"))
-        self.assertEqual(self.read("SQUISH.CFG").count(b"\r\n"), 2)
+            b"\n"
+            b"        Alias           \n"
+            b"End Area\n"))
+        self.assertEqual(self.read("SQUISH.CFG").count(NL), 2)
 
     def test_control_bytes_are_dropped_and_bytes_above_127_kept(self):
         odd = b"N\x00U\x01L\x1aL\x1b[A\x7f\x08\t\xc3\xa9\xe2\x82\xac\xff\x80"
         keys = (b" 1\rODD\r\r\r\r" + odd + b"\r\r\r\r\r\rY1")
         status, out = self.tollivan(["A.CTL"], keys)
         self.assertEqual(status, 1)
-        self.assertIn(b"\r\n        MsgInfo         NULL[A \xc3\xa9\xe2\x82\xac"
-                      b"\xff\x80\r\n", self.read("A.CTL"))
+        self.assertIn(NL + b"        MsgInfo         NULL[A \xc3\xa9\xe2\x82\xac"
+                      b"\xff\x80" + NL, self.read("A.CTL"))
         self.assertEqual(block_count(self.read("A.CTL")), 1)
 
 
@@ -153,8 +156,8 @@ class Configurations(harness.Case):
                 status, out = self.tollivan(["A.CTL"], " " + SIMPLE + "1")
                 self.assertEqual(status, 1)
                 ctl = self.read("A.CTL")
-                self.assertTrue(ctl.startswith(b"\r\nArea TESTECHO\r\n"))
-                self.assertTrue(ctl.endswith(b"\r\nEnd Area\r\n"))
+                self.assertTrue(ctl.startswith(NL + b"Area TESTECHO" + NL))
+                self.assertTrue(ctl.endswith(NL + b"End Area" + NL))
                 self.assertEqual(block_count(ctl), 1)
                 self.assertEqual(self.read("tollivan.cfg"), config)
 
@@ -263,29 +266,29 @@ class Concurrency(harness.Case):
         for p in copies:
             self.assertEqual(p.wait(timeout=120), 1)
 
-        blocks = self.read("A.CTL").split(b"\r\nEnd Area\r\n")
+        blocks = self.read("A.CTL").split(NL + b"End Area" + NL)
         self.assertEqual(blocks[-1], b"")
         seen = {}
         for b in blocks[:-1]:
-            tag = b.split(b"\r\n")[1][len(b"Area "):]
+            tag = b.split(NL)[1][len(b"Area "):]
             self.assertIn(tag, (b"FIRST.ECHO", b"SECOND.ECHO"))
-            self.assertEqual(b, (
-                b"\r\nArea " + tag + b"\r\n"
-                b"        MsgAccess       NORMAL/AB\r\n"
-                b"        MsgInfo         Made by " + tag + b"\r\n"
-                b"        MsgName         " + tag + b"\r\n"
-                b"        Renum Max       500\r\n"
-                b"        Public and Private \r\n"
-                b"        Type            SQUISH\r\n"
-                b"        EchoMail        msgs/" + tag + b"\r\n"
+            self.assertEqual(b, harness.native(
+                b"\nArea " + tag + b"\n"
+                b"        MsgAccess       NORMAL/AB\n"
+                b"        MsgInfo         Made by " + tag + b"\n"
+                b"        MsgName         " + tag + b"\n"
+                b"        Renum Max       500\n"
+                b"        Public and Private \n"
+                b"        Type            SQUISH\n"
+                b"        EchoMail        msgs/" + tag + b"\n"
                 b"        Alias           "))
             seen[tag] = seen.get(tag, 0) + 1
         self.assertEqual(seen, {b"FIRST.ECHO": n, b"SECOND.ECHO": n})
 
         # Each EchoArea line goes out as a line break, the line, a line break.
         data = self.read("SQUISH.CFG")
-        lines = re.findall(rb"\r\n([^\r\n]*)\r\n", data)
-        self.assertEqual(b"".join(b"\r\n" + l + b"\r\n" for l in lines), data)
+        lines = re.findall(NL + rb"([^\r\n]*)" + NL, data)
+        self.assertEqual(b"".join(NL + l + NL for l in lines), data)
         for tag in (b"FIRST.ECHO", b"SECOND.ECHO"):
             want = (b"EchoArea " + tag + b" msgs/" + tag +
                     b"  -$M500 -p1:234/56 1:234/1")

@@ -3,7 +3,8 @@ them: the rows and columns the forms promise, panels and hints appearing
 and going, and line editing."""
 
 import terminal
-import sample  # noqa: E402  (on the path terminal puts it on)
+import harness  # noqa: E402  (on the path terminal puts it on)
+import sample  # noqa: E402
 
 HINT = " Press RETURN to use the default value given TOLLIVAN.CFG"
 
@@ -117,7 +118,7 @@ class AreaForm(terminal.SampleCase):
         pane.wait_for("Thanks for using Tollivan version .010")
         self.assertModesRestored(pane)
         self.assertEqual(self.read("A.CTL"), sample.block(
-            b"A test echo", b"        High Bit Allowed\r\n"))
+            b"A test echo", b"        High Bit Allowed\n"))
 
     def test_a_taller_terminal_scrolls_the_form_rows_alone(self):
         """On 30 rows the terminal's bottom is not the form's: confirming
@@ -199,9 +200,9 @@ class AreaForm(terminal.SampleCase):
         pane.keys("1")
         self.assertEqual(pane.status(), 1)
         block = self.read("A.CTL")
-        self.assertIn(b"\r\nArea TESTECHO\r\n", block)
+        self.assertIn(harness.native(b"\nArea TESTECHO\n"), block)
         self.assertIn(
-            b"\r\n        MsgInfo         one \xc3\xa9\r\n", block)
+            harness.native(b"\n        MsgInfo         one \xc3\xa9\n"), block)
 
     def test_ctrl_c_in_the_form_writes_nothing(self):
         pane = self.form()

@@ -144,7 +144,7 @@ class Console(terminal.SampleCase):
         self.assertEqual(aka24[:24], aka[:24])
         self.assertEqual(origin24[:24], origin[:24])
         self.assertEqual(block24, block)
-        self.assertIn(b"\r\nArea TESTECHO\r\n", block)
+        self.assertIn(harness.native(b"\nArea TESTECHO\n"), block)
 
     def test_shrink_and_grow(self):
         pane = self.start([])
@@ -195,7 +195,7 @@ class ClosedOutput(terminal.Case):
         finally:
             os.close(w)
         self.assertEqual(p.returncode, 1)
-        self.assertIn(b"\r\nArea TESTECHO\r\n", self.read("A.CTL"))
+        self.assertIn(harness.native(b"\nArea TESTECHO\n"), self.read("A.CTL"))
         self.assertIn(b"TESTECHO", self.read("SQUISH.CFG"))
 
 

@@ -1,7 +1,9 @@
 """The Windows build against the Linux build: the README's scripted example,
 run in a folder holding sample/tollivan.cfg by both, writes the same files
 and the same standard output, byte for byte, and ends with the same status;
-a stored request differs at most in its time stamp.
+a stored request differs at most in its time stamp, and a file the run
+creates only in its line end: LF on Linux, CR LF on Windows. A file that
+was there before keeps its own line end on both.
 
     python3 tests/windows/same_output.py build-test/tollivan build-windows/tollivan.exe
 
@@ -31,6 +33,9 @@ RUNS = [
      b" Normal\r4\rAB\r500\r1\r1\rmsgs/\rnetmail/\r1:234/56\r1:234/1\r"
      b"AreaFix\rNEW\rH\r0\rY"),
 ]
+
+# The files each run starts with.
+BEFORE = {"tollivan.cfg"}
 
 # Where an FTS-0001 message holds its time: the date text, and the date and
 # time words of its writing and its arrival.
@@ -82,8 +87,11 @@ def main():
             if name.lower().endswith(".msg"):
                 if not same_message(a, b):
                     problems.append(name + " differs beyond its time stamp")
-            elif a != b:
-                problems.append(name + " differs")
+            elif name in BEFORE:
+                if a != b:
+                    problems.append(name + " differs")
+            elif b"\r" in a or a.replace(b"\n", b"\r\n") != b:
+                problems.append(name + " differs beyond its line end")
         print("%s: %s (status %d; %s)" % (
             what, "; ".join(problems) or "the same",
             l_status, ", ".join(sorted(l_files))))
