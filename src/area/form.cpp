@@ -9,6 +9,8 @@
 // defaulted fields pass through `tempp`; the values in force live in `base`.
 #include "area/area.h"
 #include "area/husky.h"
+#include "area/known.h"
+#include "area/rules.h"
 
 #include "console/console.h"
 #include "model/model.h"
@@ -17,7 +19,9 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -72,13 +76,15 @@ pass_answers offered, given;
 
 // A line answer at the cursor, at most width-1 characters. When an answer
 // is offered, the default hint stands while it waits, and Enter alone takes
-// the offer and shows it in the answer's place.
-std::string line_offering(std::size_t width, const std::string &offer) {
+// the offer and shows it in the answer's place. `cut` tells whether a line
+// from a byte stream was longer than the field.
+std::string line_offering(std::size_t width, const std::string &offer,
+                          bool &cut) {
   int col = console_col(), row = console_row();
   long scrolls = console_scrolls();
   if (!offer.empty())
     dd();
-  std::string typed = console_line(width);
+  std::string typed = console_line(width, cut);
   if (typed.empty() && !offer.empty()) {
     console_write_at(col, row - static_cast<int>(console_scrolls() - scrolls),
                      offer);
@@ -88,6 +94,57 @@ std::string line_offering(std::size_t width, const std::string &offer) {
   if (!offer.empty())
     cd();
   return typed;
+}
+
+std::string line_offering(std::size_t width, const std::string &offer) {
+  bool cut;
+  return line_offering(width, offer, cut);
+}
+
+// What a check makes of an answer: taken (no refusal), asked again without
+// a word (an empty refusal), or refused with the text shown below it.
+using refusal = std::optional<std::string>;
+constexpr std::nullopt_t taken = std::nullopt;
+const refusal silently = std::string();
+// A check of an answer; `cut` when it came from a byte stream longer than
+// its field.
+using answer_check = std::function<refusal(const std::string &, bool cut)>;
+
+constexpr std::string_view tag_refusal =
+    "Echo tags are letters, digits and punctuation, without blanks or slashes";
+constexpr std::string_view name_refusal =
+    "Base names are letters, digits and punctuation, without blanks or slashes";
+constexpr std::string_view word_refusal =
+    "Blanks and ; % [ ] and quotes are not allowed here";
+constexpr std::string_view number_refusal = "Enter a number";
+
+refusal too_long(std::size_t limit) {
+  return "Too long: at most " + std::to_string(limit) + " characters";
+}
+
+// Reads the answer at (col, row), offering `offer` as line_offering does,
+// until `check` takes it, each try in the answer's place. A refusal stands
+// on the row below, after one blank, until an answer is taken; the cursor
+// is then at column 1 of that row.
+std::string ask_in_place(int col, int row, std::size_t width,
+                         const std::string &offer, const answer_check &check) {
+  bool refused = false;
+  for (;;) {
+    console_clear_from(col, row);
+    bool cut = false;
+    std::string answer = line_offering(width, offer, cut);
+    refusal r = check(answer, cut);
+    if (!r) {
+      if (refused)
+        console_clear_from(1, row + 1);
+      return answer;
+    }
+    if (r->empty())
+      continue;
+    console_write_at(1, row + 1, " " + *r);
+    console_clear_eol();
+    refused = true;
+  }
 }
 
 // Writes a prompt at the cursor and records where its answer goes.
@@ -128,18 +185,65 @@ void show_word(std::string_view word) {
 
 // A field with a configuration default: the answer is read into `typed`
 // (at most width-1 characters); an empty one keeps and shows `value`.
+// `check`, when given, judges a typed answer and a default that is not
+// empty alike.
 template <std::size_t N, std::size_t M>
 void ask_defaulted(std::string_view label, std::size_t width, text<N> &typed,
-                   text<M> &value) {
+                   text<M> &value, const answer_check &check = {}) {
   dd();
   prompt(label);
-  typed = console_line(width);
-  if (typed.empty())
+  typed = ask_in_place(x, y, width, "", [&](const std::string &a, bool cut) {
+    if (!a.empty())
+      return check ? check(a, cut) : taken;
     show_default(value);
-  else
+    return check && !value.empty() ? check(value.str(), false) : taken;
+  });
+  if (!typed.empty())
     value = typed;
   note_answer(value);
   cd();
+}
+
+refusal plain_answer(const std::string &a, bool) {
+  return plain_word(a) ? taken : refusal(word_refusal);
+}
+
+refusal number_answer(const std::string &a, bool) {
+  return all_digits(a) ? taken : refusal(number_refusal);
+}
+
+// True when the run extends SQUISH.CFG.
+bool extends_squish_cfg() {
+  return std::any_of(known.begin(), known.end(), [](const known_file &f) {
+    return f.kind == file_kind::squish_cfg;
+  });
+}
+
+// The base file name word of the EchoArea line the path gives: the closed
+// path and the whole tag, and for a *.MSG base its closing separator.
+std::size_t squish_word_length(std::string_view path) {
+  path_text closed = path;
+  close_path(closed);
+  return closed.size() + base.msgname.size() + (squish_base(base) ? 0 : 1);
+}
+
+refusal path_answer(const std::string &a, bool cut) {
+  if (cut)
+    return too_long(path_s - 1);
+  if (!plain_word(a))
+    return refusal(word_refusal);
+  if (extends_squish_cfg() && squish_word_length(a) > squish_word_max)
+    return refusal("Path and echo tag together are too long for SQUISH.CFG "
+                   "(63 characters at most)");
+  return taken;
+}
+
+// Shows a trimmed answer in place of the one typed at (x, y), on the screen
+// only: a plain output keeps what was typed.
+void show_trimmed(std::string_view typed, std::string_view kept) {
+  if (typed.size() != kept.size())
+    console_redraw_at(
+        x, y, std::string(kept) + std::string(typed.size() - kept.size(), ' '));
 }
 
 void ask_type() {
@@ -173,13 +277,18 @@ void ask_tag_and_name(int type_row) {
   console_move(1, type_row + 1);
   prompt(" Echo Tag             : ");
   // An area without a tag would give a nameless block and a tosser line
-  // whose words shift: the tag is asked again in place until one is typed.
-  for (;;) {
-    base.msgname = line_offering(mname_s, offered.tag);
-    if (base.msgname.view().find_first_not_of(" \t") != std::string_view::npos)
-      break;
-    console_clear_from(x, y);
-  }
+  // whose words shift: an empty tag is asked again in place, silently.
+  std::string tag = ask_in_place(
+      x, y, mname_s, offered.tag, [](const std::string &a, bool cut) {
+        std::string_view t = trim_blanks(a);
+        if (cut)
+          return too_long(tag_max);
+        if (t.empty())
+          return silently;
+        return valid_tag(t) ? taken : refusal(tag_refusal);
+      });
+  base.msgname = trim_blanks(tag);
+  show_trimmed(tag, base.msgname);
   note_answer(base.msgname);
   given.tag = base.msgname.str();
 
@@ -189,9 +298,14 @@ void ask_tag_and_name(int type_row) {
   if (follows)
     console_show_lines(38, y - 2, name_hint);
   console_move(x, y);
-  std::string name = line_offering(name_s, offered.name);
+  std::string typed =
+      ask_in_place(x, y, name_s, offered.name, [](const std::string &a, bool) {
+        std::string_view t = trim_blanks(a);
+        return t.empty() || valid_tag(t) ? taken : refusal(name_refusal);
+      });
   if (follows)
     console_clear_lines(38, y - 2, name_hint);
+  std::string name(trim_blanks(typed));
   given.name = name;
   if (name.empty()) {
     base.areaname = base.msgname;
@@ -199,6 +313,7 @@ void ask_tag_and_name(int type_row) {
     note_answer(base.msgname); // shown whole, as typed for the tag
   } else {
     base.areaname = name;
+    show_trimmed(typed, name);
     console_move(1, y + 1);
     note_answer(name);
   }
@@ -263,8 +378,12 @@ void ask_format() {
 void ask_barricade(int r) {
   console_write_at(followup_col, r + 2, "Enter FileName for Area Barricade: ");
   console_show_at(followup_col, r + 4, "Example: QUILB3.BAR");
-  console_move(37, r + 2);
-  tempp.bar = line_offering(bar_s, offered.bar);
+  // A barricade line without its file is refused by the compiler.
+  tempp.bar = ask_in_place(
+      37, r + 2, bar_s, offered.bar, [](const std::string &a, bool) {
+        return trim_blanks(a).empty() ? refusal("A barricade needs a file name")
+                                      : taken;
+      });
   given.bar = tempp.bar.str();
   console_clear_from(followup_col, r + 4);
   console_clear_from(followup_col, r + 2);
@@ -293,10 +412,15 @@ void ask_overrides(int r) {
     console_write_at(followup_col, r + 2,
                      "Enter Option and Access Level for Override: ");
     console_show_at(followup_col, r + 4, "Example: Kill Normal/34");
-    console_move(46, r + 2);
     auto at = static_cast<std::size_t>(i);
-    tempp.over[at] =
-        line_offering(30, i < offered.count ? offered.over[at] : "");
+    // The compiler drops an override without its access level.
+    tempp.over[at] = ask_in_place(
+        46, r + 2, 30, i < offered.count ? offered.over[at] : "",
+        [](const std::string &a, bool) {
+          return words(a).size() >= 2
+                     ? taken
+                     : refusal("An override needs a type and an access level");
+        });
     given.over[at] = tempp.over[at].str();
     console_clear_from(followup_col, r + 4);
     console_clear_from(followup_col, r + 2);
@@ -339,8 +463,11 @@ void ask_origin(int r) {
 void ask_days(int r) {
   console_write_at(followup_col, r + 2, "Enter Number of Days for Renum: ");
   console_show_at(followup_col, r + 4, "Example: 2");
-  console_move(34, r + 2);
-  tempp.days = line_offering(4, offered.days);
+  // The days have no default: an empty answer is asked again.
+  tempp.days =
+      ask_in_place(34, r + 2, 4, offered.days, [](const std::string &a, bool) {
+        return a.empty() ? silently : number_answer(a, false);
+      });
   given.days = tempp.days.str();
   console_clear_from(followup_col, r + 2);
   console_clear_from(followup_col, r + 4);
@@ -390,7 +517,7 @@ void fill_form(bool correcting) {
   ask_type();
   ask_tag_and_name(y);
   ask_defaulted(" Message Access       : ", access_s, tempp.msgaccess,
-                base.msgaccess);
+                base.msgaccess, plain_answer);
   ask_defaulted(" Keys to require      : ", keys_s, tempp.key, base.key);
   prompt(" Description of Area  : ");
   base.msginfo = line_offering(info_s, offered.info);
@@ -398,11 +525,12 @@ void fill_form(bool correcting) {
   note_answer(base.msginfo);
   ask_attribute();
   ask_defaulted(" Messages to Keep     : ", renum_s, tempp.renum_max,
-                base.renum_max);
+                base.renum_max, number_answer);
   ask_format();
   int options_row = ask_options(y);
   console_move(1, options_row + 1);
-  ask_defaulted(" Path                 : ", path_s, tempp.path, base.path);
+  ask_defaulted(" Path                 : ", path_s, tempp.path, base.path,
+                path_answer);
 
   upper_in_place(base.areaname);
   upper_in_place(base.msgname);

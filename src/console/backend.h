@@ -54,6 +54,8 @@ public:
   virtual void show(const screen &) {}
   // Forgets what is shown, so the next show() draws everything afresh.
   virtual void reset() {}
+  // Rings the terminal's bell; an output that is no terminal has none.
+  virtual void bell() {}
   // The last show(), as the program ends.
   virtual void leave(const screen &s) { show(s); }
 };

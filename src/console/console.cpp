@@ -183,10 +183,14 @@ struct answer {
   bool full = false;     // a character did not fit: the rest is not kept
 };
 
-// Keeps a whole character, or a byte that is not UTF-8, if it fits.
+// Keeps a whole character, or a byte that is not UTF-8, if it fits; on a
+// terminal one that does not fit rings the bell.
 void keep(answer &a, std::string_view ch) {
   if (a.full || a.text.size() + ch.size() > a.room) {
     a.full = true;
+    console_state &c = console_now();
+    if (c.keys->terminal())
+      c.out->bell();
     return;
   }
   a.text += ch;
@@ -363,8 +367,9 @@ int console_single_key(bool enter_answers) {
 
 namespace {
 
-// The line whose first key has been read already.
-std::string line_from(std::size_t n, int key) {
+// The line whose first key has been read already; `cut` tells whether a
+// line from a byte stream held more than the field keeps.
+std::string line_from(std::size_t n, int key, bool &cut) {
   answer a{n ? n - 1 : 0, console_col(), console_row(), scr().scrolls()};
   bool editing = console_now().keys->terminal();
   for (; key != 13; key = next_key(false)) {
@@ -377,13 +382,19 @@ std::string line_from(std::size_t n, int key) {
   }
   settle(a);
   console_write("\n");
+  cut = a.full && !editing;
   return a.text;
 }
 
 } // namespace
 
 std::string console_line(std::size_t n) {
-  return line_from(n, next_key(false));
+  bool cut;
+  return line_from(n, next_key(false), cut);
+}
+
+std::string console_line(std::size_t n, bool &cut) {
+  return line_from(n, next_key(false), cut);
 }
 
 std::optional<std::string> console_line_over(std::size_t n,
@@ -401,7 +412,8 @@ std::optional<std::string> console_line_over(std::size_t n,
   // Only the offered value's cells: a panel may stand further right.
   console_show_at(col, row, std::string(static_cast<std::size_t>(cells), ' '));
   console_move(col, row);
-  return line_from(n, key);
+  bool cut;
+  return line_from(n, key, cut);
 }
 
 int console_number() {

@@ -83,8 +83,12 @@ int console_nav_key();
 // A line typed at the cursor, of which the first n-1 bytes are kept (whole
 // UTF-8 characters only); the rest of a longer line is read and dropped. A
 // Tab is kept as a blank and other control bytes never are; on a terminal
-// Backspace, Ctrl-U and Ctrl-W edit the line.
+// Backspace, Ctrl-U and Ctrl-W edit the line, and a key that does not fit
+// any more rings the bell (once for each such key) instead of being kept.
 std::string console_line(std::size_t n);
+// The same, telling in `cut` whether a line from a byte stream held more
+// than the field keeps (on a terminal such keys are refused as typed).
+std::string console_line(std::size_t n, bool &cut);
 // A line typed over an offered value: the value stands at the cursor, the
 // cursor after it, until a key comes. Enter alone keeps it (and gives
 // nothing); any other key clears it and starts the answer, given as

@@ -30,7 +30,9 @@ class transcript_display : public display {
 public:
   void wrote(std::string_view s, place, place) override { text += s; }
   void control(std::string_view s, place) override { text += s; }
+  void bell() override { ++bells; }
   std::string text;
+  int bells = 0;
 };
 
 } // namespace
@@ -87,6 +89,8 @@ const std::string &scripted_console::transcript() const {
 }
 
 std::size_t scripted_console::keys_left() const { return p_->keys->left(); }
+
+int scripted_console::bells() const { return p_->out->bells; }
 
 int run_to_exit(const std::function<void()> &f) {
   try {

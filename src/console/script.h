@@ -42,6 +42,8 @@ public:
   const std::string &transcript() const;
   // Keys not read yet.
   std::size_t keys_left() const;
+  // Times the bell has rung.
+  int bells() const;
 
 private:
   struct impl;

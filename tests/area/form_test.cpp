@@ -38,9 +38,10 @@ protected:
 
 // Runs the form on the keys; gives the exit status (-1 when it returned,
 // 3 when the keys ran out while a question waited).
-int form(const std::string &keys, scripted_console *&con) {
+int form(const std::string &keys, scripted_console *&con,
+         bool terminal = false) {
   live.reset();
-  live = std::make_unique<scripted_console>(keys);
+  live = std::make_unique<scripted_console>(keys, terminal);
   con = live.get();
   return run_to_exit([] { get_info(2); });
 }
@@ -354,7 +355,9 @@ TEST_F(AreaForm, OverrideCountAboveSixteenIsAskedAgain) {
     int count;
     std::vector<std::string> entries;
   } cases[] = {
-      {"17\r3\rKill Normal/34\rB\rC\r", 3, {"Kill Normal/34", "B", "C"}},
+      {"17\r3\rKill Normal/34\rRead Twit\rHide  Sysop\r",
+       3,
+       {"Kill Normal/34", "Read Twit", "Hide  Sysop"}},
       {"0\r", 0, {}},
       {"16\r" + sixteen_keys, 16, sixteen},
       {"17\r0\r", 0, {}},
@@ -632,6 +635,301 @@ void knows(const std::string &file, file_kind kind, const std::string &tag,
   f.name = file;
   f.kind = kind;
   (block_name ? f.names : f.tags).added.insert(tag);
+}
+
+// A refused answer: its refusal on the row below from column 2, the answer
+// asked again in place; once an answer is taken the refusal is gone and the
+// form goes on where it would have.
+struct refused_case {
+  std::string what, bad, good;
+  std::string refusal;
+};
+
+const std::string tag_refusal =
+    " Echo tags are letters, digits and punctuation, without blanks or slashes";
+const std::string name_refusal =
+    " Base names are letters, digits and punctuation, without blanks or "
+    "slashes";
+const std::string word_refusal =
+    " Blanks and ; % [ ] and quotes are not allowed here";
+
+// The row below an answer still waiting when the keys ran out: the end of
+// input comes out there, over the start of what the row held.
+std::string ended_over(const std::string &row) {
+  return "Input ended" + row.substr(std::string("Input ended").size());
+}
+
+TEST_F(AreaForm, ATagThatBreaksTheRuleIsRefusedBelowAndAskedAgainInPlace) {
+  const std::vector<std::string> bad = {"FOO -$M1 -p9:9/9",
+                                        "MY ECHO",
+                                        "../../x",
+                                        "caf\xc3\xa9",
+                                        "a/b",
+                                        "a\\b",
+                                        "a;b",
+                                        "a%b",
+                                        "a\"b",
+                                        "a`b",
+                                        "a[b",
+                                        "a]b",
+                                        "-x",
+                                        ".",
+                                        ".."};
+  for (const std::string &tag : bad) {
+    SCOPED_TRACE(tag);
+    fresh();
+    answers a;
+    scripted_console *con;
+    // Waiting for the next try: the refusal below, the answer's place empty.
+    a.tag = tag + "\r";
+    EXPECT_EQ(form(a.type + a.tag, con), 3);
+    EXPECT_EQ(con->row(8), " Echo Tag             :");
+    EXPECT_EQ(con->row(9), ended_over(tag_refusal));
+
+    fresh();
+    a.tag = tag + "\rgood.tag\r";
+    ASSERT_EQ(form(a.all(), con), -1);
+    EXPECT_EQ(con->row(8), " Echo Tag             : good.tag");
+    EXPECT_EQ(con->row(9), " Message Base Name    : good.tag");
+    EXPECT_EQ(con->row(17), " Path                 : C:\\MSGS");
+    EXPECT_EQ(base.msgname, "GOOD.TAG");
+    // From a byte stream the refusal follows the answer, the next try it.
+    EXPECT_NE(con->transcript().find(tag + "\n" + tag_refusal + "good.tag\n"),
+              std::string::npos);
+  }
+}
+
+TEST_F(AreaForm, ATagIsTrimmedAndMayHoldAnyOtherPunctuation) {
+  struct {
+    std::string typed, shown, kept;
+  } cases[] = {
+      {"  foo\t ", "foo", "FOO"},
+      {"...", "...", "..."},
+      {"a!#$&'()*+,.:<=>?@^_{|}~z", "a!#$&'()*+,.:<=>?@^_{|}~z",
+       "A!#$&'()*+,.:<=>?@^_{|}~Z"},
+      {std::string(30, 't'), std::string(30, 't'), std::string(30, 'T')},
+  };
+  for (auto &c : cases) {
+    SCOPED_TRACE(c.typed);
+    fresh();
+    answers a;
+    a.tag = c.typed + "\r";
+    scripted_console *con;
+    ASSERT_EQ(form(a.all(), con), -1);
+    EXPECT_EQ(base.msgname, c.kept);
+    EXPECT_EQ(base.areaname, c.kept.substr(0, 16));
+    EXPECT_EQ(con->row(8), " Echo Tag             : " + c.shown);
+  }
+}
+
+// From a byte stream a tag or a path longer than its field is refused; on a
+// terminal each key past the field rings the bell and the answer is what
+// fits.
+TEST_F(AreaForm, ATagOrPathLongerThanItsFieldIsRefusedFromAByteStream) {
+  scripted_console *con;
+  fresh();
+  answers a;
+  a.tag = std::string(31, 't') + "\r" + std::string(30, 't') + "\r";
+  a.path = std::string(52, 'p') + "\r" + std::string(51, 'p') + "\r";
+  ASSERT_EQ(form(a.all(), con), -1);
+  EXPECT_EQ(base.msgname, std::string(30, 'T'));
+  EXPECT_EQ(base.path, std::string(51, 'p'));
+  const std::string &t = con->transcript();
+  EXPECT_NE(t.find(std::string(30, 't') + "\n Too long: at most 30 characters" +
+                   std::string(30, 't') + "\n"),
+            std::string::npos);
+  EXPECT_NE(t.find(std::string(51, 'p') + "\n Too long: at most 51 characters" +
+                   std::string(51, 'p') + "\n"),
+            std::string::npos);
+  EXPECT_EQ(con->bells(), 0);
+
+  fresh();
+  a.tag = std::string(32, 't') + "\r";
+  a.path = std::string(53, 'p') + "\r";
+  ASSERT_EQ(form(a.all(), con, true), -1);
+  EXPECT_EQ(base.msgname, std::string(30, 'T'));
+  EXPECT_EQ(base.path, std::string(51, 'p'));
+  EXPECT_EQ(con->bells(), 4);
+  EXPECT_EQ(con->row(8), " Echo Tag             : " + std::string(30, 't'));
+}
+
+TEST_F(AreaForm, ABaseNamePathOrAccessThatBreaksItsRuleIsRefused) {
+  struct {
+    std::string what;
+    std::string answers::*field;
+    std::string bad, good;
+    int row; // of the answer
+    std::string refusal;
+  } cases[] = {
+      {"base name with a blank", &answers::name, "my base", "mybase", 9,
+       name_refusal},
+      {"base name with a slash", &answers::name, "a/b", "ab", 9, name_refusal},
+      {"base name ..", &answers::name, "..", "x..", 9, name_refusal},
+      {"access with a blank", &answers::access, "Normal x", "Normal", 10,
+       word_refusal},
+      {"access with ;", &answers::access, "Normal;x", "Normal", 10,
+       word_refusal},
+      {"path with a blank", &answers::path, "C:\\MY MSGS", "C:\\MSGS", 17,
+       word_refusal},
+      {"path with a quote", &answers::path, "/srv/\"msgs", "/srv/msgs", 17,
+       word_refusal},
+      {"path with %", &answers::path, "/srv/%m", "/srv/m", 17, word_refusal},
+  };
+  for (auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    fresh();
+    answers a;
+    a.*c.field = c.bad + "\r";
+    scripted_console *con;
+    std::string keys = a.all();
+    keys.pop_back(); // no confirmation: the form waits at the next try
+    if (c.field != &answers::path)
+      keys = keys.substr(0, keys.find(c.bad) + c.bad.size() + 1);
+    EXPECT_EQ(form(keys, con), 3);
+    EXPECT_EQ(con->row(c.row + 1), ended_over(c.refusal));
+    EXPECT_EQ(con->row(c.row).substr(0, 24), con->row(c.row));
+
+    fresh();
+    a.*c.field = c.bad + "\r" + c.good + "\r";
+    ASSERT_EQ(form(a.all(), con), -1);
+    EXPECT_EQ(con->at(25, c.row, c.good.size() + 1), c.good + " ");
+    EXPECT_NE(con->row(c.row + 1), c.refusal);
+    EXPECT_EQ(con->row(17).substr(0, 24), " Path                 : ");
+  }
+}
+
+// SQUISH.CFG holds each word in 64 bytes: the base file name of the EchoArea
+// line (closed path, tag, and for *.MSG the closing separator) is at most
+// 63. The test runs only when the run extends SQUISH.CFG.
+TEST_F(AreaForm, PathAndTagMustFitSquishsWordWhenTheRunExtendsSquishCfg) {
+  const std::string refusal = " Path and echo tag together are too long for "
+                              "SQUISH.CFG (63 characters at most)";
+  const std::string tag(30, 't');
+  struct {
+    std::string what, format, path;
+    bool squish_cfg, taken;
+  } cases[] = {
+      {"Squish, 63", "1\r", std::string(32, 'p'), true, true},
+      {"Squish, 64", "1\r", std::string(33, 'p'), true, false},
+      {"Squish, closed already, 63", "1\r", std::string(31, 'p') + "/", true,
+       true},
+      {"*.MSG, 63", "2\r", std::string(31, 'p'), true, true},
+      {"*.MSG, 64", "2\r", std::string(32, 'p'), true, false},
+      {"no SQUISH.CFG", "1\r", std::string(51, 'p'), false, true},
+  };
+  for (auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    fresh();
+    if (c.squish_cfg)
+      knows("squish.cfg", file_kind::squish_cfg, "OTHER");
+    knows("areas.bbs", file_kind::areas_bbs, "OTHER");
+    answers a;
+    a.tag = tag + "\r";
+    a.format = c.format;
+    a.path = c.path + "\r" + "short\r";
+    scripted_console *con;
+    ASSERT_EQ(form(a.all(), con), -1);
+    EXPECT_EQ(base.path, c.taken ? c.path : "short");
+    EXPECT_EQ(con->transcript().find(refusal) == std::string::npos, c.taken);
+  }
+
+  // The default path is judged before the Path question is left: shown,
+  // refused, and asked again.
+  fresh();
+  knows("squish.cfg", file_kind::squish_cfg, "OTHER");
+  base.path = std::string(40, 'd');
+  answers a;
+  a.tag = tag + "\r";
+  a.path = "\r";
+  scripted_console *con;
+  std::string keys = a.all();
+  keys.pop_back();
+  EXPECT_EQ(form(keys, con), 3);
+  EXPECT_EQ(con->row(17), " Path                 :");
+  EXPECT_EQ(con->row(18), ended_over(refusal));
+  EXPECT_NE(con->transcript().find(std::string(40, 'd') + "\n" + refusal),
+            std::string::npos);
+}
+
+TEST_F(AreaForm, ABarricadeNeedsANameAndAnOverrideTwoWords) {
+  scripted_console *con;
+  fresh();
+  answers a;
+  a.other = "45\r";
+  a.followups =
+      "\r  \rQUILB3.BAR\r2\rKill\r Kill \rKill Normal/34\rRead Twit\r";
+  ASSERT_EQ(form(a.all(), con), -1);
+  EXPECT_EQ(tempp.bar, "QUILB3.BAR");
+  EXPECT_EQ(z1, 2);
+  EXPECT_EQ(tempp.over[0], "Kill Normal/34");
+  EXPECT_EQ(tempp.over[1], "Read Twit");
+  const std::string &t = con->transcript();
+  EXPECT_NE(t.find("\n A barricade needs a file name  \n A barricade needs a "
+                   "file nameQUILB3.BAR\n"),
+            std::string::npos);
+  EXPECT_NE(t.find("Kill\n An override needs a type and an access level Kill "
+                   "\n An override needs a type and an access levelKill "
+                   "Normal/34\n"),
+            std::string::npos);
+
+  // Waiting after a refusal: the refusal on the row between the question
+  // and its example.
+  fresh();
+  a.other = "4\r";
+  a.followups = "\r";
+  EXPECT_EQ(form(a.keys_until_path(), con), 3);
+  EXPECT_EQ(con->row(18), " Enter FileName for Area Barricade:");
+  EXPECT_EQ(con->row(19), ended_over(" A barricade needs a file name"));
+  EXPECT_EQ(con->row(20), " Example: QUILB3.BAR");
+
+  fresh();
+  a.other = "5\r";
+  a.followups = "1\rKill\r";
+  EXPECT_EQ(form(a.keys_until_path(), con), 3);
+  EXPECT_EQ(con->row(18), " Enter Option and Access Level for Override:");
+  EXPECT_EQ(con->row(19),
+            ended_over(" An override needs a type and an access level"));
+}
+
+TEST_F(AreaForm, MessagesToKeepAndTheDaysTakeDigitsOnly) {
+  const std::string refusal = " Enter a number";
+  scripted_console *con;
+  fresh();
+  answers a;
+  a.keep = "abc\r5x\r 5\r200\r";
+  a.other = "8\r";
+  a.followups = "\rtwo\r14\r";
+  ASSERT_EQ(form(a.all(), con), -1);
+  EXPECT_EQ(base.renum_max, "200");
+  EXPECT_EQ(tempp.days, "14");
+  const std::string &t = con->transcript();
+  EXPECT_NE(
+      t.find("abc\n" + refusal + "5x\n" + refusal + " 5\n" + refusal + "200\n"),
+      std::string::npos);
+  EXPECT_NE(t.find("Renum: \ntwo\n" + refusal + "14\n"), std::string::npos)
+      << t;
+  EXPECT_EQ(con->row(14), " Messages to Keep     : 200");
+  EXPECT_EQ(con->row(15).substr(0, 24), " Format of Base       : ");
+
+  // A default that is not a number is shown and, taken, refused.
+  fresh();
+  base.renum_max = "lots";
+  a = answers{};
+  a.keep = "\r";
+  EXPECT_EQ(form(a.type + a.tag + a.name + a.access + a.keys + a.info +
+                     a.attrib + a.keep,
+                 con),
+            3);
+  EXPECT_NE(con->transcript().find(": \nlots\n" + refusal), std::string::npos);
+  EXPECT_EQ(con->row(14), " Messages to Keep     :");
+  EXPECT_EQ(con->row(15), ended_over(refusal));
+
+  // A number default is taken as before.
+  fresh();
+  base.renum_max = "300";
+  a.keep = "\r";
+  ASSERT_EQ(form(a.all(), con), -1);
+  EXPECT_EQ(base.renum_max, "300");
 }
 
 TEST_F(AreaForm, ATagDefinedAlreadyIsNotedRightAboveTheQuestion) {

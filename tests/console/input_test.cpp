@@ -17,6 +17,40 @@ TEST(LineInput, KeepsAtMostNMinusOneBytesAndDropsTheRestOfTheLine) {
   EXPECT_EQ(con.col(), 1);
 }
 
+// On a terminal every key past the field rings the bell once and is not
+// kept; from a byte stream nothing rings, and the caller learns that the
+// line was longer than the field.
+TEST(LineInput, AKeyThatDoesNotFitRingsTheBellOnATerminalOnly) {
+  struct {
+    std::string keys;
+    int bells; // on a terminal
+    bool cut;  // from a byte stream
+  } cases[] = {
+      {"abcd\r", 0, false},
+      {"abcde\r", 1, true},
+      {"abcdefg\r", 3, true},
+      {"abc\xc3\xa9\r", 1, true}, // one character of two bytes, one key
+      {"abcde\x7f"
+       "\x7fx\r",
+       1, true}, // edited back within the field: the bell rang once
+  };
+  for (auto &c : cases) {
+    {
+      scripted_console con(c.keys, true);
+      bool cut = true;
+      console_line(5, cut);
+      EXPECT_EQ(con.bells(), c.bells) << c.keys;
+      EXPECT_FALSE(cut) << c.keys;
+      EXPECT_EQ(con.transcript().find('\a'), std::string::npos);
+    }
+    scripted_console con(c.keys, false);
+    bool cut = false;
+    console_line(5, cut);
+    EXPECT_EQ(con.bells(), 0) << c.keys;
+    EXPECT_EQ(cut, c.cut) << c.keys;
+  }
+}
+
 TEST(LineInput, CrLfIsOneEnterAndLfAloneIsAnEnter) {
   scripted_console con("a\r\nb\nc\r\r\nd\r");
   EXPECT_EQ(console_line(10), "a");

@@ -113,12 +113,15 @@ class Transcript(harness.Case):
             f.write(b"Access     N\x1b[2J\x07\x7f\xc2\x9b\x9b\xc3\xa9\r\n")
         # Windows allows no control byte in a file name.
         name = "A.CTL" if harness.WINDOWS else "A\x1b]0;x\x07.CTL"
-        status, out = self.tollivan([name], "x2\rT\xe9\r" + "\r" * 9 + "y1")
+        # The access level, shown, is refused for its "[" and typed anew.
+        status, out = self.tollivan(
+            [name], "x2\rT\r\r\rNORMAL\r\rD\xe9\r" + "\r" * 5 + "y1")
         self.assertEqual(status, 1)
         self.assertIn(b"Message Access       : N?[2J????\xc3\xa9\n", out)
         if not harness.WINDOWS:
             self.assertIn(b"Writing input to A?]0;X?.CTL... Done!", out)
-        self.assertIn(b"Echo Tag             : T\xe9\n", out)  # Latin-1 stays
+        # Latin-1 stays (an echo tag is ASCII only)
+        self.assertIn(b"Description of Area  : D\xe9\n", out)
         self.assertIn(b"\t\t\t      TOLLIVAN", out)
         for b in list(range(0, 9)) + [11, 12] + list(range(14, 32)) + \
                 list(range(0x7f, 0xa0)):

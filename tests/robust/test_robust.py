@@ -106,13 +106,22 @@ class Answers(harness.Case):
         self.write("tollivan.cfg", CONFIG)
 
     def test_answers_of_10000_characters_keep_what_fits(self):
+        """A tag or path longer than its field is refused and asked again;
+        every other answer keeps what fits."""
         long = "x" * 10000
-        keys = (" 1\r" + "T" * 10000 + "\r" + long + "\r" + long + "\r" +
-                long + "\r" + "D" * 10000 + "\r" + "4" * 10000 + "\r" +
-                "5" * 10000 + "\r" + "1" * 10000 + "\r" + "1" * 10000 +
-                "\r" + "P" * 10000 + "\rY1")
+        keys = (" 1\r" + "T" * 10000 + "\r" + "T" * 30 + "\r" + long + "\r" +
+                long + "\r" + long + "\r" + "D" * 10000 + "\r" +
+                "4" * 10000 + "\r" + "5" * 10000 + "\r" + "1" * 10000 +
+                "\r" + "1" * 10000 + "\r" + "P" * 10000 + "\r" + "P" * 51 +
+                "\r" + "P" * 32 + "\rY1")
         status, out = self.tollivan(["A.CTL", "SQUISH.CFG"], keys)
         self.assertEqual(status, 1)
+        self.assertIn(b"T" * 30 + b"\n Too long: at most 30 characters\n" +
+                      b"T" * 30 + b"\n", out)
+        self.assertIn(b"P" * 51 + b"\n Too long: at most 51 characters\n" +
+                      b"P" * 51 + b"\n Path and echo tag together are too "
+                      b"long for SQUISH.CFG (63 characters at most)\n" +
+                      b"P" * 32 + b"\n", out)
         ctl = self.read("A.CTL")
         self.assertEqual(ctl, harness.native(
             b"\nArea " + b"X" * 16 + b"\n"
@@ -122,7 +131,7 @@ class Answers(harness.Case):
             b"        Renum Max       5555\n"
             b"        Public and Private \n"
             b"        Type            SQUISH\n"
-            b"        EchoMail        " + b"P" * 51 + b"\\" + b"T" * 30 +
+            b"        EchoMail        " + b"P" * 32 + b"\\" + b"T" * 30 +
             b"\n"
             b"        Alias           \n"
             b"End Area\n"))

@@ -5,7 +5,8 @@ behind, and a stored request says where it went."""
 import os
 
 import terminal
-import sample  # noqa: E402  (on the path terminal puts it on)
+import harness  # noqa: E402  (on the path terminal puts it on)
+import sample  # noqa: E402
 
 HINT = " Press RETURN to use the default value given TOLLIVAN.CFG"
 
@@ -121,8 +122,8 @@ class Habits(terminal.SampleCase):
         pane.keys("1")
         self.assertEqual(pane.status(), 1)
         block = self.read("A.CTL")
-        self.assertIn(b"Area FIXED\r\n", block)
-        self.assertIn(b"MsgInfo         Desc\r\n", block)
+        self.assertIn(harness.native(b"Area FIXED\n"), block)
+        self.assertIn(harness.native(b"MsgInfo         Desc\n"), block)
         self.assertNotIn(b"TYPO", block)
 
     # 3 ------------------------------------------------------------------
@@ -151,7 +152,7 @@ class Habits(terminal.SampleCase):
         pane.keys("1")
         pane.key("Enter")
         self.assertEqual(pane.status(), 1)
-        self.assertIn(b"Area TESTECHO\r\n", self.read("A.CTL"))
+        self.assertIn(harness.native(b"Area TESTECHO\n"), self.read("A.CTL"))
 
     # 4 ------------------------------------------------------------------
 
