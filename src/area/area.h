@@ -44,6 +44,15 @@ std::string know_file(const std::string &name, file_kind kind);
 // echo tag already, or were extended with it earlier in the run; empty when
 // there are none.
 std::string defined_in(const newarea &v);
+// The area control files that hold an Area or MsgArea block of the name the
+// area's own block gets (a top-level one: areas inside a message division
+// are named DIVISION.AREA), or were given one earlier in the run; `name` is
+// that block name, both empty when there are none.
+struct name_use {
+  std::string name;
+  std::string files;
+};
+name_use name_used_in(const newarea &v);
 
 // The bytes each file receives for an area, each line break a line feed:
 // the area control block in Maximus 2 form, the same in Maximus 3 form under

@@ -537,21 +537,29 @@ void fill_form(bool correcting) {
 }
 
 // Right before the confirmation: where the area's echo tag is defined
-// already. The sysop decides whether to define it once more.
+// already, and where its block's name is used. The sysop decides whether to
+// go on.
 void note_defined_twice() {
   std::string where = defined_in(base);
-  if (where.empty())
-    return;
-  console_write("\n Note: ");
-  console_write(base.msgname);
-  console_write(" is already defined in ");
-  console_write(where);
-  // A Husky tosser refuses a tag defined twice: it gets no line.
-  const known_file *config = husky_config();
-  if (config && config->tags.contains(base.msgname.str()))
-    console_write(where == upper(config->name)
-                      ? "; no line is added there"
-                      : "; no line is added to " + upper(config->name));
+  if (!where.empty()) {
+    console_write("\n Note: ");
+    console_write(base.msgname);
+    console_write(" is already defined in ");
+    console_write(where);
+    // A Husky tosser refuses a tag defined twice: it gets no line.
+    const known_file *config = husky_config();
+    if (config && config->tags.contains(base.msgname.str()))
+      console_write(where == upper(config->name)
+                        ? "; no line is added there"
+                        : "; no line is added to " + upper(config->name));
+  }
+  name_use name = name_used_in(base);
+  if (!name.files.empty()) {
+    console_write("\n Note: the area name ");
+    console_write(name.name);
+    console_write(" is already used in ");
+    console_write(name.files);
+  }
 }
 
 // Then what the line to a Husky configuration leaves out, or why it is not

@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace tollivan {
 
@@ -106,11 +107,12 @@ private:
   // One line without its LF; `cut` when only its start was kept, so that a
   // word reaching the end of it may go on.
   void line(std::string_view l, bool cut) {
-    ++lines_;
     if (!l.empty() && l.back() == '\r')
       l.remove_suffix(1);
     auto [first, rest] = next_word(l);
-    if (first.empty() || first[0] == ';' || first[0] == '%')
+    // Only ";" begins a comment in AREAS.BBS; the others know "%" too.
+    if (first.empty() || first[0] == ';' ||
+        (first[0] == '%' && f_.kind != file_kind::areas_bbs))
       return;
     if (cut && rest.empty())
       return;
@@ -126,9 +128,19 @@ private:
         add(f_.names, name());
       } else if (iequals(first, "MsgArea")) {
         msgarea_ = true;
-        add(f_.names, name());
-      } else if (one_of(first, {"FileArea", "MsgDivisionBegin",
-                                "FileDivisionBegin"})) {
+        add(f_.names, name(), division_);
+      } else if (iequals(first, "MsgDivisionBegin")) {
+        // The compiler names the areas inside DIVISION.AREA.
+        msgarea_ = true;
+        divisions_.push_back(division_.size());
+        division_ += upper(name());
+        division_ += '.';
+      } else if (iequals(first, "MsgDivisionEnd")) {
+        if (!divisions_.empty()) {
+          division_.resize(divisions_.back());
+          divisions_.pop_back();
+        }
+      } else if (one_of(first, {"FileArea", "FileDivisionBegin"})) {
         msgarea_ = true;
       } else if (one_of(first, {"MsgName", "Tag"})) {
         add(f_.tags, name());
@@ -140,27 +152,42 @@ private:
         add(f_.tags, name());
       break;
     case file_kind::areas_bbs:
-      // The first line holds the origin when it has a "!".
-      if (lines_ > 1 || l.find('!') == std::string_view::npos)
+      // The first line of content holds the origin when it has a "!".
+      if (!content_seen_) {
+        content_seen_ = true;
+        if (l.find('!') != std::string_view::npos)
+          return;
+      }
+      // "$" and a blank before the path still mark a Squish area: the tag
+      // is the word after the path.
+      if (first == "$") {
+        auto [path, after] = next_word(rest);
+        if (!path.empty())
+          add(f_.tags, next_word(after).first);
+      } else {
         add(f_.tags, name());
+      }
       break;
     case file_kind::husky: // read by read_husky()
       break;
     }
   }
 
-  static void add(defined_words &words, std::string_view w) {
+  static void add(defined_words &words, std::string_view w,
+                  const std::string &prefix = {}) {
     if (!w.empty())
-      words.held.push_back(defined_words::entry_of(upper(w)));
+      words.held.push_back(defined_words::entry_of(prefix + upper(w)));
   }
 
   known_file &f_;
   std::string carry_; // a line's start, waiting for the rest of the line
   bool cut_ = false;  // carry_ holds only the start of a longer line
   bool line_end_seen_ = false;
-  char last_ = '\0'; // the last byte of the previous piece
-  long lines_ = 0;
-  bool area_ = false;    // a line begins with "Area"
+  char last_ = '\0';                   // the last byte of the previous piece
+  bool content_seen_ = false;          // a line neither empty nor a comment
+  std::string division_;               // "DIV." for each message division open
+  std::vector<std::size_t> divisions_; // division_'s length before each
+  bool area_ = false;                  // a line begins with "Area"
   bool msgarea_ = false; // a line begins with a Maximus 3 block keyword
 };
 
@@ -249,19 +276,39 @@ std::string know_file(const std::string &name, file_kind kind) {
   return "Can't read " + upper(name) + "\n" + std::strerror(error) + "\n";
 }
 
-std::string defined_in(const newarea &v) {
-  std::string tag = v.msgname.str();
+namespace {
+
+// The files, in upper case and joined by " and ", for which `holds` is true.
+std::string files_where(const std::function<bool(const known_file &)> &holds) {
   std::string where;
   for (const known_file &f : known) {
-    bool defined =
-        f.tags.contains(tag) || f.names.contains(block_name(v.areaname, f));
-    if (!defined)
+    if (!holds(f))
       continue;
     if (!where.empty())
       where += " and ";
     where += upper(f.name);
   }
   return where;
+}
+
+} // namespace
+
+std::string defined_in(const newarea &v) {
+  std::string tag = v.msgname.str();
+  return files_where([&](const known_file &f) { return f.tags.contains(tag); });
+}
+
+name_use name_used_in(const newarea &v) {
+  name_use use;
+  use.files = files_where([&](const known_file &f) {
+    std::string name = block_name(v.areaname, f);
+    if (!f.names.contains(name))
+      return false;
+    if (use.name.empty())
+      use.name = name;
+    return true;
+  });
+  return use;
 }
 
 } // namespace tollivan

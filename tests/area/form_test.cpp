@@ -941,9 +941,11 @@ TEST_F(AreaForm, ATagDefinedAlreadyIsNotedRightAboveTheQuestion) {
   ASSERT_EQ(form(answers{}.all(), con), -1);
   EXPECT_EQ(con->row(17), " Path                 : C:\\MSGS");
   EXPECT_EQ(con->row(18), "");
-  EXPECT_EQ(con->row(19), " Note: TESTECHO is already defined in AREAS.CTL and "
+  EXPECT_EQ(con->row(19), " Note: TESTECHO is already defined in "
                           "FIDO/SQUISH.CFG");
-  EXPECT_EQ(con->row(20), "Are the above values correct? y");
+  EXPECT_EQ(con->row(20), " Note: the area name TESTECHO is already used in "
+                          "AREAS.CTL");
+  EXPECT_EQ(con->row(21), "Are the above values correct? y");
 
   // N asks the form again; a tag defined nowhere gets no note.
   fresh();

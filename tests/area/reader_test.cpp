@@ -77,6 +77,25 @@ TEST_F(Reader, TheAreaControlFileNamesItsTagsAndAreas) {
   EXPECT_FALSE(f.msgarea); // an Area line is there
 }
 
+TEST_F(Reader, AreasInsideAMessageDivisionAreNamedAfterIt) {
+  known_file &f = read_as("MsgArea TOP\nEnd MsgArea\n"
+                          "MsgDivisionBegin comp Normal x Computers\n"
+                          "  MsgArea LINUX\n  Tag LINUX\n  End MsgArea\n"
+                          "  msgdivisionbegin Sub Normal x Deeper\n"
+                          "    MsgArea DEEP\n    End MsgArea\n"
+                          "  MsgDivisionEnd\n"
+                          "  MsgArea AFTER\n  End MsgArea\n"
+                          "MsgDivisionEnd\n"
+                          "MsgDivisionEnd\n" // one too many: harmless
+                          "MsgArea LAST\nEnd MsgArea\n",
+                          file_kind::area_control);
+  EXPECT_EQ(sorted(f.names),
+            (std::set<std::string>{"TOP", "COMP.LINUX", "COMP.SUB.DEEP",
+                                   "COMP.AFTER", "LAST"}));
+  EXPECT_EQ(sorted(f.tags), std::set<std::string>{"LINUX"});
+  EXPECT_TRUE(f.msgarea);
+}
+
 TEST_F(Reader, TheTosserFilesNameTheirTags) {
   known_file &squish = read_as("EchoArea ONE x\n"
                                "  netarea two x\n"
@@ -102,6 +121,22 @@ TEST_F(Reader, TheTosserFilesNameTheirTags) {
   EXPECT_EQ(
       sorted(read_as("C:\\MSGS\\FIRST FIRST\r\n", file_kind::areas_bbs).tags),
       std::set<std::string>{"FIRST"});
+
+  // As the tosser reads it: the origin line is the first line that is
+  // neither empty nor a comment, only ";" begins a comment, and "$" with
+  // blanks after it still marks a Squish area.
+  EXPECT_EQ(sorted(read_as("; by hand ! not the origin\n"
+                           "   \n"
+                           "\n"
+                           "1:2/3 ! ORIGIN\n"
+                           "%x/PCT pct\n"
+                           "$  x/SQ  sq 1:2/4\n"
+                           "$\tx/TAB tab\n"
+                           "$\n"
+                           "x/BANG bang!\n",
+                           file_kind::areas_bbs)
+                       .tags),
+            (std::set<std::string>{"PCT", "SQ", "TAB", "BANG!"}));
 }
 
 TEST_F(Reader, LinesAcrossPiecesAreReadWholeAndOverlongOnesNotGuessedAt) {
@@ -155,13 +190,17 @@ TEST_F(Reader, AFileIsReadOnceAndWhatTheRunAppendsIsRemembered) {
                                       "        Renum Max       \n"
                                       "End MsgArea\n"));
   EXPECT_EQ(defined_in(base), upper(path("a.ctl")));
-  // Another area under the same block name counts as well.
+  EXPECT_EQ(name_used_in(base).name, "NEW_ONE");
+  EXPECT_EQ(name_used_in(base).files, upper(path("a.ctl")));
+  // Another area under the same block name: only the name is used.
   base.msgname = "OTHER";
-  EXPECT_EQ(defined_in(base), upper(path("a.ctl")));
-  base.areaname = "NEW_ONE";
-  EXPECT_EQ(defined_in(base), upper(path("a.ctl")));
-  base.areaname = "NEW";
   EXPECT_EQ(defined_in(base), "");
+  EXPECT_EQ(name_used_in(base).files, upper(path("a.ctl")));
+  base.areaname = "NEW_ONE";
+  EXPECT_EQ(name_used_in(base).name, "NEW_ONE");
+  base.areaname = "NEW";
+  EXPECT_EQ(name_used_in(base).files, "");
+  EXPECT_EQ(name_used_in(base).name, "");
 
   // A failed append defines nothing.
   base.msgname = "LOST";

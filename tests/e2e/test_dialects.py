@@ -245,8 +245,16 @@ class Maximus3(harness.Case):
 QUESTION = b"\nAre the above values correct? "
 
 
+def tag_note(where, tag=b"TESTECHO"):
+    return b"\n Note: " + tag + b" is already defined in " + where
+
+
+def name_note(where, name=b"TESTECHO"):
+    return b"\n Note: the area name " + name + b" is already used in " + where
+
+
 def note(where, tag=b"TESTECHO"):
-    return b"\n Note: " + tag + b" is already defined in " + where + QUESTION
+    return tag_note(where, tag) + QUESTION
 
 
 class DuplicateNote(harness.Case):
@@ -268,18 +276,9 @@ class DuplicateNote(harness.Case):
             ("MsgName, lower case",
              {"A.CTL": "Area X\r\n  msgname testecho\r\nEnd Area\r\n"},
              None, TESTECHO_KEYS, b"A.CTL", b"TESTECHO"),
-            ("Area line with the block's name",
-             {"A.CTL": "area TestEcho\r\nEnd Area\r\n"},
-             None, TESTECHO_KEYS, b"A.CTL", b"TESTECHO"),
-            ("Area line with a dotted name",
-             {"A.CTL": "Area MY.ECHO\r\nEnd Area\r\n"},
-             None, my_echo, b"A.CTL", b"MY.ECHO"),
             ("Tag of a MsgArea block",
              {"A.CTL": "MsgArea X\n  Tag testecho\nEnd MsgArea\n"},
              None, TESTECHO_KEYS, b"A.CTL", b"TESTECHO"),
-            ("MsgArea line with the block's name, dots replaced",
-             {"A.CTL": "MsgArea my_echo\nEnd MsgArea\n"},
-             None, my_echo, b"A.CTL", b"MY.ECHO"),
             ("a lower-case EchoArea line",
              {"SQUISH.CFG": "echoarea testecho /x/TESTECHO\r\n"},
              "SQUISH.CFG", TESTECHO_KEYS, b"SQUISH.CFG", b"TESTECHO"),
@@ -294,8 +293,24 @@ class DuplicateNote(harness.Case):
             ("an area list line",
              {"AREAS.BBS": "1:2/3 ! Example\r\n/x/T testecho 1:2/4\r\n"},
              "AREAS.BBS", TESTECHO_KEYS, b"AREAS.BBS", b"TESTECHO"),
+            # The tosser's reading of the area list: the origin line is the
+            # first that is neither empty nor a comment, only ";" begins a
+            # comment, and "$" and a blank still mark a Squish area.
+            ("an area list line after the origin and comments",
+             {"AREAS.BBS": "; made by hand\r\n\r\n1:2/3 ! Example\r\n"
+                           "/x/T testecho\r\n"},
+             "AREAS.BBS", TESTECHO_KEYS, b"AREAS.BBS", b"TESTECHO"),
+            ("an area list line beginning with %",
+             {"AREAS.BBS": "1:2/3 ! Example\r\n%x/T testecho\r\n"},
+             "AREAS.BBS", TESTECHO_KEYS, b"AREAS.BBS", b"TESTECHO"),
+            ("a Squish area list line with a blank after $",
+             {"AREAS.BBS": "1:2/3 ! Example\r\n$  /x/T  testecho 1:2/4\r\n"},
+             "AREAS.BBS", TESTECHO_KEYS, b"AREAS.BBS", b"TESTECHO"),
+            ("an area list without an origin line",
+             {"AREAS.BBS": "; areas\r\n/x/T testecho ! 1:2/4\r\n"},
+             "AREAS.BBS", TESTECHO_KEYS, None, b"TESTECHO"),
             ("both files, in the order of the command line",
-             {"A.CTL": "Area TESTECHO\r\n",
+             {"A.CTL": "Area X\r\nMsgName TESTECHO\r\n",
               "fido/squish.cfg": "EchoArea TESTECHO /x\r\n"},
              "fido/squish.cfg", TESTECHO_KEYS, b"A.CTL and FIDO/SQUISH.CFG",
              b"TESTECHO"),
@@ -304,8 +319,64 @@ class DuplicateNote(harness.Case):
             with self.subTest(what=what):
                 args = ["A.CTL"] + ([second] if second else [])
                 out = self.run_area(files, args, keys)
+                if where is None:  # the first line is an area line
+                    self.assertNotIn(b"Note:", out)
+                    continue
                 self.assertIn(note(where, tag), out)
                 self.assertEqual(out.count(b"Note:"), 1)
+
+    def test_a_block_name_used_already_is_noted_after_the_tag(self):
+        my_echo = TESTECHO_KEYS.replace("testecho", "my.echo")
+        long_tag = TESTECHO_KEYS.replace(
+            "testecho", "comp.os.linux.development.sys")
+        cases = [
+            # (what, files, second argument, keys, the notes)
+            ("an Area line with the block's name",
+             {"A.CTL": "area TestEcho\r\nEnd Area\r\n"}, None,
+             TESTECHO_KEYS, name_note(b"A.CTL")),
+            ("an Area line with a dotted name",
+             {"A.CTL": "Area MY.ECHO\r\nEnd Area\r\n"}, None, my_echo,
+             name_note(b"A.CTL", b"MY.ECHO")),
+            ("a MsgArea line with the block's name, dots replaced",
+             {"A.CTL": "MsgArea my_echo\nEnd MsgArea\n"}, None, my_echo,
+             name_note(b"A.CTL", b"MY_ECHO")),
+            ("two tags sharing their first 16 characters",
+             {"A.CTL": "Area COMP.OS.LINUX.DE\r\n"
+                       "  MsgName COMP.OS.LINUX.DEVELOPMENT.APPS\r\n"
+                       "End Area\r\n"}, None, long_tag,
+             name_note(b"A.CTL", b"COMP.OS.LINUX.DE")),
+            ("the tag in one file, the name in the other",
+             {"A.CTL": "Area TESTECHO\r\nEnd Area\r\n",
+              "SQUISH.CFG": "EchoArea TESTECHO /x\r\n"}, "SQUISH.CFG",
+             TESTECHO_KEYS,
+             tag_note(b"SQUISH.CFG") + name_note(b"A.CTL")),
+            ("tag and name in the same file",
+             {"A.CTL": "Area TESTECHO\r\n  MsgName TESTECHO\r\n"}, None,
+             TESTECHO_KEYS, tag_note(b"A.CTL") + name_note(b"A.CTL")),
+        ]
+        for what, files, second, keys, notes in cases:
+            with self.subTest(what=what):
+                args = ["A.CTL"] + ([second] if second else [])
+                out = self.run_area(files, args, keys)
+                self.assertIn(b"C:\\MSGS\n" + notes + QUESTION, out)
+
+    def test_areas_inside_a_division_do_not_collide_with_a_new_block(self):
+        msgarea = ("MsgDivisionBegin comp Normal x Computers\n"
+                   "MsgArea TESTECHO\n  Tag COMP.TESTECHO\nEnd MsgArea\n"
+                   "  MsgDivisionBegin sub Normal x Deeper\n"
+                   "  MsgArea OTHER\n  End MsgArea\n"
+                   "  MsgDivisionEnd\n"
+                   "MsgDivisionEnd\n")
+        out = self.run_area({"A.CTL": msgarea}, ["A.CTL"])
+        self.assertNotIn(b"Note:", out)
+        out = self.run_area({"A.CTL": msgarea},
+                            ["A.CTL"], TESTECHO_KEYS.replace("testecho",
+                                                             "other"))
+        self.assertNotIn(b"Note:", out)
+        # After its division's end, a MsgArea is at the top level again.
+        out = self.run_area({"A.CTL": msgarea + "MsgArea TESTECHO\n"},
+                            ["A.CTL"])
+        self.assertIn(b"C:\\MSGS\n" + name_note(b"A.CTL") + QUESTION, out)
 
     def test_no_note_where_the_tag_is_not_defined(self):
         cases = [
@@ -343,8 +414,9 @@ class DuplicateNote(harness.Case):
                                     "x" + form + "y2" + other + "y2" +
                                     form + "y1")
         self.assertEqual(status, 1)
-        self.assertEqual(out.count(b"Note:"), 1)
-        self.assertIn(note(b"A.CTL and SQUISH.CFG"), out)
+        self.assertEqual(out.count(b"Note:"), 2)
+        self.assertIn(tag_note(b"A.CTL and SQUISH.CFG") + name_note(b"A.CTL") +
+                      QUESTION, out)
         self.assertEqual(self.read("A.CTL").count(b"MsgName         TESTECHO"),
                          2)
         # A file the area cannot go to stops the run before the form.
@@ -364,7 +436,7 @@ class DuplicateNote(harness.Case):
             "x" + form + "n" + form.replace("testecho", "other") + "y" "2" +
             form + "y" "1")
         self.assertEqual(status, 1)
-        self.assertEqual(out.count(note(b"A.CTL")), 2)
+        self.assertEqual(out.count(name_note(b"A.CTL") + QUESTION), 2)
         ctl = self.read("A.CTL")
         self.assertEqual(ctl.count(b"\r\nArea TESTECHO\r\n"), 1)
         self.assertEqual(ctl.count(b"\r\nArea OTHER\r\n"), 1)
