@@ -53,6 +53,9 @@ constexpr std::size_t line_keep = 4096;
 
 // Configuration lines that mention Keys, as a line is interpreted.
 int k = 0;
+// The number of the line being interpreted, counted from 1 over every line
+// of the file.
+long line_no = 0;
 
 // Ends the run on a configuration file that exists but cannot be used,
 // where the missing-file question would stand; the file is left alone.
@@ -108,12 +111,27 @@ int address_entry(std::string_view word) {
   return n >= 1 && n <= 12 ? n : -1;
 }
 
+// Ends the run on a value longer than the message it goes into holds: cut,
+// it would go out as another name or password than the sysop wrote.
+void check_width(std::string_view value, std::size_t width,
+                 std::string_view what) {
+  if (value.size() < width)
+    return;
+  unusable("TOLLIVAN.CFG line " + std::to_string(line_no) + ": the " +
+           std::string(what) + " is longer than " + std::to_string(width - 1) +
+           " characters");
+}
+
 // Copies the words after the keyword into the entry, as far as there are
 // words; a lone "-" stands for an empty field.
 void fill_entry(fidonet &e, const std::vector<std::string_view> &w) {
   auto field = [&](std::size_t i) -> std::string_view {
     return w[i] == "-" ? std::string_view() : w[i];
   };
+  if (w.size() > 3)
+    check_width(field(3), to_name_s, "To: name");
+  if (w.size() > 4)
+    check_width(field(4), password_s, "password");
   if (w.size() > 1)
     e.node = field(1);
   if (w.size() > 2)
@@ -141,8 +159,14 @@ bool load_config_file() {
   if (!open_config(file))
     return false;
   k = 0;
+  line_no = 0;
   file.watch_for(';');
   for (std::string line; file.next(line, line_keep);) {
+    ++line_no;
+    // A NUL would end the value in any reader of ours or the peers'.
+    if (file.saw_nul())
+      unusable("TOLLIVAN.CFG line " + std::to_string(line_no) +
+               " holds a NUL byte");
     if (file.saw_watched())
       continue; // a comment line
     std::erase(line, '\r');

@@ -194,11 +194,60 @@ void show_hint(bool shown) {
                   offering ? "the value shown" : "default to a value");
 }
 
+// A number of an address: 1 to 5 digits, at most 65535.
+bool address_number(std::string_view s) {
+  return !s.empty() && s.size() <= 5 &&
+         s.find_first_not_of("0123456789") == std::string_view::npos &&
+         std::stoul(std::string(s)) <= 65535;
+}
+
+// zone:net/node, an optional .point and an optional @domain.
+bool valid_address(std::string_view a) {
+  constexpr auto none = std::string_view::npos;
+  std::size_t at = a.find('@');
+  if (at != none) {
+    if (at + 1 == a.size())
+      return false;
+    a = a.substr(0, at);
+  }
+  std::size_t colon = a.find(':');
+  if (colon == none)
+    return false;
+  std::string_view zone = a.substr(0, colon), rest = a.substr(colon + 1);
+  std::size_t slash = rest.find('/');
+  if (slash == none)
+    return false;
+  std::string_view net = rest.substr(0, slash);
+  rest = rest.substr(slash + 1);
+  std::size_t dot = rest.find('.');
+  if (dot != none && !address_number(rest.substr(dot + 1)))
+    return false;
+  return address_number(zone) && address_number(net) &&
+         address_number(rest.substr(0, dot));
+}
+
+constexpr std::string_view address_refusal =
+    " Not an address: zone:net/node[.point]";
+
+// An address or hub answer: empty, or an address.
+std::string_view address_answer(std::string_view a) {
+  return a.empty() || valid_address(a) ? std::string_view() : address_refusal;
+}
+
+// The primary address: needed, and an address.
+std::string_view primary_answer(std::string_view a) {
+  return a.empty() ? " The primary address is needed" : address_answer(a);
+}
+
 // One field of an address entry, after its prompt. The address line splits
 // its fields at blanks, so an answer holding a blank or a tab is refused on
-// the row below and the field asked again in place; the refusal goes once an
-// answer is taken.
-template <std::size_t N> void ask_word(std::string_view label, text<N> &field) {
+// the row below and the field asked again in place, and so is a value,
+// typed or kept, that `check` refuses (it gives the refusal, empty for
+// none); the refusal goes once an answer is taken. A long answer runs on
+// to the rows below.
+template <std::size_t N>
+void ask_word(std::string_view label, text<N> &field,
+              std::string_view (*check)(std::string_view) = nullptr) {
   std::size_t lead = label.find_first_not_of('\n');
   console_write(label.substr(0, lead));
   label.remove_prefix(lead);
@@ -206,18 +255,29 @@ template <std::size_t N> void ask_word(std::string_view label, text<N> &field) {
   console_write(label);
   bool refused = false;
   for (;;) {
+    long scrolls = console_scrolls();
+    int first = console_row();
     std::optional<std::string> answer = answer_over(N, field.view());
-    int row = console_row() - 1; // the answer's row, also after a scroll
-    if (!answer || answer->find_first_of(" \t") == std::string::npos) {
+    first -= static_cast<int>(console_scrolls() - scrolls);
+    int below = console_row(); // the row below the answer
+    std::string value = answer ? *answer : field.str();
+    std::string_view refusal = value.find_first_of(" \t") != std::string::npos
+                                   ? word_refusal
+                               : check ? check(value)
+                                       : std::string_view();
+    if (refusal.empty()) {
       if (answer)
         field = *answer;
       if (refused)
         console_clear_eol();
       return;
     }
-    console_write_at(1, row + 1, word_refusal);
+    console_write_at(1, below, refusal);
+    console_clear_eol();
+    for (int r = below - 1; r > first; --r)
+      console_clear_from(1, r);
     // Asked again whole, so a transcript shows the question.
-    console_clear_from(label_col, row);
+    console_clear_from(label_col, first);
     console_write(label);
     refused = true;
   }
@@ -258,12 +318,13 @@ entry_labels labels_of(int j) {
           flags};
 }
 
-// The five answers of one address entry, after their prompts.
+// The five answers of one address entry, after their prompts; the primary
+// entry must have its address.
 void ask_entry(int j) {
   fidonet &e = fido[static_cast<std::size_t>(j)];
   entry_labels l = labels_of(j);
-  ask_word(l.node, e.node);
-  ask_word(l.hub, e.hub);
+  ask_word(l.node, e.node, j == 0 ? primary_answer : address_answer);
+  ask_word(l.hub, e.hub, address_answer);
   ask_word(" To: field in uplink message (default AreaFix) : ", e.name);
   ask_word(l.password, e.password);
   ask_word(l.flags, e.flags);
@@ -387,13 +448,30 @@ void show_summary(int n) {
   for (int j = 0; j <= n; ++j) {
     const fidonet &e = fido[static_cast<std::size_t>(j)];
     int row = console_row();
+    long scrolls = console_scrolls();
+    // True while the cursor stands left of column `at` of the entry's row.
+    auto before = [&](int at) {
+      return console_scrolls() == scrolls && console_row() == row &&
+             console_col() < at;
+    };
+    // A cell at its column, or one blank after a long value before it that
+    // runs past that column.
+    auto cell = [&](int at, std::string_view value) {
+      if (before(at))
+        console_move(at, row);
+      else
+        console_write(" ");
+      console_write(value);
+    };
     console_write("  ");
     console_write(e.node);
     console_write_at(col + 20, row, e.hub);
-    console_write_at(col + 40, row, e.name);
-    console_write_at(col + 55, row, e.password);
-    console_write_at(col + 70, row, e.flags);
-    console_write_at(col + 73, row, "\n");
+    cell(col + 40, e.name);
+    cell(col + 55, e.password);
+    cell(col + 70, e.flags);
+    if (before(col + 73))
+      console_move(col + 73, row);
+    console_write("\n");
   }
 }
 

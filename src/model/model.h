@@ -38,6 +38,10 @@ inline constexpr std::size_t other_s = 22;
 inline constexpr std::size_t bar_s = 15;
 inline constexpr std::size_t node_s = 25;
 inline constexpr std::size_t hub_s = 25;
+// What the stored message holds: a To: name of 35 bytes and a subject (the
+// password) of 71.
+inline constexpr std::size_t to_name_s = 36;
+inline constexpr std::size_t password_s = 72;
 
 // Paths are typed with at most path_s-1 characters; their fields keep one
 // more, so the closing separator the writers add always fits.
@@ -45,11 +49,11 @@ using path_text = text<path_s + 1>;
 
 // One address entry of the node.
 struct fidonet {
-  text<node_s> node; // own address, zone:net/node[.point]; may gain ".0"
-  text<hub_s> hub;   // the uplink's address, same form; may gain ".0"
-  text<25> name;     // To: name of the uplink request, such as AreaFix
-  text<12> password; // uplink password, the request's subject
-  text<8> flags;     // delivery flag letters: C, H, K
+  text<node_s> node;    // own address, zone:net/node[.point]; may gain ".0"
+  text<hub_s> hub;      // the uplink's address, same form; may gain ".0"
+  text<to_name_s> name; // To: name of the uplink request, e.g. AreaFix
+  text<password_s> password; // uplink password, the request's subject
+  text<8> flags;             // delivery flag letters: C, H, K
 };
 
 // The area form's typed answers (`tempp`) or the setup dialogue's values

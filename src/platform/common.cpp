@@ -130,6 +130,7 @@ bool text_reader::next_piece(std::string_view &piece) {
 bool text_reader::next(std::string &line, std::size_t keep) {
   line.clear();
   seen_ = false;
+  nul_ = false;
   bool any = false;
   while (!ended_) {
     if (pos_ == len_ && !fill()) {
@@ -140,6 +141,8 @@ bool text_reader::next(std::string &line, std::size_t keep) {
     char c = buf_[pos_++];
     if (c == watched_ && c != '\0')
       seen_ = true;
+    if (c == '\0')
+      nul_ = true;
     if (c == '\x1a') {
       ended_ = true;
     } else if (c == '\n') {

@@ -249,6 +249,8 @@ public:
   // kept part or in the part read past. Set it before reading.
   void watch_for(char c) { watched_ = c; }
   bool saw_watched() const { return seen_; }
+  // Whether that line held a NUL byte anywhere.
+  bool saw_nul() const { return nul_; }
   // The next piece of the file's bytes as they are, Ctrl-Z included, for a
   // reader that splits lines itself; false at the end. Not to be mixed with
   // next().
@@ -269,6 +271,7 @@ private:
   bool ended_ = false;
   char watched_ = '\0';
   bool seen_ = false;
+  bool nul_ = false;
   char buf_[65536];
   std::size_t pos_ = 0, len_ = 0;
 };

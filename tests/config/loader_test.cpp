@@ -192,6 +192,48 @@ TEST(ConfigLoader, MissingFileAnsweredNoEndsWithStatusTwo) {
   EXPECT_TRUE(scratch_dir::names().empty());
 }
 
+// The To: name and the password are kept whole up to what the message holds
+// (35 and 71 bytes); a longer one, or a line with a NUL byte anywhere, ends
+// the run with its line number, counted over every line of the file.
+TEST(ConfigLoader, WholeNamesAndPasswordsAndRefusedLines) {
+  const std::string name35(35, 'n'), pw71(71, 'p');
+  {
+    reset_state();
+    scratch_dir dir;
+    scripted_console con("");
+    scratch_dir::write("tollivan.cfg", "Address 1:2/3 1:2/0 " + name35 + " " +
+                                           pw71 + " HCK\r\n");
+    EXPECT_EQ(run_to_exit(read_config_file), -1);
+    EXPECT_EQ(fido[0].name, name35);
+    EXPECT_EQ(fido[0].password, pw71);
+    EXPECT_EQ(fido[0].flags, "HCK");
+  }
+  struct {
+    std::string file, refusal;
+  } cases[] = {
+      {"; one\r\n\r\nAddress 1:2/3 1:2/0 " + name35 + "x pw\r\n",
+       "TOLLIVAN.CFG line 3: the To: name is longer than 35 characters"},
+      {"Aka01 1:2/3 1:2/0 - " + pw71 + "x\n",
+       "TOLLIVAN.CFG line 1: the password is longer than 71 characters"},
+      {"Keys AB\r\nAccess A" + std::string(1, '\0') + "B\r\n",
+       "TOLLIVAN.CFG line 2 holds a NUL byte"},
+      {"; a comment " + std::string(1, '\0') + "\n",
+       "TOLLIVAN.CFG line 1 holds a NUL byte"},
+      {"Keys AB\n" + std::string(5000, 'k') + std::string(1, '\0'),
+       "TOLLIVAN.CFG line 2 holds a NUL byte"},
+  };
+  for (auto &c : cases) {
+    SCOPED_TRACE(c.refusal);
+    reset_state();
+    scratch_dir dir;
+    scripted_console con("");
+    scratch_dir::write("tollivan.cfg", c.file);
+    EXPECT_EQ(run_to_exit(read_config_file), 2);
+    EXPECT_EQ(con.row(7), c.refusal);
+    EXPECT_EQ(scratch_dir::read("tollivan.cfg"), c.file);
+  }
+}
+
 TEST(ConfigLoader, AFolderNamedLikeTheFileIsNotAConfiguration) {
   reset_state();
   scratch_dir dir;
@@ -209,7 +251,8 @@ TEST(ConfigLoader, MissingFileAnsweredYesOrEnterRunsTheSetup) {
     SCOPED_TRACE(answer);
     reset_state();
     scratch_dir dir;
-    scripted_console con(std::string(answer) + std::string(13, '\r') + "0\rY");
+    scripted_console con(std::string(answer) + std::string(8, '\r') + "1:2/3" +
+                         std::string(5, '\r') + "0\rY");
     EXPECT_EQ(run_to_exit(read_config_file), 1);
     EXPECT_NE(con.transcript().find("Enter the values for the following"),
               std::string::npos);

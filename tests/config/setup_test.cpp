@@ -261,6 +261,81 @@ TEST(SetupForm, AnAddressFieldWithABlankIsRefusedAndAskedAgainInPlace) {
       << out;
 }
 
+TEST(SetupDialogue, ThePrimaryAddressIsNeededAndAddressesReadAsAddresses) {
+  const std::string needed = " The primary address is needed";
+  const std::string not_address = " Not an address: zone:net/node[.point]";
+  const std::string keys = typed(
+      {"Normal", "13", "KEY1", "500", "12", "159", "C:\\MSGS", "C:\\NET"});
+  const std::vector<std::string> bad = {
+      "1:2",   "1/2",   "1:2/3.4.5", "70000:1/1", "1:2/3@",
+      "a:b/c", "1:2/x", "1:-2/3",    "1:2/3.",    ":2/3",
+      "1:/3",  "1:2/",  "1/2:3",     "+1:2/3",    "1:2:3/4"};
+  std::string answers = typed({""});
+  for (const std::string &b : bad)
+    answers += typed({b});
+  answers += typed({"65535:0/65535.65535@fido", "x", "", "", "pw", "HC", "1",
+                    "0:1/2@x", "2:2/2", "", "", "K"}) +
+             "Y";
+  reset_state();
+  scratch_dir dir;
+  scripted_console con(keys + answers);
+  EXPECT_EQ(run_to_exit(get_config_data), 1);
+  EXPECT_EQ(fido[0].node, "65535:0/65535.65535@fido");
+  EXPECT_EQ(fido[0].hub, "");
+  EXPECT_EQ(fido[1].node, "0:1/2@x");
+  EXPECT_EQ(fido[1].hub, "2:2/2");
+  EXPECT_EQ(fido[1].flags, "K");
+  // Each refusal, then the question asked again whole.
+  const std::string label = " Primary Mail Address                          : ";
+  std::string expected = label + "\n" + needed + label;
+  for (const std::string &b : bad)
+    expected += b + "\n" + not_address + label;
+  expected += "65535:0/65535.65535@fido\n";
+  const std::string &t = con.transcript();
+  EXPECT_NE(t.find(expected), std::string::npos) << t;
+  EXPECT_NE(t.find(": x\n" + not_address + " Primary Hub Address"),
+            std::string::npos)
+      << t;
+
+  // While it waits, the refusal stands on the row below the empty answer.
+  reset_state();
+  scratch_dir empty;
+  scripted_console waiting(keys + typed({""}));
+  EXPECT_EQ(run_to_exit(get_config_data), 3);
+  EXPECT_TRUE(waiting.transcript().ends_with(label + "\n" + needed + label +
+                                             "\nInput ended\n"))
+      << waiting.transcript();
+}
+
+// The To: name and the password are taken whole, up to what the request
+// holds (35 and 71): a long answer runs on to the next row, the next prompt
+// follows below it, and the summary pushes the columns after it right.
+TEST(SetupDialogue, ALongToNameAndPasswordAreTakenWholeAndShownWhole) {
+  const std::string name(35, 'n'), pw(71, 'p');
+  reset_state();
+  scratch_dir dir;
+  scripted_console con(
+      typed({"Normal", "13", "KEY1", "500", "12", "159", "C:\\MSGS", "C:\\NET",
+             "1:2/3", "1:2/0", name, pw, "HC", "0"}) +
+      "Y");
+  EXPECT_EQ(run_to_exit(get_config_data), 1);
+  EXPECT_EQ(fido[0].name, name);
+  EXPECT_EQ(fido[0].password, pw);
+  EXPECT_NE(scratch_dir::read("tollivan.cfg")
+                .find(native_lines("\nAddress 1:2/3 1:2/0 " + name + " " + pw +
+                                   " HC\n")),
+            std::string::npos);
+  // The summary's row: the name at column 41, the password one blank after
+  // it, the flags one blank after the password, on the row it runs on to.
+  std::string screen = con.screen();
+  EXPECT_NE(screen.find(cells({{1, "  1:2/3"},
+                               {21, "1:2/0"},
+                               {41, name + " " + pw.substr(0, 4)}}) +
+                        "\n" + pw.substr(4) + " HC\n"),
+            std::string::npos)
+      << screen;
+}
+
 TEST(SetupDialogue, RejectedValuesAreAskedAgainThenTheFileIsWritten) {
   reset_state();
   scratch_dir dir;

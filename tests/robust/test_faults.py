@@ -438,6 +438,8 @@ class OddConfigurations(harness.AsOtherUser):
         self.assertEqual(os.listdir(self.path("netmail")), ["5.msg"])
 
     def test_half_a_gigabyte_of_configuration_costs_little_memory(self):
+        """A line of half a gigabyte is read to its end in little memory;
+        it is all NUL bytes, so it is refused by its number."""
         with open(self.path("tollivan.cfg"), "wb") as f:
             f.write(b"Keys       first\r\n" + b"Keys " + b"k" * 10000 +
                     b";\r\n")
@@ -449,13 +451,14 @@ class OddConfigurations(harness.AsOtherUser):
             f.write((AREA + "1").encode())
         with open(keys, "rb") as stdin:
             p = subprocess.Popen([harness.BINARY, "A.CTL"], cwd=self.dir,
-                                 stdin=stdin, stdout=subprocess.DEVNULL)
+                                 stdin=stdin, stdout=subprocess.PIPE)
+            out = p.stdout.read()
             _, status, usage = os.wait4(p.pid, 0)
             p.returncode = os.waitstatus_to_exitcode(status)
-        self.assertEqual(p.returncode, 1)
+        self.assertEqual(p.returncode, 2)
         self.assertLess(usage.ru_maxrss, 100 * 1024, "peak memory in KiB")
-        self.assertIn(harness.native(b"        MsgAccess       last/first\n"),
-                      self.read("A.CTL"))
+        self.assertTrue(out.endswith(b"TOLLIVAN.CFG line 3 holds a NUL byte\n"))
+        self.assertFalse(os.path.exists(self.path("A.CTL")))
 
 
 @posix_faults

@@ -151,12 +151,13 @@ class Configurations(harness.Case):
     def test_odd_configurations_still_lead_to_a_whole_area(self):
         rng = random.Random(7)
         cases = [
-            ("random bytes", bytes(rng.randrange(256) for _ in range(20000))),
+            # (a NUL byte would have the file refused)
+            ("random bytes",
+             bytes(rng.randrange(1, 256) for _ in range(20000))),
             ("100,000 lines", CONFIG + b"Keys  K\r\n" * 100000),
             ("one line of 1 MB", b"Access " + b"A" * (1 << 20) + b"\r\n" +
              CONFIG[:-2]),
             ("no line end at all", b"Messages 99"),
-            ("NUL bytes", b"Keys \x00\x00\r\nAccess A\x00B\r\n"),
         ]
         for what, config in cases:
             with self.subTest(what):
