@@ -2,6 +2,8 @@
 them: the rows and columns the forms promise, panels and hints appearing
 and going, and line editing."""
 
+import os
+
 import terminal
 import harness  # noqa: E402  (on the path terminal puts it on)
 import sample  # noqa: E402
@@ -32,6 +34,40 @@ class AreaForm(terminal.SampleCase):
 
     def assertHint(self, pane, shown):
         self.assertEqual(pane.row(5), HINT if shown else "")
+
+    def test_a_refused_answer_is_asked_again_in_place_and_a_full_field_rings(
+            self):
+        record = os.path.join(self.control, "typescript")
+        pane = self.start(["A.CTL", "SQUISH.CFG"], record=record)
+        pane.wait_for("Press Any Key to Proceed")
+        pane.keys(" ")
+        pane.wait_cursor(25, 7)
+        self.answer(pane, "1", 8)
+        pane.keys("MY ECHO")
+        pane.key("Enter")
+        refusal = (" Echo tags are letters, digits and punctuation, without "
+                   "blanks or slashes")
+        pane.wait_for(refusal, row=9)
+        pane.wait_cursor(25, 8)
+        self.assertEqual(pane.row(8), " Echo Tag             :")
+        # Three keys past the field's 30: three bells, nothing kept.
+        pane.keys("t" * 33)
+        pane.wait_for(" Echo Tag             : " + "t" * 30, row=8)
+        pane.wait_cursor(55, 8)
+        self.answer(pane, "", 9)
+        self.assertEqual(pane.row(9), " Message Base Name    :")
+        self.answer(pane, "", 10)
+        self.answer(pane, "Nor%mal", 10)
+        pane.wait_for(" Blanks and ; % [ ] and quotes are not allowed here",
+                      row=11)
+        self.assertEqual(pane.row(10), " Message Access       :")
+        self.answer(pane, "", 11)
+        self.assertEqual(pane.row(10), " Message Access       : NORMAL")
+        self.assertEqual(pane.row(11), " Keys to require      :")
+        pane.key("C-c")
+        self.assertEqual(pane.status(), 130)
+        with open(record, "rb") as f:
+            self.assertEqual(f.read().count(b"\a"), 3)
 
     def test_whole_area_rows_columns_panels_hints(self):
         pane = self.form()
