@@ -72,10 +72,10 @@ AREAS = [
                messages="100"),
      b"LocalArea LOCAL.CHAT /var/spool/ftn/msgb/LOCAL.CHAT -b Squish "
      b"-$m 100 -d \"Local chat\""),
-    ("Local *.MSG, a path closed already, option 8 without days",
+    ("Local *.MSG, a path closed already, option 8",
      area_keys(kind="2", tag="loc", desc="", messages="", fmt="2",
-               options="8", followups="\r", path=MSGB + "/"),
-     b"LocalArea LOC /var/spool/ftn/msgb/LOC/ -b Msg"),
+               options="8", followups="7\r", path=MSGB + "/"),
+     b"LocalArea LOC /var/spool/ftn/msgb/LOC/ -b Msg -p 7"),
     # fidoconfig would read a leading 0 as octal.
     ("numbers with leading zeros", area_keys(tag="zeros", messages="0500"),
      b"EchoArea ZEROS /var/spool/ftn/msgb/ZEROS -b Squish -a 2:5020/9999 "
@@ -161,43 +161,22 @@ class Husky(harness.Case):
               b"link"],
              b"EchoArea NEW.ECHO /var/spool/ftn/msgb/NEW.ECHO -b Squish "
              b"-$m 500 -d \"New echo\""),
-            ("messages to keep that are no number",
-             area_keys(messages="5x"),
-             [b"-$m 5x is not a number Husky can read; it is left out"],
-             b"EchoArea NEW.ECHO /var/spool/ftn/msgb/NEW.ECHO -b Squish "
-             b"-a 2:5020/9999 -d \"New echo\" 2:5020/1"),
-            ("days that are no number, with a hub that is no link",
-             area_keys(options="78", followups="2\r" "Origin\r" "1 4\r"),
+            ("days, with a hub that is no link",
+             area_keys(options="78", followups="2\r" "Origin\r" "14\r"),
              [b"2:5020/9999.2 is not an address in FIDO/CONFIG; the area "
               b"takes the main address",
-              b"-p 1 4 is not a number Husky can read; it is left out",
               b"2:5020/2 is not a link in FIDO/CONFIG; the area gets no "
               b"link"],
              b"EchoArea NEW.ECHO /var/spool/ftn/msgb/NEW.ECHO -b Squish "
-             b"-d \"New echo\""),
+             b"-p 14 -d \"New echo\""),
             # A Windows build takes a backslash for a separator.
             ("a DOS path", area_keys(path="C:\\MSGS"),
              [b"C:\\MSGS\\NEW.ECHO is not a path Husky can read; no line is "
               b"added to FIDO/CONFIG"], None) if not harness.WINDOWS else None,
-            ("a path with a blank", area_keys(fmt="2", path="/var/my msgs"),
-             [b"/var/my msgs/NEW.ECHO/ is not a path Husky can read; no line "
-              b"is added to FIDO/CONFIG"], None),
-            ("a path with a variable", area_keys(path="[msgb]/x"),
-             [b"[msgb]/x/NEW.ECHO is not a path Husky can read; no line is "
-              b"added to FIDO/CONFIG"], None),
-            # fidoconfig takes the quotes off, or the word for a comment.
-            ("a quoted tag", area_keys(tag='"q"'),
-             [b'"Q" is not a tag Husky can read; no line is added to '
-              b'FIDO/CONFIG'], None),
+            # fidoconfig takes the word for a comment.
             ("a tag that is the comment character", area_keys(tag="#"),
              [b"# is not a tag Husky can read; no line is added to "
               b"FIDO/CONFIG"], None),
-            ("a quoted base", area_keys(tag='q"', path='"/var'),
-             [b'"/var/Q" is not a path Husky can read; no line is added to '
-              b'FIDO/CONFIG'], None),
-            ("a path with a backquote", area_keys(path="/var/`id`"),
-             [b"/var/`id`/NEW.ECHO is not a path Husky can read; no line is "
-              b"added to FIDO/CONFIG"], None),
         ]
         for what, keys, notes, line in filter(None, cases):
             with self.subTest(what=what):
@@ -213,6 +192,31 @@ class Husky(harness.Case):
                     self.assertEqual(self.read(TARGET), HUSKY[TARGET] +
                                      b"\r\n" + line + b"\r\n")
                 self.assertIn(b"Writing input to A.CTL... Done!", out)
+
+    def test_what_fidoconfig_would_misread_the_form_refuses_first(self):
+        word = b" Blanks and ; % [ ] and quotes are not allowed here"
+        tag = (b" Echo tags are letters, digits and punctuation, without "
+               b"blanks or slashes")
+        cases = [
+            # (what, keys with the refused answer and the next try, shown)
+            ("a path with a blank", area_keys(path="/var/my msgs\r" + MSGB),
+             b"/var/my msgs\n" + word),
+            ("a path with a variable", area_keys(path="[msgb]/x\r" + MSGB),
+             b"[msgb]/x\n" + word),
+            ("a path with a backquote", area_keys(path="/var/`id`\r" + MSGB),
+             b"/var/`id`\n" + word),
+            ("a quoted tag", area_keys(tag='"q"\rnew.echo'), b'"q"\n' + tag),
+            ("a tag with a quote", area_keys(tag='q"\rnew.echo'),
+             b'q"\n' + tag),
+        ]
+        for what, keys, shown in cases:
+            with self.subTest(what=what):
+                self.setup_files()
+                out = self.run_area(keys)
+                self.assertIn(shown, out)
+                self.assertNotIn(b"Note:", out)
+                self.assertEqual(self.read(TARGET), HUSKY[TARGET] + b"\r\n" +
+                                 AREAS[0][2] + b"\r\n")
 
     def test_an_include_that_is_not_followed_stops_the_line(self):
         husky = dict(HUSKY)
@@ -239,7 +243,7 @@ class Husky(harness.Case):
             ("a NetmailArea in the first include", "netmail", b"NETMAIL",
              None),
             ("in the area control file too", "nested", b"NESTED",
-             b"Area NESTED\r\nEnd Area\r\n"),
+             b"Area OTHER\r\n  MsgName Nested\r\nEnd Area\r\n"),
         ]
         for what, tag, shown, ctl in cases:
             with self.subTest(what=what):
@@ -288,8 +292,9 @@ class Husky(harness.Case):
                                     "x" + form + "y2" + form + "y1")
         self.assertEqual(status, 1)
         self.assertIn(b"\n Note: NEW.ECHO is already defined in A.CTL and "
-                      b"FIDO/CONFIG; no line is added to FIDO/CONFIG" +
-                      QUESTION, out)
+                      b"FIDO/CONFIG; no line is added to FIDO/CONFIG"
+                      b"\n Note: the area name NEW.ECHO is already used in "
+                      b"A.CTL" + QUESTION, out)
         self.assertEqual(self.read(TARGET),
                          HUSKY[TARGET] + b"\r\n" + AREAS[0][2] + b"\r\n")
 
