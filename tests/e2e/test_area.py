@@ -126,7 +126,7 @@ class AreaBlock(harness.Case):
         status, plain = self.tollivan(["area.ctl"], form + "n" + form[1:] +
                                       "y1")
         self.assertEqual(status, 1)
-        self.assertEqual(self.read("area.ctl"), TESTECHO_BLOCK)
+        self.assertEqual(self.read("area.ctl"), harness.native(TESTECHO_BLOCK))
         self.assertIn(b"\nAre the above values correct? n", plain)
         for end in ("\r", "\n", "\r\n"):
             with self.subTest(end=end):
@@ -134,14 +134,15 @@ class AreaBlock(harness.Case):
                 keys = form + "n" + end + form[1:] + "y" + end + "1" + end
                 status, out = self.tollivan(["area.ctl"], keys)
                 self.assertEqual(status, 1)
-                self.assertEqual(self.read("area.ctl"), TESTECHO_BLOCK)
+                self.assertEqual(self.read("area.ctl"),
+                                 harness.native(TESTECHO_BLOCK))
                 self.assertEqual(out, plain)
         # Where Enter is no answer, every further line end is skipped too.
         self.write("area.ctl", b"")
         status, out = self.tollivan(["area.ctl"],
                                     form + "\r\n\ry\r\r\n\r1\r\n")
         self.assertEqual(status, 1)
-        self.assertEqual(self.read("area.ctl"), TESTECHO_BLOCK)
+        self.assertEqual(self.read("area.ctl"), harness.native(TESTECHO_BLOCK))
         self.assertNotIn(b"Invalid Selection", out)
 
     def test_nothing_is_written_when_input_ends_before_the_confirmation(self):

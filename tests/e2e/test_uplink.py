@@ -137,7 +137,8 @@ class Request(harness.Case):
         # Menu 4 goes on to the next area, as it promises.
         after = out[out.index(report) + len(report):]
         self.assertIn(b"Writing input to A.CTL... Done!\n", after)
-        self.assertEqual(self.read("a.ctl").count(b"\r\nEnd Area\r\n"), 2)
+        self.assertEqual(
+            self.read("a.ctl").count(harness.native(b"\nEnd Area\n")), 2)
         self.assertEqual(self.files(), ["a.ctl", "tollivan.cfg"])
 
 

@@ -17,7 +17,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                 "..", "e2e"))
 import harness  # noqa: E402
 from sample import CONFIG  # noqa: E402
-from test_faults import (AREA, BLOCK, SETUP, Traced,  # noqa: E402
+from test_faults import (AREA, BLOCK, SETUP, Traced, dos,  # noqa: E402
                          needs_strace, posix_faults)
 
 CONFIRM = b"Are the above values correct?"
@@ -192,7 +192,7 @@ class FailedFlushAndClose(harness.Case):
         self.assertIn(b"Writing input to A.CTL... Failed: Input/output "
                       b"error\n The block is in A.CTL; look at it before you "
                       b"run again\n", out)
-        self.assertEqual(self.read("A.CTL"), self.OLD + BLOCK)
+        self.assertEqual(self.read("A.CTL"), self.OLD + dos(BLOCK))
 
 
 @posix_faults
