@@ -4,6 +4,8 @@
 // as zone:net/node.point, with or without the point, and must come back.
 #include "uplink/uplink.h"
 
+#include "fuzzing.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,13 +13,9 @@
 #include <string_view>
 
 using namespace tollivan;
+using fuzzing::check;
 
 namespace {
-
-void check(bool ok) {
-  if (!ok)
-    std::abort();
-}
 
 // What parsing leaves of a text: one without a point gains ".0" when its
 // field has room for it; any other stays as it was.

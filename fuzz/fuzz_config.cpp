@@ -6,46 +6,21 @@
 #include "console/script.h"
 #include "model/model.h"
 
+#include "fuzzing.h"
+
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 using namespace tollivan;
-
-namespace {
-
-// Each run works in a scratch folder of its own, made once.
-void enter_scratch_folder() {
-  static bool done = false;
-  if (done)
-    return;
-  std::string dir = (std::filesystem::temp_directory_path() /
-                     ("tollivan-fuzz-config-" + std::to_string(::getpid())))
-                        .string();
-  std::filesystem::create_directories(dir);
-  std::filesystem::current_path(dir);
-  static std::string scratch = dir;
-  std::atexit([] {
-    std::error_code ignored;
-    std::filesystem::remove_all(scratch, ignored);
-  });
-  done = true;
-}
-
-void check(bool ok) {
-  if (!ok)
-    std::abort();
-}
-
-} // namespace
+using fuzzing::check;
+using fuzzing::enter_scratch_folder;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data,
                                       std::size_t size) {
-  enter_scratch_folder();
+  enter_scratch_folder("config");
   {
     std::ofstream f(config_name, std::ios::binary | std::ios::trunc);
     f.write(reinterpret_cast<const char *>(data),

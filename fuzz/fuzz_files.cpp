@@ -8,6 +8,8 @@
 #include "area/known.h"
 #include "model/model.h"
 
+#include "fuzzing.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -22,31 +24,10 @@
 #include <unistd.h>
 
 using namespace tollivan;
+using fuzzing::check;
+using fuzzing::enter_scratch_folder;
 
 namespace {
-
-// Each run works in a scratch folder of its own, made once.
-void enter_scratch_folder() {
-  static bool done = false;
-  if (done)
-    return;
-  std::string dir = (std::filesystem::temp_directory_path() /
-                     ("tollivan-fuzz-files-" + std::to_string(::getpid())))
-                        .string();
-  std::filesystem::create_directories(dir);
-  std::filesystem::current_path(dir);
-  static std::string scratch = dir;
-  std::atexit([] {
-    std::error_code ignored;
-    std::filesystem::remove_all(scratch, ignored);
-  });
-  done = true;
-}
-
-void check(bool ok) {
-  if (!ok)
-    std::abort();
-}
 
 // ---- the plain reading ------------------------------------------------------
 
@@ -174,7 +155,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data,
                                       std::size_t size) {
   if (size == 0)
     return 0;
-  enter_scratch_folder();
+  enter_scratch_folder("files");
   constexpr file_kind kinds[] = {file_kind::area_control, file_kind::squish_cfg,
                                  file_kind::areas_bbs};
   file_kind kind = kinds[data[0] % 3];

@@ -8,6 +8,8 @@
 #include "area/known.h"
 #include "model/model.h"
 
+#include "fuzzing.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -18,31 +20,10 @@
 #include <unistd.h>
 
 using namespace tollivan;
+using fuzzing::check;
+using fuzzing::enter_scratch_folder;
 
 namespace {
-
-// Each run works in a scratch folder of its own, made once.
-void enter_scratch_folder() {
-  static bool done = false;
-  if (done)
-    return;
-  std::string dir = (std::filesystem::temp_directory_path() /
-                     ("tollivan-fuzz-husky-" + std::to_string(::getpid())))
-                        .string();
-  std::filesystem::create_directories(dir);
-  std::filesystem::current_path(dir);
-  static std::string scratch = dir;
-  std::atexit([] {
-    std::error_code ignored;
-    std::filesystem::remove_all(scratch, ignored);
-  });
-  done = true;
-}
-
-void check(bool ok) {
-  if (!ok)
-    std::abort();
-}
 
 void write(const char *name, std::string_view bytes) {
   std::ofstream f(name, std::ios::binary | std::ios::trunc);
@@ -55,7 +36,7 @@ bool blank(char c) { return c == ' ' || c == '\t'; }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data,
                                       std::size_t size) {
-  enter_scratch_folder();
+  enter_scratch_folder("husky");
   std::string_view input(reinterpret_cast<const char *>(data), size);
   std::size_t nl = input.find('\n');
   // The form keeps no control byte and takes a Tab for a blank.

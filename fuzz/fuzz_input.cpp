@@ -5,6 +5,8 @@
 #include "console/script.h"
 #include "model/model.h"
 
+#include "fuzzing.h"
+
 #include <climits>
 #include <cstddef>
 #include <cstdint>
@@ -12,16 +14,12 @@
 #include <string>
 
 using namespace tollivan;
+using fuzzing::check;
 
 namespace {
 
 // Widths the forms ask with, so every kind of cut is exercised.
 constexpr std::size_t widths[] = {1, 2, 4, 5, 17, 31, 52, 71, 80};
-
-void check(bool ok) {
-  if (!ok)
-    std::abort();
-}
 
 void ask_until_end(scripted_console &con) {
   for (unsigned turn = 0;; ++turn) {

@@ -8,6 +8,8 @@
 #include "console/screen.h"
 #include "console/vt100_model.h"
 
+#include "fuzzing.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -15,13 +17,9 @@
 #include <string_view>
 
 using namespace tollivan;
+using fuzzing::check;
 
 namespace {
-
-void check(bool ok) {
-  if (!ok)
-    std::abort();
-}
 
 // Terminal sizes to draw on: the usual, the 24-row one, a taller one, and
 // one too small, which shows a single line until it grows again.

@@ -530,6 +530,32 @@ private:
   sigset_t before_;
 };
 
+// Puts a file under a fresh temporary name in `dir` by `make`, which
+// creates or links it there: the name is registered for removal before the
+// file has it, with the catchable signals held off across both steps, and
+// another name is tried while the one tried is taken. `temp` receives the
+// name; false, with errno, when no name could be had.
+bool take_temp_name(const std::string &dir, std::string &temp,
+                    const std::function<bool(const std::string &)> &make) {
+  for (int tries = 0;; ++tries) {
+    std::string name = detail::temp_name(dir);
+    held_signals held;
+    if (!detail::pending_file_add(name.c_str())) {
+      errno = ENFILE;
+      return false;
+    }
+    if (make(name)) {
+      temp = name;
+      return true;
+    }
+    int error = errno;
+    detail::pending_file_drop(name.c_str());
+    errno = error;
+    if (error != EEXIST || tries == 100)
+      return false;
+  }
+}
+
 } // namespace
 
 unseen_file::~unseen_file() { discard(); }
@@ -550,25 +576,12 @@ bool unseen_file::create(const std::string &dir, unsigned mode) {
     // No unnamed files here: a name no mailer or reader looks for, which is
     // registered for removal before the file exists, with the catchable
     // signals held off across both steps.
-    for (int tries = 0; file_ < 0; ++tries) {
-      std::string name = detail::temp_name(dir_);
-      held_signals held;
-      if (!detail::pending_file_add(name.c_str())) {
-        errno = ENFILE;
-        return false;
-      }
-      file_ =
-          ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-      if (file_ >= 0) {
-        temp_ = name;
-        break;
-      }
-      int error = errno;
-      detail::pending_file_drop(name.c_str());
-      errno = error;
-      if (error != EEXIST || tries == 100)
-        return false;
-    }
+    if (!take_temp_name(dir_, temp_, [this](const std::string &name) {
+          file_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                         0600);
+          return file_ >= 0;
+        }))
+      return false;
   }
   if (::fchmod(fd(file_), static_cast<mode_t>(mode)) != 0) {
     int error = errno;
@@ -644,24 +657,11 @@ bool unseen_file::replace(const std::string &target) {
     // that it is complete, and keeps it only for the moment of the rename.
     if (::fsync(fd(file_)) != 0)
       return false;
-    for (int tries = 0;; ++tries) {
-      std::string name = detail::temp_name(dir_);
-      held_signals held;
-      if (!detail::pending_file_add(name.c_str())) {
-        errno = ENFILE;
-        return false;
-      }
-      if (::linkat(AT_FDCWD, fd_path(fd(file_)).c_str(), AT_FDCWD, name.c_str(),
-                   AT_SYMLINK_FOLLOW) == 0) {
-        temp_ = name;
-        break;
-      }
-      int error = errno;
-      detail::pending_file_drop(name.c_str());
-      errno = error;
-      if (error != EEXIST || tries == 100)
-        return false;
-    }
+    if (!take_temp_name(dir_, temp_, [this](const std::string &name) {
+          return ::linkat(AT_FDCWD, fd_path(fd(file_)).c_str(), AT_FDCWD,
+                          name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+        }))
+      return false;
   }
   if (file_ >= 0 && !sync_and_close())
     return false;
