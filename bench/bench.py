@@ -25,6 +25,10 @@ Runs the real binary over a pseudo-terminal of 80 x 25 and prints a table:
 - the time per area of the Husky lines that follow, when one piped run
   defines 10,000 areas into that configuration, as a ratio to the same run
   into the small one (each less the run of one area);
+- the time of one piped echo-list run that chooses 1,000 echoes of a list
+  of 10,000 lines and writes them into an area control file, SQUISH.CFG
+  and a request, as a ratio to one piped run that defines one area into
+  the same files with its request;
 - the peak resident memory of one piped area with a sparse tollivan.cfg of
   2 GB, as a ratio to the same run with one of 1 KB;
 - then, per session recorded (a Comparison) and per terminal description
@@ -536,6 +540,77 @@ def husky_figures(binary, defined=100000, areas=10000, rounds=5):
     return read, defined, per_area[big], per_area[small]
 
 
+def echo_list_file(path, lines=10000, every=10):
+    """An uplink's echo list of `lines` echoes, one in `every` of them
+    tagged NEW.*, the rest OLD.*, in the aligned layout lists use."""
+    with open(path, "w") as f:
+        for i in range(lines):
+            tag = ("NEW.%05d" if i % every == 0 else "OLD.%05d") % i
+            f.write("%-26s An echo of the bench list, number %d\n" % (tag, i))
+    return lines // every
+
+
+def echo_list_figures(binary, rounds=15):
+    """Seconds of one piped echo-list run that chooses the NEW.* echoes of
+    a list of 10,000 and writes them into a new area control file,
+    SQUISH.CFG and a request, and of one piped run that defines one area
+    into the same files with its request: the best of alternating runs."""
+    listing = os.path.join(OUT, "bench.na")
+    chosen = echo_list_file(listing)
+    one = " " + "\r".join(AREA_ANSWERS) + "\rY3"
+    # The choice, then the form's questions by default: access, keys,
+    # attribute, messages, format, extra options, path.
+    many = " NEW.*\r" + "\r" * 7 + "Y3"
+    runs = [([binary, "BENCH.CTL", "SQUISH.CFG"], one, 1),
+            ([binary, "-l", listing, "BENCH.CTL", "SQUISH.CFG"], many, chosen)]
+    best = {}
+    for _ in range(rounds):
+        for argv, keys, areas in runs:
+            cwd = scratch("echolist")
+            start = time.perf_counter()
+            p = subprocess.run(argv, cwd=cwd, input=keys.encode(),
+                               stdout=subprocess.DEVNULL)
+            elapsed = time.perf_counter() - start
+            with open(os.path.join(cwd, "BENCH.CTL"), "rb") as f:
+                defined = f.read().count(b"\nArea ")
+            if p.returncode != 1 or defined != areas:
+                raise RuntimeError("the echo-list run ended with %d, %d areas"
+                                   % (p.returncode, defined))
+            shutil.rmtree(cwd)
+            best[areas] = min(elapsed, best.get(areas, elapsed))
+    os.remove(listing)
+    return chosen, best[chosen], best[1]
+
+
+def picklist_session(binary):
+    """The frames and the bytes we sent for a pick-list session, from start
+    to exit: the intro, the list, 20 scrolls of one row, 5 pages down, a
+    tag mask, and Esc."""
+    cwd = scratch("picklist")
+    echo_list_file(os.path.join(cwd, "BENCH.NA"), lines=500)
+    s = Session([binary, "-l", "BENCH.NA", "BENCH.CTL"], cwd)
+    try:
+        s.wait_for("Press Any Key to Proceed")
+        s.frames.append(s.term.frame())
+        s.type(" ")
+        s.wait_for("Chosen: 0 of 500")
+        for _ in range(19):  # down to the last row shown
+            s.type("j")
+        for _ in range(20):  # each a scroll of one row
+            s.type("j")
+        for _ in range(5):
+            s.type("\x1b[6~")  # PgDn
+        s.type("/")
+        s.type("NEW.001*")
+        s.type("\r")
+        s.type("\x1b")
+        if s.finish() != 1:
+            raise RuntimeError("the pick-list session did not end with 1")
+        return s.frames, s.sent
+    finally:
+        s.close()
+
+
 def peak_memory(binary, size):
     """Peak resident KiB of one piped area whose tollivan.cfg is `size`
     bytes: the sample configuration, then a hole of NUL bytes. Read from
@@ -579,10 +654,13 @@ def main():
                    area[0], area[1], False, None),
         Comparison("the form's whole session", session[0], session[1],
                    True, 0.80),
+        Comparison("a pick-list session: 20 scrolls, 5 pages, a mask",
+                   *picklist_session(binary), True, 0.90),
     ])
     ours, trivial = start_figures(binary)
     scan, defined, big, empty = append_figures(binary)
     husky_read, husky_defined, husky_big, husky_small = husky_figures(binary)
+    chosen, many_echoes, one_echo = echo_list_figures(binary)
     small_config, huge_config = peak_memory(binary, 1 << 10), peak_memory(
         binary, 2 << 30)
 
@@ -611,6 +689,11 @@ def main():
          "%.3f ms / %.3f ms = %.2f" % (husky_big * 1e3, husky_small * 1e3,
                                        husky_big / husky_small),
          "<= 1.1", husky_big / husky_small <= 1.1),
+        ("%d echoes of a 10,000-line list / one area, each with files and "
+         "request" % chosen,
+         "%.2f ms / %.2f ms = %.2f" % (many_echoes * 1e3, one_echo * 1e3,
+                                       many_echoes / one_echo),
+         "<= 3", many_echoes / one_echo <= 3),
         ("peak memory, 2 GB tollivan.cfg / 1 KB",
          "%d KiB / %d KiB = %.2f" % (huge_config, small_config,
                                      huge_config / small_config),

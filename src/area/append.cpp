@@ -17,19 +17,22 @@ namespace {
 std::string dos_lines(std::string_view s) {
   std::string out;
   out.reserve(s.size() + s.size() / 16 + 2);
-  for (char c : s) {
-    if (c == '\n')
-      out += '\r';
-    out += c;
+  for (std::size_t nl; (nl = s.find('\n')) != std::string_view::npos;) {
+    out.append(s.substr(0, nl));
+    out += "\r\n";
+    s.remove_prefix(nl + 1);
   }
+  out.append(s);
   return out;
 }
 
 } // namespace
 
 bool append_to_file(const std::string &name, std::string_view text, bool crlf,
-                    std::string_view what) {
-  console_write("Writing input to ");
+                    std::string_view what, std::string_view progress) {
+  console_write("Writing ");
+  console_write(progress);
+  console_write(" to ");
   console_write(upper(name));
   console_write("...");
   std::string failure;

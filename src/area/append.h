@@ -17,7 +17,9 @@ namespace tollivan {
 // the `what` ("block", "line") is in the file. Anything but a regular file is
 // refused unwritten. Ends the progress line with " Done!", or with " Failed: "
 // and the reason. True when the text went out whole.
+// `progress` names what goes out in the progress line: "input", or
+// "12 areas".
 bool append_to_file(const std::string &name, std::string_view text, bool crlf,
-                    std::string_view what);
+                    std::string_view what, std::string_view progress = "input");
 
 } // namespace tollivan

@@ -4,6 +4,8 @@
 
 #include "model/model.h"
 
+#include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -29,6 +31,18 @@ void get_info(int arg);
 // where it is.
 void dd();
 void cd();
+// What the form shows for an echo list in place of the answers the list
+// gives: the Echo Tag row ("12 echoes from FILE") and the Description row
+// ("from FILE"); `notes` writes the notes before the confirmation.
+struct listed_form {
+  std::string tags;
+  std::string description;
+  std::function<void()> notes;
+};
+// The area form for the echoes of a list: Type of Base is EchoMail, and the
+// tag, base name and description come from the list. The answers are left
+// in `base` and `tempp` for every echo alike; returns once confirmed.
+void get_list_info(const listed_form &list);
 // Reads what the file already holds, once a run: the line end it uses, for
 // an area control file whether it holds Area or MsgArea blocks, and the
 // areas it defines. Each file the run extends is read so before the first
@@ -78,5 +92,14 @@ const known_file *husky_config();
 // `config`, in the file that holds its last area line, in that file's own
 // line end; writes nothing where no correct line can be written.
 void write_husky(const std::string &config);
+// The same for many areas: every line that can be written, in one append.
+void write_huskies(const std::string &config, std::span<const area_def> areas);
+
+// The same for many areas at once: every block, or every line, goes to the
+// file in one append ("Writing 12 areas to FILE..."), so that the file gets
+// all of them or none, and gets the bytes it would get for each area alone.
+void write_msgs(const std::string &fname, std::span<const area_def> areas);
+void write_areas(const std::string &fname2, std::span<const area_def> areas);
+void write_sqshs(const std::string &fname3, std::span<const area_def> areas);
 
 } // namespace tollivan

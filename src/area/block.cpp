@@ -24,6 +24,9 @@ namespace tollivan {
 
 namespace {
 
+// Room for a whole block, so that it is built without growing.
+constexpr std::size_t block_room = 640;
+
 // What follows the access level: "/" and the keys without their blanks, or,
 // for keys of blanks only (no Keys line in the configuration), those blanks.
 // Keys with a blank inside would otherwise run into the access level.
@@ -112,7 +115,9 @@ std::string style_words(const newarea &v) {
 std::string area_block(const area_def &a) {
   const newarea &v = a.values;
   const temp &t = a.details;
-  std::string b = "\nArea ";
+  std::string b;
+  b.reserve(block_room);
+  b = "\nArea ";
   b += v.areaname;
   b += "\n        MsgAccess       ";
   b += v.msgaccess;
@@ -179,7 +184,9 @@ std::string area_block(const area_def &a) {
 std::string msgarea_block(const area_def &a, std::string_view name) {
   const newarea &v = a.values;
   const temp &t = a.details;
-  std::string b = "\nMsgArea ";
+  std::string b;
+  b.reserve(block_room);
+  b = "\nMsgArea ";
   b += name;
   b += "\n        ACS             ";
   b += v.msgaccess;
@@ -234,6 +241,27 @@ std::string block_name(std::string_view areaname, const known_file &ctl) {
 std::string block_for(const area_def &a, const known_file &ctl) {
   return ctl.msgarea ? msgarea_block(a, block_name(a.values.areaname, ctl))
                      : area_block(a);
+}
+
+std::string areas_count(std::size_t n) {
+  return std::to_string(n) + (n == 1 ? " area" : " areas");
+}
+
+void write_msgs(const std::string &fname, std::span<const area_def> areas) {
+  known_file &ctl = known_as(fname, file_kind::area_control);
+  std::string blocks;
+  for (const area_def &a : areas)
+    blocks += block_for(a, ctl);
+  console_write("\n\n");
+  block_written = append_to_file(fname, blocks, ctl.crlf,
+                                 "text of " + areas_count(areas.size()),
+                                 areas_count(areas.size()));
+  if (block_written) {
+    for (const area_def &a : areas) {
+      ctl.tags.added.insert(a.values.msgname.str());
+      ctl.names.added.insert(block_name(a.values.areaname, ctl));
+    }
+  }
 }
 
 void write_msg(const std::string &fname, int) {

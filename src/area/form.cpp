@@ -504,8 +504,18 @@ int ask_options(int format_row) {
   return r - static_cast<int>(console_scrolls() - scrolls);
 }
 
+// A row that shows what an echo list gives in place of an answer.
+void show_given(std::string_view label, std::string_view shown) {
+  prompt(label);
+  console_write(shown);
+  console_write("\n");
+  note_answer(shown);
+}
+
 // One pass of the form; a correction offers the answers of the pass before.
-void fill_form(bool correcting) {
+// For an echo list the type, tag, base name and description are shown as
+// the list gives them, not asked.
+void fill_form(bool correcting, const listed_form *list) {
   offered = correcting ? given : pass_answers{};
   given = {};
   shown_answers.clear();
@@ -514,15 +524,31 @@ void fill_form(bool correcting) {
   y1 = console_row();
   console_write("\n\n");
 
-  ask_type();
-  ask_tag_and_name(y);
+  if (list) {
+    // Each echo gets its own tag, name and description later; none of an
+    // earlier area's stays in force meanwhile.
+    base.msgname = "";
+    base.areaname = "";
+    base.msginfo = "";
+    base.bast = "1";
+    show_given(" Type of Base         : ", "EchoMail");
+    show_given(" Echo Tag             : ", list->tags);
+    show_given(" Message Base Name    : ", "the echo tags");
+  } else {
+    ask_type();
+    ask_tag_and_name(y);
+  }
   ask_defaulted(" Message Access       : ", access_s, tempp.msgaccess,
                 base.msgaccess, plain_answer);
   ask_defaulted(" Keys to require      : ", keys_s, tempp.key, base.key);
-  prompt(" Description of Area  : ");
-  base.msginfo = line_offering(info_s, offered.info);
-  given.info = base.msginfo.str();
-  note_answer(base.msginfo);
+  if (list) {
+    show_given(" Description of Area  : ", list->description);
+  } else {
+    prompt(" Description of Area  : ");
+    base.msginfo = line_offering(info_s, offered.info);
+    given.info = base.msginfo.str();
+    note_answer(base.msginfo);
+  }
   ask_attribute();
   ask_defaulted(" Messages to Keep     : ", renum_s, tempp.renum_max,
                 base.renum_max, number_answer);
@@ -578,10 +604,20 @@ void note_husky_line() {
 
 void get_info(int) {
   for (bool correcting = false;; correcting = true) {
-    fill_form(correcting);
+    fill_form(correcting, nullptr);
     show_whole_answers();
     note_defined_twice();
     note_husky_line();
+    if (console_confirm())
+      return;
+  }
+}
+
+void get_list_info(const listed_form &list) {
+  for (bool correcting = false;; correcting = true) {
+    fill_form(correcting, &list);
+    show_whole_answers();
+    list.notes();
     if (console_confirm())
       return;
   }

@@ -12,6 +12,7 @@
 #include "platform/platform.h"
 
 #include <algorithm>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -156,17 +157,32 @@ const known_file *husky_config() {
 void write_husky(const std::string &config) {
   area_def a = current_area();
   known_file &f = known_as(config, file_kind::husky);
-  // The tosser is told only of an area the BBS has.
-  if (!block_written) {
-    console_write(" Not announced to ");
-    console_write(upper(f.husky.target.empty() ? config : f.husky.target));
-    console_write(": the area block was not written\n");
+  if (!announced(f.husky.target.empty() ? config : f.husky.target))
     return;
-  }
   husky_entry e = husky_line(a, f);
   if (!e.line.empty() &&
       append_to_file(f.husky.target, e.line, f.husky.target_crlf, "line"))
     f.tags.added.insert(a.values.msgname.str());
+}
+
+void write_huskies(const std::string &config, std::span<const area_def> areas) {
+  known_file &f = known_as(config, file_kind::husky);
+  if (!announced(f.husky.target.empty() ? config : f.husky.target))
+    return;
+  std::string lines;
+  std::vector<std::string> tags;
+  for (const area_def &a : areas) {
+    husky_entry e = husky_line(a, f);
+    if (e.line.empty())
+      continue;
+    lines += e.line;
+    tags.push_back(a.values.msgname.str());
+  }
+  if (!tags.empty() &&
+      append_to_file(f.husky.target, lines, f.husky.target_crlf,
+                     "text of " + areas_count(tags.size()),
+                     areas_count(tags.size())))
+    f.tags.added.insert(tags.begin(), tags.end());
 }
 
 } // namespace tollivan

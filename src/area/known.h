@@ -28,4 +28,12 @@ std::string block_name(std::string_view areaname, const known_file &ctl);
 // The area's block in the dialect of the area control file `ctl`.
 std::string block_for(const area_def &a, const known_file &ctl);
 
+// True when the block of the area, or the blocks of the areas, went to the
+// area control file; else says that `file` (the tosser's) is not told of
+// them. The tosser is told only of an area the BBS has.
+bool announced(std::string_view file);
+
+// "12 areas": what a write of many areas says it writes.
+std::string areas_count(std::size_t n);
+
 } // namespace tollivan

@@ -8,6 +8,7 @@
 #include "model/model.h"
 #include "platform/platform.h"
 
+#include <span>
 #include <string>
 
 namespace tollivan {
@@ -16,31 +17,61 @@ bool squish_base(const newarea &v) { return iequals(v.tip, sqsh); }
 
 namespace {
 
+// Room for a whole line, so that it is built without growing.
+constexpr std::size_t line_room = 192;
+
 // The base's file name: the closed path and the whole echo tag.
 std::string base_file(const newarea &v) {
   return v.path.str() + v.msgname.str();
 }
 
+} // namespace
+
+bool announced(std::string_view file) {
+  if (block_written)
+    return true;
+  console_write(" Not announced to ");
+  console_write(upper(file));
+  console_write(": the area block was not written\n");
+  return false;
+}
+
+namespace {
+
 // Appends the line in the file's own line end.
 void append_line(const std::string &fname, file_kind kind,
                  const std::string &line, std::string_view tag) {
   known_file &f = known_as(fname, kind);
-  // The tosser is told only of an area the BBS has.
-  if (!block_written) {
-    console_write(" Not announced to ");
-    console_write(upper(fname));
-    console_write(": the area block was not written\n");
+  if (!announced(fname))
     return;
-  }
   if (append_to_file(fname, line, f.crlf, "line"))
     f.tags.added.insert(std::string(tag));
+}
+
+// Appends the lines of every area in one append.
+void append_lines(const std::string &fname, file_kind kind,
+                  std::span<const area_def> areas,
+                  std::string (*line)(const area_def &)) {
+  known_file &f = known_as(fname, kind);
+  if (!announced(fname))
+    return;
+  std::string lines;
+  for (const area_def &a : areas)
+    lines += line(a);
+  if (append_to_file(fname, lines, f.crlf,
+                     "text of " + areas_count(areas.size()),
+                     areas_count(areas.size())))
+    for (const area_def &a : areas)
+      f.tags.added.insert(a.values.msgname.str());
 }
 
 } // namespace
 
 std::string echoarea_line(const area_def &a) {
   const newarea &v = a.values;
-  std::string l = "\nEchoArea ";
+  std::string l;
+  l.reserve(line_room);
+  l = "\nEchoArea ";
   l += v.msgname;
   l += " ";
   l += base_file(v);
@@ -95,6 +126,14 @@ void write_area(const std::string &fname2) {
 void write_sqsh(const std::string &fname3) {
   area_def a = current_area();
   append_line(fname3, file_kind::areas_bbs, areas_line(a), a.values.msgname);
+}
+
+void write_areas(const std::string &fname2, std::span<const area_def> areas) {
+  append_lines(fname2, file_kind::squish_cfg, areas, echoarea_line);
+}
+
+void write_sqshs(const std::string &fname3, std::span<const area_def> areas) {
+  append_lines(fname3, file_kind::areas_bbs, areas, areas_line);
 }
 
 } // namespace tollivan

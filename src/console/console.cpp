@@ -354,6 +354,8 @@ int console_key() { return next_key(false); }
 
 int console_nav_key() { return next_key(true); }
 
+bool console_on_terminal() { return console_now().keys->terminal(); }
+
 int console_single_key(bool enter_answers) {
   int key = next_key(false);
   while (key == 13 && !enter_answers)

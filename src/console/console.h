@@ -80,6 +80,9 @@ enum nav_key : int {
 // nav_key; the sequences of other keys are dropped as ever. From a byte
 // stream every byte is itself (ESC is 27).
 int console_nav_key();
+// True when the keys come from a terminal, where a list can be shown and
+// moved through; false for a byte stream.
+bool console_on_terminal();
 // A line typed at the cursor, of which the first n-1 bytes are kept (whole
 // UTF-8 characters only); the rest of a longer line is read and dropped. A
 // Tab is kept as a blank and other control bytes never are; on a terminal

@@ -53,8 +53,14 @@ std::string lower(std::string_view s) {
 }
 
 std::pair<std::string_view, std::string_view> next_word(std::string_view s) {
-  std::size_t b = std::min(s.find_first_not_of(" \t"), s.size());
-  std::size_t e = std::min(s.find_first_of(" \t", b), s.size());
+  // A plain loop: find_first_of would search the two blanks for each byte.
+  auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  std::size_t b = 0;
+  while (b < s.size() && blank(s[b]))
+    ++b;
+  std::size_t e = b;
+  while (e < s.size() && !blank(s[e]))
+    ++e;
   return {s.substr(b, e - b), s.substr(e)};
 }
 

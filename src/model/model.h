@@ -106,7 +106,8 @@ struct defined_words {
     return {h, std::move(w)};
   }
   bool contains(const std::string &w) const {
-    return std::binary_search(held.begin(), held.end(), entry_of(w)) ||
+    return (!held.empty() &&
+            std::binary_search(held.begin(), held.end(), entry_of(w))) ||
            added.contains(w);
   }
 };

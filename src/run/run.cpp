@@ -49,6 +49,12 @@ void check_file(const std::string &name, file_kind kind) {
   console_exit(run_status());
 }
 
+// The request for the echoes of an echo-list run, or for the area just
+// defined; true when it is stored.
+bool store_request(const std::vector<std::string> *tags) {
+  return tags ? write_request(*tags) : write_netmail_message();
+}
+
 } // namespace
 
 const char *syntax_text() {
@@ -65,7 +71,9 @@ const char *syntax_text() {
          "                      TOLLIVAN FILENAME.CTL /etc/ftn/config\n\n"
          "               TOLLIVAN SETUP will create and prompt for info "
          "\n                       for the TOLLIVAN.CFG file"
-         "\n\n\n";
+         "\n\n   TOLLIVAN --echolist FIDONET.NA FILENAME.CTL ... defines the "
+         "echoes of a list"
+         "\n";
 }
 
 const char *help_text() {
@@ -120,7 +128,8 @@ void farewell() {
   console_write("\n with the Magic name of TOLLIVAN\n");
 }
 
-void set_files(int arg, const std::string &argv1, const std::string *argv2) {
+std::optional<file_kind> begin_pass(int arg, const std::string &argv1,
+                                    const std::string *argv2) {
   if (arg >= 2 && iequals(argv1, "SETUP"))
     get_config_data();
   if (arg < 2)
@@ -149,29 +158,36 @@ void set_files(int arg, const std::string &argv1, const std::string *argv2) {
   bool husky = iequals(leaf, "config") || iequals(leaf, "fidoconfig");
   // Read once a run, and checked every pass, before the form asks anything.
   check_file(argv1, file_kind::area_control);
+  std::optional<file_kind> tosser;
   if (squish)
-    check_file(*argv2, file_kind::squish_cfg);
-  if (areas)
-    check_file(*argv2, file_kind::areas_bbs);
-  // Never created: one that cannot be read ends the run before the form.
-  if (husky)
-    check_file(*argv2, file_kind::husky);
+    tosser = file_kind::squish_cfg;
+  else if (areas)
+    tosser = file_kind::areas_bbs;
+  else if (husky)
+    tosser = file_kind::husky; // never created: one that cannot be read
+                               // ends the run before the form
+  if (tosser)
+    check_file(*argv2, *tosser);
+  return tosser;
+}
 
+void set_files(int arg, const std::string &argv1, const std::string *argv2) {
+  std::optional<file_kind> tosser = begin_pass(arg, argv1, argv2);
   get_info(arg);
   // The base lies in the path's folder: every file names it by the closed
   // path and the tag, and the next area starts from this path.
   close_path(base.path);
   write_msg(argv1, arg);
-  if (squish)
+  if (tosser == file_kind::squish_cfg)
     write_area(*argv2);
-  if (areas)
+  if (tosser == file_kind::areas_bbs)
     write_sqsh(*argv2);
-  if (husky)
+  if (tosser == file_kind::husky)
     write_husky(*argv2);
 }
 
-void closing_menu(int argc, const std::string &argv1,
-                  const std::string *argv2) {
+void closing_menu(int argc, const std::string &argv1, const std::string *argv2,
+                  const std::vector<std::string> *tags) {
   fidonet *entry = origin_entry();
   console_write("\n\nWould you like to create another entry? ");
   console_write("\n\n (1) No, Quit Now\n");
@@ -210,14 +226,14 @@ void closing_menu(int argc, const std::string &argv1,
     if (key == '2')
       return;
     if (key == '3' && echo) {
-      if (!write_netmail_message())
+      if (!store_request(tags))
         console_exit(run_status());
       farewell();
       console_cursor(cursor_shape::normal);
       console_exit(run_status());
     }
     if (key == '4' && echo) {
-      write_netmail_message();
+      store_request(tags);
       return;
     }
     console_write("\n Invalid Selection, please try again\n");
@@ -230,6 +246,7 @@ int main(int argc, char **argv) {
   binary_standard_streams();
   std::vector<std::string> words = program_arguments(argc, argv);
   std::vector<std::string> args{words.empty() ? "tollivan" : words[0]};
+  std::optional<std::string> echo_list;
   bool options = true;
   for (std::size_t i = 1; i < words.size(); ++i) {
     std::string_view a = words[i];
@@ -241,6 +258,19 @@ int main(int argc, char **argv) {
       }
       if (a == "--version" || a == "-V") {
         return print("tollivan " + std::string(ver) + "\n");
+      }
+      if (a.starts_with("--echolist=")) {
+        echo_list = std::string(a.substr(a.find('=') + 1));
+        continue;
+      }
+      if (a == "--echolist" || a == "-l") {
+        if (i + 1 == words.size()) {
+          write_all(2, "tollivan: option '" + words[i] +
+                           "' needs a file\nTry 'tollivan --help'.\n");
+          return 64;
+        }
+        echo_list = words[++i];
+        continue;
       }
       write_all(2, "tollivan: unknown option '" + words[i] +
                        "'\nTry 'tollivan --help'.\n");
@@ -255,6 +285,8 @@ int main(int argc, char **argv) {
   console_select_mode(console_mode());
   std::string argv1 = count >= 2 ? args[1] : "";
   const std::string *argv2 = count >= 3 ? &args[2] : nullptr;
+  if (echo_list)
+    echolist_run(*echo_list, count, argv1, argv2);
   for (;;) {
     if (test == 0)
       draw_intro();

@@ -8,7 +8,9 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace tollivan {
 
@@ -37,11 +39,11 @@ bool give_up_because(std::string_view why) {
   return give_up("\n");
 }
 
-// True when the area and its address entry give everything a request needs.
+// True when the address entry gives everything a request needs.
 bool complete(const fidonet *e) {
-  return !base.msgname.empty() && e && !e->name.empty() &&
-         !e->password.empty() && has(e->node, ':') && has(e->node, '/') &&
-         has(e->hub, ':') && has(e->hub, '/') && !base.netpath.empty();
+  return e && !e->name.empty() && !e->password.empty() && has(e->node, ':') &&
+         has(e->node, '/') && has(e->hub, ':') && has(e->hub, '/') &&
+         !base.netpath.empty();
 }
 
 // Copies a text into a header field, cut to leave its terminating NUL.
@@ -52,19 +54,9 @@ void set_field(std::array<char, N> &field, std::string_view s) {
   std::copy(s.begin(), s.end(), field.begin());
 }
 
-} // namespace
-
-bool write_netmail_message() {
-  fidonet *e = origin_entry();
-  if (!complete(e))
-    return give_up("\n\n There is not enough information to create the NetMail "
-                   "message\n please make sure ALL pertinent fields have been "
-                   "filled in\n\n");
-
-  _minf mi{};
-  mi.req_version = 0;
-  mi.def_zone = 1;
-
+// Stores in the open netmail area one message asking for the given tags,
+// one a line; true when it is stored.
+bool store_request(MSG &area, fidonet *e, std::span<const std::string> tags) {
   XMSG msg{};
   split_address(&msg, e->node, e->hub);
 
@@ -79,22 +71,17 @@ bool write_netmail_message() {
   set_field(msg.to, e->name);
   set_field(msg.subj, e->password);
 
-  std::string msgtext = base.msgname.str();
-  trim(msgtext);
-  msgtext += "\r\r--- Tollivan ";
+  std::string msgtext;
+  for (const std::string &tag : tags)
+    msgtext += tag + "\r";
+  msgtext += "\r--- Tollivan ";
   msgtext += ver;
   msgtext += "\r";
   auto textlen = static_cast<std::uint32_t>(msgtext.size());
 
   set_message_time(&msg);
 
-  MSGOPENAPI(&mi);
-  std::unique_ptr<MSG> mh =
-      MSGOPENAREA(base.netpath.view(), MSGAREA_NORMAL, MSGTYPE_SDM);
-  if (!mh)
-    return give_up_because(
-        "\n\nCan't Open NetMail Area, message not written\n\n");
-  std::unique_ptr<MSGH> msgh = mh->OpenMsg(MOPEN_CREATE, MSGNUM_NEW);
+  std::unique_ptr<MSGH> msgh = area.OpenMsg(MOPEN_CREATE, MSGNUM_NEW);
   if (!msgh)
     return give_up_because(
         "\n\nCan't Open NetMail Message, message not written\n\n");
@@ -107,8 +94,6 @@ bool write_netmail_message() {
   std::string left = msgh->LeftBehind();
   std::uint32_t number = msgh->MsgNum();
   msgh.reset();
-  mh->CloseArea();
-  MSGCLOSEAPI();
   if (!stored) {
     errno = error;
     return give_up_because(
@@ -126,6 +111,46 @@ bool write_netmail_message() {
     console_write("\n");
   }
   return true;
+}
+
+} // namespace
+
+bool write_netmail_message() {
+  std::string tag = base.msgname.str();
+  trim(tag);
+  return write_request(std::vector<std::string>{tag});
+}
+
+bool write_request(const std::vector<std::string> &tags) {
+  fidonet *e = origin_entry();
+  bool named = std::any_of(tags.begin(), tags.end(),
+                           [](const std::string &t) { return !t.empty(); });
+  if (!named || !complete(e))
+    return give_up("\n\n There is not enough information to create the NetMail "
+                   "message\n please make sure ALL pertinent fields have been "
+                   "filled in\n\n");
+
+  _minf mi{};
+  mi.req_version = 0;
+  mi.def_zone = 1;
+  MSGOPENAPI(&mi);
+  std::unique_ptr<MSG> mh =
+      MSGOPENAREA(base.netpath.view(), MSGAREA_NORMAL, MSGTYPE_SDM);
+  if (!mh) {
+    MSGCLOSEAPI();
+    return give_up_because(
+        "\n\nCan't Open NetMail Area, message not written\n\n");
+  }
+  // A robot applies each message whole; a long list goes in several.
+  bool stored = true;
+  for (std::span<const std::string> rest(tags); stored && !rest.empty();) {
+    std::size_t n = std::min(rest.size(), request_tags);
+    stored = store_request(*mh, e, rest.first(n));
+    rest = rest.subspan(n);
+  }
+  mh->CloseArea();
+  MSGCLOSEAPI();
+  return stored;
 }
 
 } // namespace tollivan

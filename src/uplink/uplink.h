@@ -5,7 +5,10 @@
 #include "model/model.h"
 #include "msgbase/msgapi.h"
 
+#include <cstddef>
 #include <ctime>
+#include <string>
+#include <vector>
 
 namespace tollivan {
 
@@ -22,9 +25,16 @@ void split_address(XMSG *pmsg, text<node_s> &naddress, text<hub_s> &haddress);
 // case) of the area's address entry.
 void set_message_time(XMSG *pMsg);
 
+// The most echoes one request asks for; more go in further messages.
+inline constexpr std::size_t request_tags = 200;
+
 // Stores the request for the area just defined; true when it is stored.
 // A failure is reported, and the run is to end with the status of a failed
 // write.
 bool write_netmail_message();
+// The same for every echo of `tags`, one tag a line, in messages of at most
+// request_tags tags; true when every message is stored. The first message
+// that fails ends the request.
+bool write_request(const std::vector<std::string> &tags);
 
 } // namespace tollivan

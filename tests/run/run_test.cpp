@@ -33,6 +33,8 @@ TEST(Usage, ShowsTheSyntaxAndEndsWithStatusOne) {
       "              TOLLIVAN FILENAME.CTL <SQUISH.CFG> <AREAS.BBS> <config>");
   EXPECT_EQ(con.row(16),
             "                      TOLLIVAN FILENAME.CTL /etc/ftn/config");
+  EXPECT_EQ(con.row(21), "   TOLLIVAN --echolist FIDONET.NA FILENAME.CTL ... "
+                         "defines the echoes of a list");
   EXPECT_EQ(con.row(24), " Press and key to continue...");
   EXPECT_FALSE(con.cursor_hidden());
 }

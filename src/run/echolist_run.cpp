@@ -1,0 +1,224 @@
+// The echo-list run: the echoes of an uplink's list chosen at once, then
+// one pass of the form whose answers hold for every chosen echo, one append
+// to each file for all of them, and one request at the uplink.
+#include "run/run.h"
+
+#include "area/area.h"
+#include "area/echolist.h"
+#include "area/husky.h"
+#include "area/known.h"
+#include "area/picklist.h"
+#include "console/console.h"
+#include "model/model.h"
+#include "uplink/uplink.h"
+
+#include <algorithm>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+namespace tollivan {
+
+namespace {
+
+// The longest word Squish reads from SQUISH.CFG without harm.
+constexpr std::size_t squish_word = 63;
+// The longest line a typed choice of tag masks keeps.
+constexpr std::size_t choice_line = 4096;
+
+// What the run makes of the chosen echoes with the form's answers: the
+// areas to define, in list order, and why any others are not.
+struct echo_plan {
+  std::vector<newarea> areas;
+  std::vector<std::string> left_out;
+};
+
+[[noreturn]] void end_with(const std::string &why, int status) {
+  console_write("\n");
+  console_write(why);
+  console_write("\n");
+  console_exit(status);
+}
+
+// True when the echo's tag is defined in a file of the run already.
+bool tag_defined(const std::string &tag) {
+  return std::any_of(known.begin(), known.end(),
+                     [&](const known_file &f) { return f.tags.contains(tag); });
+}
+
+// The base file word of a SQUISH.CFG line for the area: the closed path,
+// the whole tag and, for a *.MSG base, the closing separator.
+std::size_t squish_word_size(newarea a) {
+  close_path(a.path);
+  std::size_t n = a.path.size() + a.msgname.size();
+  return iequals(a.tip, sqsh) ? n : n + 1;
+}
+
+// Each chosen echo as an area with the form's answers held in `base`: its
+// tag, its base name taken from the tag, its description from the list.
+echo_plan plan_echoes(const echo_list &list, const std::vector<bool> &chosen,
+                      const known_file &ctl, bool squish_cfg) {
+  echo_plan plan;
+  plan.areas.reserve(
+      static_cast<std::size_t>(std::count(chosen.begin(), chosen.end(), true)));
+  std::unordered_set<std::string> taken;
+  taken.reserve(plan.areas.capacity());
+  for (std::size_t i = 0; i < chosen.size(); ++i) {
+    if (!chosen[i])
+      continue;
+    const listed_echo &e = list.echoes[i];
+    newarea a = base;
+    a.msgname = e.tag;
+    a.areaname = e.tag;
+    a.msginfo = printable(e.description);
+    std::string name = block_name(a.areaname, ctl);
+    if (ctl.names.contains(name) || taken.contains(name))
+      plan.left_out.push_back(std::string(e.tag) + " (area name " + name +
+                              " is taken)");
+    else if (squish_cfg && squish_word_size(a) > squish_word)
+      plan.left_out.push_back(std::string(e.tag) +
+                              " (too long for SQUISH.CFG)");
+    else {
+      taken.insert(name);
+      plan.areas.push_back(a);
+    }
+  }
+  return plan;
+}
+
+// "\n Note: 3 lines of FILE skipped (lines 4, 9, 12)".
+void note_skipped(const echo_list &list, const std::string &shown_name) {
+  if (list.skipped == 0)
+    return;
+  std::string n =
+      "\n Note: " + grouped(static_cast<std::size_t>(list.skipped)) +
+      (list.skipped == 1 ? " line of " : " lines of ") + shown_name +
+      " skipped (";
+  n += list.skipped_at.size() == 1 ? "line " : "lines ";
+  for (std::size_t i = 0; i < list.skipped_at.size(); ++i) {
+    if (i > 0)
+      n += ", ";
+    n += std::to_string(list.skipped_at[i]);
+  }
+  if (list.skipped > static_cast<long>(list.skipped_at.size()))
+    n += ", ...";
+  n += ")";
+  console_write(n);
+}
+
+// What the lines to a Husky configuration leave out, or why an echo gets
+// none, as for one area; a note that holds for every echo is given once.
+void note_husky_lines(const std::vector<newarea> &areas) {
+  const known_file *config = husky_config();
+  if (!config)
+    return;
+  std::vector<std::string> notes;
+  for (const newarea &a : areas)
+    for (std::string &note :
+         husky_line({a, tempp, z1, origin_entry()}, *config).notes)
+      if (std::find(notes.begin(), notes.end(), note) == notes.end())
+        notes.push_back(std::move(note));
+  for (const std::string &note : notes)
+    console_write("\n Note: " + note);
+}
+
+// "\n Areas: A, B, C and 9 more": as many tags as the row holds.
+void note_areas(const std::vector<newarea> &areas) {
+  constexpr std::size_t row = 79;
+  std::string line = " Areas: ";
+  for (std::size_t i = 0; i < areas.size(); ++i) {
+    std::string tag = areas[i].msgname.str();
+    std::string more = " and " + grouped(areas.size() - i - 1) + " more";
+    std::string next = line + (i > 0 ? ", " : "") + tag;
+    bool last = i + 1 == areas.size();
+    if (next.size() + (last ? 0 : more.size()) > row) {
+      line += " and " + grouped(areas.size() - i) + " more";
+      break;
+    }
+    line = next;
+  }
+  console_write("\n");
+  console_write(line);
+}
+
+// The choice: the pick list on a terminal, else a line of tag masks.
+std::vector<bool> choose(const echo_list &list,
+                         const std::vector<bool> &defined,
+                         const std::string &shown_name) {
+  if (console_on_terminal()) {
+    auto picked = pick_echoes(list, defined, shown_name);
+    console_clear();
+    if (!picked)
+      console_exit(1);
+    return *picked;
+  }
+  console_write("\nEcho tags to define (masks with * and ?; Enter for every "
+                "echo): ");
+  return choose_by_masks(console_line(choice_line), list, defined);
+}
+
+} // namespace
+
+void echolist_run(const std::string &list_name, int arg,
+                  const std::string &argv1, const std::string *argv2) {
+  std::string shown_name = upper(list_name);
+  echo_list list;
+  std::string why;
+  if (!read_echo_list(list_name, list, why))
+    end_with("Can't read " + shown_name + ": " + why, 5);
+  if (list.echoes.empty())
+    end_with(shown_name + " lists no echo", 5);
+
+  draw_intro();
+  std::optional<file_kind> tosser = begin_pass(arg, argv1, argv2);
+  std::vector<bool> defined;
+  for (const listed_echo &e : list.echoes)
+    defined.push_back(tag_defined(std::string(e.tag)));
+  std::vector<bool> chosen = choose(list, defined, shown_name);
+  std::size_t count =
+      static_cast<std::size_t>(std::count(chosen.begin(), chosen.end(), true));
+  if (count == 0)
+    end_with("Nothing chosen", 1);
+
+  const known_file &ctl = known_as(argv1, file_kind::area_control);
+  echo_plan plan;
+  listed_form form;
+  form.tags = grouped(count) + (count == 1 ? " echo from " : " echoes from ") +
+              shown_name;
+  form.description = "from " + shown_name;
+  form.notes = [&] {
+    plan = plan_echoes(list, chosen, ctl, tosser == file_kind::squish_cfg);
+    note_skipped(list, shown_name);
+    for (const std::string &why_not : plan.left_out)
+      console_write("\n Not defined: " + why_not);
+    note_husky_lines(plan.areas);
+    if (!plan.areas.empty())
+      note_areas(plan.areas);
+  };
+  get_list_info(form);
+  // The path is closed once, as for one area, and every echo takes it.
+  close_path(base.path);
+  for (newarea &a : plan.areas)
+    a.path = base.path;
+  if (plan.areas.empty())
+    end_with("Nothing chosen", 1);
+
+  std::vector<area_def> areas;
+  areas.reserve(plan.areas.size());
+  for (const newarea &a : plan.areas)
+    areas.push_back({a, tempp, z1, origin_entry()});
+  write_msgs(argv1, areas);
+  if (tosser == file_kind::squish_cfg)
+    write_areas(*argv2, areas);
+  if (tosser == file_kind::areas_bbs)
+    write_sqshs(*argv2, areas);
+  if (tosser == file_kind::husky)
+    write_huskies(*argv2, areas);
+
+  std::vector<std::string> tags;
+  for (const newarea &a : plan.areas)
+    tags.push_back(a.msgname.str());
+  closing_menu(arg, argv1, argv2, &tags);
+}
+
+} // namespace tollivan
