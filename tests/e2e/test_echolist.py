@@ -268,23 +268,41 @@ class EchoList(harness.Case):
     @harness.posix_only("a file-size limit is a POSIX means")
     def test_a_failed_append_leaves_each_file_as_it_was(self):
         old_ctl = b"\r\nArea OLD\r\nEnd Area\r\n"
-        old_squish = b"EchoArea OLD msgs/OLD -$\r\n" * 10
-        self.write("A.CTL", old_ctl)
-        self.write("SQUISH.CFG", old_squish)
-        # Room for one block, not for three; the tosser file has room for
-        # one line, not for three.
-        p = subprocess.run(harness.command("-l", "LIST.NA", "A.CTL",
-                                           "SQUISH.CFG"),
-                           input=("x" "FSX* AMIGA\r" + ANSWERS + "y" "1")
-                           .encode(), cwd=self.dir, stdout=subprocess.PIPE,
-                           preexec_fn=limited(len(old_ctl) + 300))
-        self.assertEqual(p.returncode, 5)
-        self.assertRegex(p.stdout, rb"Writing 3 areas to A\.CTL\.\.\. "
-                                   rb"Failed: wrote \d+ of \d+ bytes\n")
-        self.assertRegex(p.stdout, rb"Writing 3 areas to SQUISH\.CFG\.\.\. "
-                                   rb"Failed: wrote \d+ of \d+ bytes\n")
-        self.assertEqual(self.read("A.CTL"), old_ctl)
-        self.assertEqual(self.read("SQUISH.CFG"), old_squish)
+        # The 3 blocks take 1,078 bytes, the 3 lines 182.
+        cases = [
+            # (bytes the old tosser file holds, the file-size limit)
+            # Room for one block, not for three: the tosser is not told.
+            (260, len(old_ctl) + 300),
+            # Room for the blocks, not for the lines.
+            (1100, 1200),
+        ]
+        for squish_size, limit in cases:
+            with self.subTest(limit=limit):
+                self.setUp()
+                old_squish = (b"EchoArea OLD msgs/OLD -$\r\n" * 50)[:squish_size]
+                self.write("A.CTL", old_ctl)
+                self.write("SQUISH.CFG", old_squish)
+                p = subprocess.run(
+                    harness.command("-l", "LIST.NA", "A.CTL", "SQUISH.CFG"),
+                    input=("x" "FSX* AMIGA\r" + ANSWERS + "y" "1").encode(),
+                    cwd=self.dir, stdout=subprocess.PIPE,
+                    preexec_fn=limited(limit))
+                self.assertEqual(p.returncode, 5)
+                self.assertEqual(self.read("SQUISH.CFG"), old_squish)
+                if squish_size == 260:
+                    self.assertRegex(p.stdout, rb"Writing 3 areas to A\.CTL"
+                                     rb"\.\.\. Failed: wrote \d+ of 1078 "
+                                     rb"bytes\n Not announced to SQUISH\.CFG: "
+                                     rb"the area block was not written\n")
+                    self.assertEqual(self.read("A.CTL"), old_ctl)
+                    # No request for echoes the BBS does not have.
+                    self.assertNotIn(b"(3)", p.stdout)
+                else:
+                    self.assertRegex(p.stdout, rb"Writing 3 areas to A\.CTL"
+                                     rb"\.\.\. Done!\nWriting 3 areas to "
+                                     rb"SQUISH\.CFG\.\.\. Failed: wrote \d+ "
+                                     rb"of 182 bytes\n")
+                    self.assertEqual(self.read("A.CTL").count(b"\nArea "), 4)
 
 
 if __name__ == "__main__":
