@@ -5,6 +5,8 @@
 // is simply not an echo: it is counted, so the sysop can tell.
 #include "area/echolist.h"
 
+#include "area/rules.h"
+
 #include "model/model.h"
 #include "platform/platform.h"
 
@@ -22,8 +24,6 @@
 namespace tollivan {
 
 namespace {
-
-constexpr std::size_t longest_tag = mname_s - 1;
 
 bool blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
@@ -79,7 +79,7 @@ void echo_list::take_line(std::string &t, std::size_t begin, std::size_t end,
   if (line.empty() || line[0] == ';' || line[0] == '%' || line[0] == '#')
     return;
   auto [tag, rest] = next_word(line);
-  if (!tag_allowed(tag)) {
+  if (!valid_tag(tag)) {
     if (skipped_at.size() < skipped_shown)
       skipped_at.push_back(number);
     ++skipped;
@@ -135,27 +135,6 @@ std::string printable(std::string_view description) {
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
       c = ' ';
   return out;
-}
-
-bool tag_allowed(std::string_view tag) {
-  if (tag.empty() || tag.size() > longest_tag || tag[0] == '-' || tag == "." ||
-      tag == "..")
-    return false;
-  return std::all_of(tag.begin(), tag.end(), [](char c) {
-    switch (c) {
-    case '/':
-    case '\\':
-    case ';':
-    case '%':
-    case '"':
-    case '`':
-    case '[':
-    case ']':
-      return false;
-    default:
-      return c >= 0x21 && c <= 0x7E;
-    }
-  });
 }
 
 bool tag_matches(std::string_view mask, std::string_view tag) {

@@ -68,11 +68,6 @@ inline constexpr std::size_t skipped_shown = 5;
 // file cannot be read.
 bool read_echo_list(const std::string &name, echo_list &list, std::string &why);
 
-// True when the tag follows the tag rules: 1 to 30 printable ASCII
-// characters other than / \ ; % " ` [ ], not starting with '-', and neither
-// "." nor "..".
-bool tag_allowed(std::string_view tag);
-
 // True when `tag` matches `mask`, where '*' stands for any run of
 // characters and '?' for any one, regardless of letter case.
 bool tag_matches(std::string_view mask, std::string_view tag);

@@ -8,6 +8,7 @@
 #include "area/husky.h"
 #include "area/known.h"
 #include "area/picklist.h"
+#include "area/rules.h"
 #include "console/console.h"
 #include "model/model.h"
 #include "uplink/uplink.h"
@@ -21,8 +22,6 @@ namespace tollivan {
 
 namespace {
 
-// The longest word Squish reads from SQUISH.CFG without harm.
-constexpr std::size_t squish_word = 63;
 // The longest line a typed choice of tag masks keeps.
 constexpr std::size_t choice_line = 4096;
 
@@ -75,7 +74,7 @@ echo_plan plan_echoes(const echo_list &list, const std::vector<bool> &chosen,
     if (ctl.names.contains(name) || taken.contains(name))
       plan.left_out.push_back(std::string(e.tag) + " (area name " + name +
                               " is taken)");
-    else if (squish_cfg && squish_word_size(a) > squish_word)
+    else if (squish_cfg && squish_word_size(a) > squish_word_max)
       plan.left_out.push_back(std::string(e.tag) +
                               " (too long for SQUISH.CFG)");
     else {

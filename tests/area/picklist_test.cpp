@@ -16,15 +16,7 @@
 namespace tollivan {
 namespace {
 
-TEST(EchoListRules, TagsAndMasks) {
-  for (const char *good : {"A", "FSX_GEN", "ALL-POLITICS", "4DOS", "COMP.OS",
-                           "A23456789012345678901234567890", "...", "A.."})
-    EXPECT_TRUE(tag_allowed(good)) << good;
-  for (const char *bad :
-       {"", "-BAD", ".", "..", "A/B", "A\\B", "A;B", "A%B", "A\"B", "A`B",
-        "A[B", "A]B", "A B", "CAF\xc3\xa9", "A234567890123456789012345678901"})
-    EXPECT_FALSE(tag_allowed(bad)) << bad;
-
+TEST(EchoListRules, MasksAndCounts) {
   struct {
     const char *mask, *tag;
     bool match;
