@@ -94,6 +94,31 @@ class PickList(terminal.SampleCase):
     def test_choosing_on_24_rows(self):
         self.choose_and_define(24)
 
+    def test_arrow_page_home_and_end_keys(self):
+        for rows in (25, 24):
+            with self.subTest(rows=rows):
+                pane = self.pick(rows)
+                # A page down moves 20 echoes on, the list as little as it
+                # must; a page up and Home go back to the top.
+                pane.key("PageDown")
+                pane.wait_cursor(1, 22)
+                self.assertShows(pane, 2, 21)
+                pane.key("PageUp")
+                pane.wait_cursor(1, 3)
+                self.assertShows(pane, 1, 1)
+                pane.key("End")
+                pane.wait_for(echo_row(45, True), row=22)
+                self.assertShows(pane, 26, 45)
+                pane.key("Home")
+                pane.wait_for(echo_row(1, True), row=3)
+                self.assertShows(pane, 1, 1)
+                pane.key("Down", "Down", "Up")
+                pane.wait_cursor(1, 4)
+                self.assertShows(pane, 1, 2)
+                pane.key("Escape")
+                self.assertEqual(pane.status(), 1)
+                self.assertEqual(self.read("A.CTL"), DEFINED.encode())
+
     def test_esc_and_q_end_the_run_with_nothing_written(self):
         for rows, key in [(25, "q"), (24, "Escape"), (25, "Escape")]:
             with self.subTest(rows=rows, key=key):
