@@ -1,6 +1,7 @@
 #include "area/rules.h"
 
 #include <algorithm>
+#include <array>
 
 namespace tollivan {
 
@@ -11,6 +12,17 @@ namespace {
 // fidoconfig quotes or expands.
 constexpr std::string_view word_breakers = " \t;%\"`[]";
 
+// The bytes a tag may hold: printable ASCII but the word breakers and the
+// path separators. A table, as a whole echo list is checked tag by tag.
+constexpr std::array<bool, 256> tag_bytes = [] {
+  std::array<bool, 256> ok{};
+  for (int c = 0x21; c < 0x7F; ++c)
+    ok[static_cast<std::size_t>(c)] =
+        c != '/' && c != '\\' &&
+        word_breakers.find(static_cast<char>(c)) == std::string_view::npos;
+  return ok;
+}();
+
 } // namespace
 
 bool valid_tag(std::string_view tag) {
@@ -18,8 +30,7 @@ bool valid_tag(std::string_view tag) {
       tag == "..")
     return false;
   return std::all_of(tag.begin(), tag.end(), [](char c) {
-    return c > 0x20 && c < 0x7F && c != '/' && c != '\\' &&
-           word_breakers.find(c) == std::string_view::npos;
+    return tag_bytes[static_cast<unsigned char>(c)];
   });
 }
 
