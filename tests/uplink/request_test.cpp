@@ -207,9 +207,11 @@ TEST_F(Request, ANameTakenByNoMessageEndsTheNumberingAtOnce) {
   scripted_console con("");
   EXPECT_FALSE(write_netmail_message());
   EXPECT_EQ(run_status(), 5);
+#ifndef _WIN32 // Windows already refuses the name when the message is made
   EXPECT_TRUE(con.transcript().starts_with(
       "\n\nCan't Write NetMail Message, message not written\n"))
       << con.transcript();
+#endif
   EXPECT_TRUE(con.transcript().ends_with(": File exists\n"))
       << con.transcript();
   EXPECT_TRUE(stored().empty());
