@@ -596,9 +596,11 @@ bool unseen_file::own_like(const std::string &model) {
   struct stat st;
   if (::stat(model.c_str(), &st) != 0)
     return false;
-  // Only root may give a file away; another user may still keep its group.
-  if (::fchown(fd(file_), st.st_uid, st.st_gid) != 0)
-    ::fchown(fd(file_), static_cast<uid_t>(-1), st.st_gid);
+  // Only root may give a file away; another user may still keep its group,
+  // and where neither is allowed the file stays the user's, as a new one.
+  [[maybe_unused]] bool kept =
+      ::fchown(fd(file_), st.st_uid, st.st_gid) == 0 ||
+      ::fchown(fd(file_), static_cast<uid_t>(-1), st.st_gid) == 0;
   return true;
 }
 
