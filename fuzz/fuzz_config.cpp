@@ -1,7 +1,9 @@
 // The configuration reader: the input is the whole TOLLIVAN.CFG, read and
 // interpreted as at the first pass of a run. Whatever the file holds, the
 // loader must come back with every field inside its width and `total_aka`
-// between 0 and 12, and must not ask anything (the file exists).
+// between 0 and 12, or refuse the file with status 2 and the line that
+// breaks it (a NUL byte, a To: name or password longer than the message
+// holds); it must never ask anything (the file exists).
 #include "config/config.h"
 #include "console/script.h"
 #include "model/model.h"
@@ -29,7 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data,
   reset_state();
   scripted_console con("");
   int status = run_to_exit(read_config_file);
-  check(status == -1);
+  check(status == -1 ||
+        (status == 2 &&
+         con.transcript().find("TOLLIVAN.CFG line ") != std::string::npos));
   check(total_aka >= 0 && total_aka <= 12);
   return 0;
 }

@@ -3,7 +3,11 @@
 // comment line goes first that makes the rest cross the reader's 64 KB
 // pieces; the other bytes are the file. What the run learns of it (line
 // end, dialect, echo tags, area names) must equal a plain reading of the
-// same bytes, all at once, line by line.
+// same bytes, all at once, line by line, by the rules each file's reader
+// follows: message divisions name the areas inside them, and in AREAS.BBS
+// the first line of content is the origin line when it holds a "!", only
+// ";" begins a comment, and a "$" with a blank after it still marks a
+// Squish area whose tag follows the path.
 #include "area/area.h"
 #include "area/known.h"
 #include "model/model.h"
@@ -32,7 +36,7 @@ namespace {
 // ---- the plain reading ------------------------------------------------------
 
 struct reading {
-  bool crlf = true;
+  bool crlf = native_crlf;
   bool msgarea = false;
   std::set<std::string> tags, names;
 };
@@ -82,20 +86,21 @@ reading plain_reading(std::string_view data, file_kind kind) {
   if (nl != std::string_view::npos)
     r.crlf = nl > 0 && data[nl - 1] == '\r';
   bool area = false, msgarea = false;
-  long number = 0;
+  bool content_seen = false;          // AREAS.BBS: its first line of content
+  std::vector<std::string> divisions; // the message divisions open here
   for (std::size_t start = 0; start < data.size();) {
     std::size_t end = data.find('\n', start);
     if (end == std::string_view::npos)
       end = data.size();
     std::string_view l = data.substr(start, end - start);
     start = end + 1;
-    ++number;
     bool cut = l.size() > kept;
     l = l.substr(0, kept);
     if (!l.empty() && l.back() == '\r')
       l.remove_suffix(1);
     std::vector<word> w = split(l);
-    if (w.empty() || w[0].text[0] == ';' || w[0].text[0] == '%')
+    if (w.empty() || w[0].text[0] == ';' ||
+        (w[0].text[0] == '%' && kind != file_kind::areas_bbs))
       continue;
     if (cut && w[0].last)
       continue;
@@ -114,9 +119,18 @@ reading plain_reading(std::string_view data, file_kind kind) {
         add(r.names);
       } else if (same(first, "MsgArea")) {
         msgarea = true;
-        add(r.names);
-      } else if (same(first, "FileArea") || same(first, "MsgDivisionBegin") ||
-                 same(first, "FileDivisionBegin")) {
+        std::string prefix;
+        for (const std::string &d : divisions)
+          prefix += d + ".";
+        if (!second.empty())
+          r.names.insert(prefix + second);
+      } else if (same(first, "MsgDivisionBegin")) {
+        msgarea = true;
+        divisions.push_back(second);
+      } else if (same(first, "MsgDivisionEnd")) {
+        if (!divisions.empty())
+          divisions.pop_back();
+      } else if (same(first, "FileArea") || same(first, "FileDivisionBegin")) {
         msgarea = true;
       } else if (same(first, "MsgName") || same(first, "Tag")) {
         add(r.tags);
@@ -129,8 +143,17 @@ reading plain_reading(std::string_view data, file_kind kind) {
           add(r.tags);
       break;
     case file_kind::areas_bbs:
-      if (number > 1 || l.find('!') == std::string_view::npos)
+      if (!content_seen) {
+        content_seen = true;
+        if (l.find('!') != std::string_view::npos)
+          break; // the origin line
+      }
+      if (first == "$") {
+        if (w.size() > 2)
+          r.tags.insert(upper_ascii(w[2].text));
+      } else {
         add(r.tags);
+      }
       break;
     case file_kind::husky: // read by its own reader, fuzzed on its own
       break;
