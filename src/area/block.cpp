@@ -247,15 +247,18 @@ std::string areas_count(std::size_t n) {
   return std::to_string(n) + (n == 1 ? " area" : " areas");
 }
 
-void write_msgs(const std::string &fname, std::span<const area_def> areas) {
+namespace {
+
+// Appends the blocks of the areas in one append, in the file's own dialect
+// and line end; `what` and `progress` name them as append_to_file does.
+void append_blocks(const std::string &fname, std::span<const area_def> areas,
+                   std::string_view what, std::string_view progress) {
   known_file &ctl = known_as(fname, file_kind::area_control);
   std::string blocks;
   for (const area_def &a : areas)
     blocks += block_for(a, ctl);
   console_write("\n\n");
-  block_written = append_to_file(fname, blocks, ctl.crlf,
-                                 "text of " + areas_count(areas.size()),
-                                 areas_count(areas.size()));
+  block_written = append_to_file(fname, blocks, ctl.crlf, what, progress);
   if (block_written) {
     for (const area_def &a : areas) {
       ctl.tags.added.insert(a.values.msgname.str());
@@ -264,15 +267,16 @@ void write_msgs(const std::string &fname, std::span<const area_def> areas) {
   }
 }
 
+} // namespace
+
+void write_msgs(const std::string &fname, std::span<const area_def> areas) {
+  std::string count = areas_count(areas.size());
+  append_blocks(fname, areas, "text of " + count, count);
+}
+
 void write_msg(const std::string &fname, int) {
   area_def a = current_area();
-  known_file &ctl = known_as(fname, file_kind::area_control);
-  console_write("\n\n");
-  block_written = append_to_file(fname, block_for(a, ctl), ctl.crlf, "block");
-  if (block_written) {
-    ctl.tags.added.insert(a.values.msgname.str());
-    ctl.names.added.insert(block_name(a.values.areaname, ctl));
-  }
+  append_blocks(fname, {&a, 1}, "block", "input");
 }
 
 } // namespace tollivan

@@ -38,31 +38,29 @@ bool announced(std::string_view file) {
 
 namespace {
 
-// Appends the line in the file's own line end.
-void append_line(const std::string &fname, file_kind kind,
-                 const std::string &line, std::string_view tag) {
-  known_file &f = known_as(fname, kind);
-  if (!announced(fname))
-    return;
-  if (append_to_file(fname, line, f.crlf, "line"))
-    f.tags.added.insert(std::string(tag));
-}
-
-// Appends the lines of every area in one append.
+// Appends the lines of the areas in one append, in the file's own line
+// end; `what` and `progress` name them as append_to_file does.
 void append_lines(const std::string &fname, file_kind kind,
                   std::span<const area_def> areas,
-                  std::string (*line)(const area_def &)) {
+                  std::string (*line)(const area_def &), std::string_view what,
+                  std::string_view progress) {
   known_file &f = known_as(fname, kind);
   if (!announced(fname))
     return;
   std::string lines;
   for (const area_def &a : areas)
     lines += line(a);
-  if (append_to_file(fname, lines, f.crlf,
-                     "text of " + areas_count(areas.size()),
-                     areas_count(areas.size())))
+  if (append_to_file(fname, lines, f.crlf, what, progress))
     for (const area_def &a : areas)
       f.tags.added.insert(a.values.msgname.str());
+}
+
+// The lines of an echo list's areas: the progress line counts them.
+void append_list_lines(const std::string &fname, file_kind kind,
+                       std::span<const area_def> areas,
+                       std::string (*line)(const area_def &)) {
+  std::string count = areas_count(areas.size());
+  append_lines(fname, kind, areas, line, "text of " + count, count);
 }
 
 } // namespace
@@ -119,21 +117,22 @@ std::string areas_line(const area_def &a) {
 
 void write_area(const std::string &fname2) {
   area_def a = current_area();
-  append_line(fname2, file_kind::squish_cfg, echoarea_line(a),
-              a.values.msgname);
+  append_lines(fname2, file_kind::squish_cfg, {&a, 1}, echoarea_line, "line",
+               "input");
 }
 
 void write_sqsh(const std::string &fname3) {
   area_def a = current_area();
-  append_line(fname3, file_kind::areas_bbs, areas_line(a), a.values.msgname);
+  append_lines(fname3, file_kind::areas_bbs, {&a, 1}, areas_line, "line",
+               "input");
 }
 
 void write_areas(const std::string &fname2, std::span<const area_def> areas) {
-  append_lines(fname2, file_kind::squish_cfg, areas, echoarea_line);
+  append_list_lines(fname2, file_kind::squish_cfg, areas, echoarea_line);
 }
 
 void write_sqshs(const std::string &fname3, std::span<const area_def> areas) {
-  append_lines(fname3, file_kind::areas_bbs, areas, areas_line);
+  append_list_lines(fname3, file_kind::areas_bbs, areas, areas_line);
 }
 
 } // namespace tollivan
