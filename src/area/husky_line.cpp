@@ -154,18 +154,13 @@ const known_file *husky_config() {
   return nullptr;
 }
 
-void write_husky(const std::string &config) {
-  area_def a = current_area();
-  known_file &f = known_as(config, file_kind::husky);
-  if (!announced(f.husky.target.empty() ? config : f.husky.target))
-    return;
-  husky_entry e = husky_line(a, f);
-  if (!e.line.empty() &&
-      append_to_file(f.husky.target, e.line, f.husky.target_crlf, "line"))
-    f.tags.added.insert(a.values.msgname.str());
-}
+namespace {
 
-void write_huskies(const std::string &config, std::span<const area_def> areas) {
+// Appends the lines of the areas that Husky can take in one append, to the
+// file that holds the configuration's areas; with `counted` (an echo list)
+// the progress line counts them.
+void append_husky_lines(const std::string &config,
+                        std::span<const area_def> areas, bool counted) {
   known_file &f = known_as(config, file_kind::husky);
   if (!announced(f.husky.target.empty() ? config : f.husky.target))
     return;
@@ -178,11 +173,24 @@ void write_huskies(const std::string &config, std::span<const area_def> areas) {
     lines += e.line;
     tags.push_back(a.values.msgname.str());
   }
-  if (!tags.empty() &&
-      append_to_file(f.husky.target, lines, f.husky.target_crlf,
-                     "text of " + areas_count(tags.size()),
-                     areas_count(tags.size())))
+  if (tags.empty())
+    return;
+  std::string count = areas_count(tags.size());
+  if (append_to_file(f.husky.target, lines, f.husky.target_crlf,
+                     counted ? "text of " + count : "line",
+                     counted ? count : "input"))
     f.tags.added.insert(tags.begin(), tags.end());
+}
+
+} // namespace
+
+void write_husky(const std::string &config) {
+  area_def a = current_area();
+  append_husky_lines(config, {&a, 1}, false);
+}
+
+void write_huskies(const std::string &config, std::span<const area_def> areas) {
+  append_husky_lines(config, areas, true);
 }
 
 } // namespace tollivan
