@@ -78,6 +78,8 @@ const char *syntax_text() {
 
 const char *help_text() {
   return " Options:\n"
+         "   --echolist FILE, -l FILE\n"
+         "                   define the echoes chosen from an uplink's list\n"
          "   --help, -h      this text\n"
          "   --version, -V   the version\n"
          "   --              what follows is a file name, also when it "
@@ -88,7 +90,8 @@ const char *help_text() {
          "   2  the configuration is missing, unreadable or not written\n"
          "   3  input ended before the dialogue was finished\n"
          "   4  the terminal is smaller than 80 x 24\n"
-         "   5  something confirmed was not written whole\n"
+         "   5  a file cannot be read or written, something confirmed was not\n"
+         "      written whole, or the echo list lists no echo\n"
          "  64  an unknown option\n"
          " 130  ended by a signal (Ctrl-C)\n";
 }

@@ -27,7 +27,8 @@ class Start(harness.Case):
         self.assertNotIn(b"Press Any Key", out)
         # After the usage: the options and every exit status, one a line.
         tail = out[out.index(b" Options:\n"):]
-        for line in (b"   --help, -h      this text\n",
+        for line in (b"   --echolist FILE, -l FILE\n",
+                     b"   --help, -h      this text\n",
                      b"   --version, -V   the version\n",
                      b"   --              what follows is a file name",
                      b" Exit status:\n",
@@ -35,7 +36,9 @@ class Start(harness.Case):
                      b"   1  the normal end: everything confirmed was written\n",
                      b"   2  the configuration is missing",
                      b"   3  input ended", b"   4  the terminal is smaller",
-                     b"   5  something confirmed was not written whole\n",
+                     b"   5  a file cannot be read or written, something "
+                     b"confirmed was not\n      written whole, or the echo "
+                     b"list lists no echo\n",
                      b"  64  an unknown option\n",
                      b" 130  ended by a signal (Ctrl-C)\n"):
             self.assertIn(line, tail)
