@@ -5,26 +5,11 @@ import os
 
 import harness
 
-CONFIG = ("Address 1:2/3 1:2/4 AreaFix PW\r\n"
-          "Aka01 1:2/5 1:2/4 AreaFix PW\r\n")
+from testecho import CONFIG, TESTECHO_BLOCK
+from testecho import TESTECHO_KEYS as _FORM
 
 # The TESTECHO example: intro key, the form's answers, confirmation, menu.
-TESTECHO_KEYS = ("x" "1\r" "testecho\r" "\r" "NORMAL\r" "AB\r" "Test area\r"
-                 "4\r" "500\r" "1\r" "17\r" "1\r" "The Example BBS\r"
-                 "C:\\MSGS\r" "y" "1")
-
-TESTECHO_BLOCK = (b"\n"
-                  b"Area TESTECHO\n"
-                  b"        MsgAccess       NORMAL/AB\n"
-                  b"        MsgInfo         Test area\n"
-                  b"        MsgName         TESTECHO\n"
-                  b"        Renum Max       500\n"
-                  b"        Public and Private \n"
-                  b"        Type            SQUISH\n"
-                  b"        EchoMail        C:\\MSGS\\TESTECHO\n"
-                  b"        Alias           \n"
-                  b"        Origin          1 The Example BBS\n"
-                  b"End Area\n")
+TESTECHO_KEYS = _FORM + "1"
 ECHOAREA = b"\nEchoArea TESTECHO C:\\MSGS\\TESTECHO  -$M500 -p1:2/5 1:2/4\n"
 AREAS = b"\n$C:\\MSGS\\TESTECHO TESTECHO 1:2/4\n"
 
