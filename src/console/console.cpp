@@ -343,11 +343,9 @@ void console_show_at(int col, int row, std::string_view s) {
 }
 
 void console_redraw_at(int col, int row, std::string_view s) {
-  screen &m = scr();
-  int back_col = m.col(), back_row = m.row();
-  m.move(col, row);
-  m.write(s);
-  m.move(back_col, back_row);
+  int back_col = console_col(), back_row = console_row();
+  console_show_at(col, row, s);
+  console_move(back_col, back_row);
 }
 
 int console_key() { return next_key(false); }
