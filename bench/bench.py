@@ -613,14 +613,20 @@ def picklist_session(binary):
 
 def peak_memory(binary, size):
     """Peak resident KiB of one piped area whose tollivan.cfg is `size`
-    bytes: the sample configuration, then a hole of NUL bytes. Read from
-    the program's own high-water mark at the closing menu, since the
+    bytes: the sample configuration, then one comment line as long as the
+    rest (a NUL byte would be refused, so the file is written whole). Read
+    from the program's own high-water mark at the closing menu, since the
     rusage of a child also counts the memory of the process that forked
     it."""
     cwd = scratch("memory-%d" % size)
     config = os.path.join(cwd, "tollivan.cfg")
     with open(config, "ab") as f:
-        f.truncate(size)
+        rest = size - f.tell() - 2
+        chunk = b"x" * (1 << 20)
+        f.write(b";")
+        for _ in range(rest // len(chunk)):
+            f.write(chunk)
+        f.write(b"x" * (rest % len(chunk)) + b"\n")
     keys = " " + "\r".join(AREA_ANSWERS) + "\rY"
     with subprocess.Popen([binary, "BENCH.CTL"], cwd=cwd,
                           stdin=subprocess.PIPE,
