@@ -138,8 +138,10 @@ bool MSG::number(unseen_file &file) {
       return false;
     }
     std::string name = std::to_string(++high_) + ".msg";
-    if (file.publish(name))
+    if (file.publish(name)) {
+      named_ = true;
       return true;
+    }
     int error = errno;
     bool message_there =
         error == EEXIST && kind_of(dir_ + name) == path_kind::regular;
@@ -151,8 +153,12 @@ bool MSG::number(unseen_file &file) {
   return false;
 }
 
+// The names of the messages stored reach the disk together.
 int MSG::CloseArea() {
   open_ = false;
+  if (named_)
+    flush_folder(dir_);
+  named_ = false;
   return 0;
 }
 

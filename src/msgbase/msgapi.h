@@ -92,6 +92,8 @@ public:
   // file mode mask: it holds the uplink's password); null when none can be
   // created. It must be closed before the area.
   std::unique_ptr<MSGH> OpenMsg(std::uint16_t mode, std::uint32_t num);
+  // Closes the area; the messages stored in it are on disk under their
+  // numbers only from here.
   int CloseArea();
 
   MSG(std::string dir, std::uint32_t high, std::uint16_t def_zone);
@@ -104,6 +106,7 @@ private:
   std::uint32_t high_; // highest message number seen or given
   std::uint16_t def_zone_;
   bool open_ = true;
+  bool named_ = false; // a message got its name since the folder was flushed
 };
 
 // An open message: WriteMsg fills it, CloseMsg gives it its number.

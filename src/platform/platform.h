@@ -278,6 +278,10 @@ private:
 
 // ---- files nobody sees until they are complete -----------------------------
 
+// Flushes the names just given in the directory `dir` ("" for the current
+// one) to disk; a directory that cannot be flushed costs nothing but that.
+void flush_folder(const std::string &dir);
+
 // A new file that no other program sees until it is complete: an unnamed
 // file of its directory where the system has them (Linux), else a file
 // under a temporary name beginning with "tollivan-", which is removed again
@@ -285,6 +289,7 @@ private:
 //
 //   unseen_file f;
 //   f.create("netmail/", 0666) && f.write(data) && f.publish("7.msg");
+//   flush_folder("netmail/");
 class unseen_file {
 public:
   unseen_file() = default;
@@ -306,7 +311,9 @@ public:
   bool write(std::string_view data);
   // Flushes the file to disk and gives it the name `name`, which must not
   // exist yet: false with errno EEXIST when it is taken (another name may
-  // then be tried). A failing close takes the name away again.
+  // then be tried). A failing close takes the name away again. The name
+  // itself is on disk once flush_folder() of the file's directory follows
+  // (one flush serves every file published there).
   bool publish(const std::string &name);
   // After a publish, the temporary name that could not be removed again,
   // with the reason; empty when none is left.

@@ -502,17 +502,6 @@ int fd(std::intptr_t file) { return static_cast<int>(file); }
 
 std::string fd_path(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
 
-// Flushes the directory, so that a name just given is on disk too; a
-// directory that cannot be flushed costs nothing but that.
-void sync_dir(const std::string &dir) {
-  int fd = ::open(dir.empty() ? "." : dir.c_str(),
-                  O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd >= 0) {
-    ::fsync(fd);
-    ::close(fd);
-  }
-}
-
 // Holds off every signal that can be held off while it lives, so that a
 // temporary name and its registration for removal come and go together.
 class held_signals {
@@ -557,6 +546,17 @@ bool take_temp_name(const std::string &dir, std::string &temp,
 }
 
 } // namespace
+
+void flush_folder(const std::string &dir) {
+  int error = errno;
+  int fd = ::open(dir.empty() ? "." : dir.c_str(),
+                  O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+  errno = error;
+}
 
 unseen_file::~unseen_file() { discard(); }
 
@@ -649,7 +649,6 @@ bool unseen_file::publish(const std::string &name) {
     detail::pending_file_drop(temp_.c_str());
     temp_.clear();
   }
-  sync_dir(dir_);
   return true;
 }
 
@@ -671,7 +670,7 @@ bool unseen_file::replace(const std::string &target) {
     return false;
   detail::pending_file_drop(temp_.c_str());
   temp_.clear();
-  sync_dir(dir_);
+  flush_folder(dir_);
   return true;
 }
 

@@ -759,6 +759,9 @@ bool unseen_file::sync_and_close() {
   return ok;
 }
 
+// A name given by a write-through move is on disk already.
+void flush_folder(const std::string &) {}
+
 bool unseen_file::publish(const std::string &name) {
   if (file_ != -1 && !sync_and_close())
     return false;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -54,15 +55,33 @@ void set_field(std::array<char, N> &field, std::string_view s) {
   std::copy(s.begin(), s.end(), field.begin());
 }
 
+// A message stored: its number, and the temporary name it may have left.
+struct stored_message {
+  std::uint32_t number;
+  std::string left;
+};
+
+// Why a message was not stored: the text to show, followed by the system's
+// reason `error` when `because` is set.
+struct not_stored {
+  std::string_view why;
+  bool because = true;
+  int error = 0;
+};
+
 // Stores in the open netmail area one message asking for the given tags,
-// one a line; true when it is stored.
-bool store_request(MSG &area, fidonet *e, std::span<const std::string> tags) {
+// one a line; nothing when it is not stored, and then why in `failure`.
+std::optional<stored_message> store_request(MSG &area, fidonet *e,
+                                            std::span<const std::string> tags,
+                                            not_stored &failure) {
   XMSG msg{};
   split_address(&msg, e->node, e->hub);
 
   std::unique_ptr<char[]> ctrl(new (std::nothrow) char[ctrl_size]());
-  if (!ctrl)
-    return give_up("\nOut of Memory!\n");
+  if (!ctrl) {
+    failure = {"\nOut of Memory!\n", false};
+    return std::nullopt;
+  }
   const char pid[] = "\x01PID: Tollivan";
   std::memcpy(ctrl.get(), pid, sizeof pid);
   std::uint32_t ctrllen = sizeof pid - 1;
@@ -82,35 +101,39 @@ bool store_request(MSG &area, fidonet *e, std::span<const std::string> tags) {
   set_message_time(&msg);
 
   std::unique_ptr<MSGH> msgh = area.OpenMsg(MOPEN_CREATE, MSGNUM_NEW);
-  if (!msgh)
-    return give_up_because(
-        "\n\nCan't Open NetMail Message, message not written\n\n");
+  if (!msgh) {
+    failure = {"\n\nCan't Open NetMail Message, message not written\n\n", true,
+               errno};
+    return std::nullopt;
+  }
   // The message counts as written only once it holds its number: a close
   // that fails is a failure to write.
   bool stored = msgh->WriteMsg(0, &msg, msgtext.data(), textlen, textlen + 5,
                                ctrllen + 1, ctrl.get()) == 0;
   stored = msgh->CloseMsg() == 0 && stored;
   int error = errno;
-  std::string left = msgh->LeftBehind();
-  std::uint32_t number = msgh->MsgNum();
+  stored_message m{msgh->MsgNum(), msgh->LeftBehind()};
   msgh.reset();
   if (!stored) {
-    errno = error;
-    return give_up_because(
-        "\n\nCan't Write NetMail Message, message not written\n\n");
+    failure = {"\n\nCan't Write NetMail Message, message not written\n\n", true,
+               error};
+    return std::nullopt;
   }
-  // Where the message went, under the folder's name as configured.
+  return m;
+}
+
+// Says where a stored message went, under the folder's name as configured.
+void say_stored(const stored_message &m) {
   path_text folder = base.netpath;
   close_path(folder);
   console_write("\n Stored as ");
   console_write(folder);
-  console_write(std::to_string(number) + ".msg\n");
-  if (!left.empty()) {
+  console_write(std::to_string(m.number) + ".msg\n");
+  if (!m.left.empty()) {
     console_write(" Its temporary file could not be removed: ");
-    console_write(left);
+    console_write(m.left);
     console_write("\n");
   }
-  return true;
 }
 
 } // namespace
@@ -141,16 +164,31 @@ bool write_request(const std::vector<std::string> &tags) {
     return give_up_because(
         "\n\nCan't Open NetMail Area, message not written\n\n");
   }
-  // A robot applies each message whole; a long list goes in several.
-  bool stored = true;
-  for (std::span<const std::string> rest(tags); stored && !rest.empty();) {
+  // A robot applies each message whole; a long list goes in several. They
+  // are reported once the area is closed, when their names are on disk.
+  std::vector<stored_message> stored;
+  std::optional<not_stored> failure;
+  for (std::span<const std::string> rest(tags); !rest.empty();) {
     std::size_t n = std::min(rest.size(), request_tags);
-    stored = store_request(*mh, e, rest.first(n));
+    not_stored why;
+    std::optional<stored_message> m = store_request(*mh, e, rest.first(n), why);
+    if (!m) {
+      failure = why;
+      break;
+    }
+    stored.push_back(std::move(*m));
     rest = rest.subspan(n);
   }
   mh->CloseArea();
   MSGCLOSEAPI();
-  return stored;
+  for (const stored_message &m : stored)
+    say_stored(m);
+  if (!failure)
+    return true;
+  if (!failure->because)
+    return give_up(failure->why);
+  errno = failure->error;
+  return give_up_because(failure->why);
 }
 
 } // namespace tollivan

@@ -6,6 +6,7 @@ the file mode mask. Afterwards the files are checked byte for byte."""
 import os
 import re
 import select
+import shutil
 import signal
 import stat
 import subprocess
@@ -253,6 +254,46 @@ class Requests(harness.Case):
                         b"\n\nCan't Write NetMail Message, message not "
                         b"written\nnetmail/: File exists\n"), out[-200:])
                     self.assertEqual(len(names), present)
+
+    @needs_strace
+    def test_a_request_of_many_messages_is_reported_once_their_names_are_on_disk(self):
+        # 201 echoes ask for two messages; the folder is flushed once, after
+        # both are named, and only then is either reported. When the second
+        # cannot be named, the first is still flushed and reported.
+        self.write("LIST.NA", "".join("ECHO%03d An echo\n" % i
+                                      for i in range(201)))
+        keys = " \r" + "\r" * 7 + "Y3"
+        for failing, stored in ((None, [1, 2]), (2, [1])):
+            with self.subTest(failing=failing):
+                shutil.rmtree(self.path("netmail"), ignore_errors=True)
+                os.mkdir(self.path("netmail"))
+                if os.path.exists(self.path("A.CTL")):
+                    os.remove(self.path("A.CTL"))
+                inject = [] if failing is None else [
+                    "-e", "inject=linkat:error=EIO:when=%d" % failing]
+                run = Traced(self, ["-l", "LIST.NA", "A.CTL"], keys,
+                             ["-e", "trace=openat,linkat,fsync"] + inject)
+                status, out = run.finish()
+                names = [line for line in run.lines()
+                         if " linkat(" in line or
+                         ("netmail" in line and "O_DIRECTORY" in line)]
+                first_link = next(i for i, line in enumerate(names)
+                                  if " linkat(" in line)
+                after = names[first_link:]
+                self.assertEqual([" linkat(" in line for line in after],
+                                 [True] * (failing or 2) + [False], after)
+                reports = b"".join(b"\n Stored as netmail/%d.msg\n" % n
+                                   for n in stored)
+                self.assertEqual(sorted(os.listdir(self.path("netmail"))),
+                                 ["%d.msg" % n for n in stored])
+                if failing is None:
+                    self.assertEqual(status, 1)
+                    self.assertIn(reports + b"\n\nThanks for using", out)
+                else:
+                    self.assertEqual(status, 5)
+                    self.assertIn(
+                        reports + b"\n\nCan't Write NetMail Message, message "
+                        b"not written\nnetmail/: Input/output error\n", out)
 
     def test_the_message_is_never_readable_by_others(self):
         for mask, mode in ((0o022, 0o640), (0o000, 0o640), (0o077, 0o600),
