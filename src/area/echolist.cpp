@@ -11,14 +11,13 @@
 #include "platform/platform.h"
 
 #include <algorithm>
-#include <bit>
 #include <cerrno>
 #include <cstddef>
-#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tollivan {
@@ -94,30 +93,43 @@ void echo_list::take_line(std::string &t, std::size_t begin, std::size_t end,
 }
 
 // Drops every listing of a tag but its first, keeping the list's order.
-// The tags are sorted by their hashes, each with its position in the low
-// bits of one machine word, rather than put in a set of their own: a list
-// of thousands stays small and fast. Equal words are compared as tags.
+// Tags are told apart by their hashes: one bit for each hash in a table
+// eight times the list's size finds the few tags whose bit another tag
+// shares, and only those are sorted by their hashes and compared. A list of
+// thousands is sifted in one pass rather than sorted whole.
 void echo_list::drop_duplicates() {
-  int bits = std::bit_width(echoes.size());
-  std::vector<std::uint64_t> keyed;
-  keyed.reserve(echoes.size());
-  for (std::size_t i = 0; i < echoes.size(); ++i)
-    keyed.push_back(std::hash<std::string_view>{}(echoes[i].tag) << bits | i);
-  std::sort(keyed.begin(), keyed.end());
-  std::uint64_t position = (std::uint64_t{1} << bits) - 1;
-  std::vector<bool> twice(echoes.size(), false);
-  for (std::size_t run = 0; run < keyed.size();) {
+  std::size_t n = echoes.size();
+  std::vector<std::size_t> hashes;
+  hashes.reserve(n);
+  std::vector<bool> seen(8 * n + 1, false), shared(8 * n + 1, false);
+  for (const listed_echo &e : echoes) {
+    std::size_t h = std::hash<std::string_view>{}(e.tag);
+    hashes.push_back(h);
+    std::size_t bit = h % seen.size();
+    if (seen[bit])
+      shared[bit] = true;
+    seen[bit] = true;
+  }
+  // The suspects, each as its hash and its position: sorted, a tag's
+  // listings stand together, its first one first.
+  std::vector<std::pair<std::size_t, std::size_t>> suspects;
+  for (std::size_t i = 0; i < n; ++i)
+    if (shared[hashes[i] % shared.size()])
+      suspects.emplace_back(hashes[i], i);
+  std::sort(suspects.begin(), suspects.end());
+  std::vector<bool> twice(n, false);
+  for (std::size_t run = 0; run < suspects.size();) {
     std::size_t end = run + 1;
-    while (end < keyed.size() && (keyed[end] >> bits) == (keyed[run] >> bits))
+    while (end < suspects.size() && suspects[end].first == suspects[run].first)
       ++end;
     for (std::size_t j = run + 1; j < end; ++j)
       for (std::size_t k = run; k < j; ++k)
-        if (echoes[keyed[j] & position].tag == echoes[keyed[k] & position].tag)
-          twice[keyed[j] & position] = true;
+        if (echoes[suspects[j].second].tag == echoes[suspects[k].second].tag)
+          twice[suspects[j].second] = true;
     run = end;
   }
   std::size_t kept = 0;
-  for (std::size_t i = 0; i < echoes.size(); ++i)
+  for (std::size_t i = 0; i < n; ++i)
     if (!twice[i])
       echoes[kept++] = echoes[i];
   echoes.resize(kept);
