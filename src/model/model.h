@@ -16,9 +16,9 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
-#include <set>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -99,7 +99,7 @@ enum class file_kind { area_control, squish_cfg, areas_bbs, husky };
 struct defined_words {
   using entry = std::pair<std::size_t, std::string>;
   std::vector<entry> held;
-  std::set<std::string> added;
+  std::unordered_set<std::string> added;
 
   static entry entry_of(std::string w) {
     std::size_t h = std::hash<std::string>{}(w);

@@ -47,9 +47,10 @@ bool tag_defined(const std::string &tag) {
 
 // The base file word of a SQUISH.CFG line for the area: the closed path,
 // the whole tag and, for a *.MSG base, the closing separator.
-std::size_t squish_word_size(newarea a) {
-  close_path(a.path);
-  std::size_t n = a.path.size() + a.msgname.size();
+std::size_t squish_word_size(const newarea &a) {
+  path_text path = a.path;
+  close_path(path);
+  std::size_t n = path.size() + a.msgname.size();
   return iequals(a.tip, sqsh) ? n : n + 1;
 }
 
@@ -66,7 +67,7 @@ echo_plan plan_echoes(const echo_list &list, const std::vector<bool> &chosen,
     if (!chosen[i])
       continue;
     const listed_echo &e = list.echoes[i];
-    newarea a = base;
+    newarea &a = plan.areas.emplace_back(base);
     a.msgname = e.tag;
     a.areaname = e.tag;
     a.msginfo = printable(e.description);
@@ -78,9 +79,10 @@ echo_plan plan_echoes(const echo_list &list, const std::vector<bool> &chosen,
       plan.left_out.push_back(std::string(e.tag) +
                               " (too long for SQUISH.CFG)");
     else {
-      taken.insert(name);
-      plan.areas.push_back(a);
+      taken.insert(std::move(name));
+      continue;
     }
+    plan.areas.pop_back();
   }
   return plan;
 }
