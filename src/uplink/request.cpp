@@ -166,16 +166,16 @@ bool write_request(const std::vector<std::string> &tags) {
   }
   // A robot applies each message whole; a long list goes in several. They
   // are reported once the area is closed, when their names are on disk.
+  // Tags are left over only when a message was not stored.
   std::vector<stored_message> stored;
-  std::optional<not_stored> failure;
-  for (std::span<const std::string> rest(tags); !rest.empty();) {
+  not_stored failure;
+  std::span<const std::string> rest(tags);
+  while (!rest.empty()) {
     std::size_t n = std::min(rest.size(), request_tags);
-    not_stored why;
-    std::optional<stored_message> m = store_request(*mh, e, rest.first(n), why);
-    if (!m) {
-      failure = why;
+    std::optional<stored_message> m =
+        store_request(*mh, e, rest.first(n), failure);
+    if (!m)
       break;
-    }
     stored.push_back(std::move(*m));
     rest = rest.subspan(n);
   }
@@ -183,12 +183,12 @@ bool write_request(const std::vector<std::string> &tags) {
   MSGCLOSEAPI();
   for (const stored_message &m : stored)
     say_stored(m);
-  if (!failure)
+  if (rest.empty())
     return true;
-  if (!failure->because)
-    return give_up(failure->why);
-  errno = failure->error;
-  return give_up_because(failure->why);
+  if (!failure.because)
+    return give_up(failure.why);
+  errno = failure.error;
+  return give_up_because(failure.why);
 }
 
 } // namespace tollivan
