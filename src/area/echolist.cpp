@@ -101,11 +101,12 @@ void echo_list::drop_duplicates() {
   std::size_t n = echoes.size();
   std::vector<std::size_t> hashes;
   hashes.reserve(n);
-  std::vector<bool> seen(8 * n + 1, false), shared(8 * n + 1, false);
+  const std::size_t bits = 8 * n + 1;
+  std::vector<bool> seen(bits, false), shared(bits, false);
   for (const listed_echo &e : echoes) {
     std::size_t h = std::hash<std::string_view>{}(e.tag);
     hashes.push_back(h);
-    std::size_t bit = h % seen.size();
+    std::size_t bit = h % bits;
     if (seen[bit])
       shared[bit] = true;
     seen[bit] = true;
@@ -114,7 +115,7 @@ void echo_list::drop_duplicates() {
   // listings stand together, its first one first.
   std::vector<std::pair<std::size_t, std::size_t>> suspects;
   for (std::size_t i = 0; i < n; ++i)
-    if (shared[hashes[i] % shared.size()])
+    if (shared[hashes[i] % bits])
       suspects.emplace_back(hashes[i], i);
   std::sort(suspects.begin(), suspects.end());
   std::vector<bool> twice(n, false);
