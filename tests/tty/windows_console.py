@@ -39,6 +39,27 @@ class WindowsConsole(terminal.SampleCase):
                                         "tollivan.cfg"])
         self.assertModesRestored(pane)
 
+    def test_the_moving_keys_choose_in_the_pick_list(self):
+        self.write("LIST.NA", "".join("ECHO%d Echo %d\n" % (n, n)
+                                      for n in range(1, 6)))
+        pane = self.start(["-l", "LIST.NA", "AREAS.CTL"])
+        time.sleep(2)
+        self.type_slowly(pane, "x")
+        # Down three rows and up one: ECHO3; a page down: the last, ECHO5;
+        # a page up moves without choosing. (Wine's console in tmux does not
+        # turn tmux's Home and End into keys, so they are not typed here.)
+        for name in ("Down", "Down", "Down", "Up", "Space", "NPage", "Space",
+                     "PPage"):
+            pane.key(name)
+            time.sleep(0.3)
+        self.type_slowly(pane, "\r", *["\r"] * 7, "y", "1")
+        self.assertEqual(pane.status(), 1)
+        areas = self.read("AREAS.CTL")
+        self.assertEqual(areas.count(b"\nArea "), 2, areas)
+        self.assertIn(b"\nArea ECHO3\r\n", areas)
+        self.assertIn(b"\nArea ECHO5\r\n", areas)
+        self.assertModesRestored(pane)
+
     def test_ctrl_c_ends_with_130_and_writes_nothing(self):
         pane = self.start(["AREAS.CTL"])
         time.sleep(2)
