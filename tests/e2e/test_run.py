@@ -59,11 +59,10 @@ class Start(harness.Case):
                                    input=b"x", stdout=subprocess.PIPE,
                                    stderr=subprocess.PIPE)
                 bad = [a for a in args if a.startswith("-")][0]
-                self.assertEqual(p.returncode, 64)
-                self.assertEqual(p.stdout, b"")
-                self.assertEqual(p.stderr,
-                                 b"tollivan: unknown option '%s'\n"
-                                 b"Try 'tollivan --help'.\n" % bad.encode())
+                self.assertEqual((p.returncode, p.stdout, p.stderr),
+                                 (64, b"",
+                                  b"tollivan: unknown option '%s'\n"
+                                  b"Try 'tollivan --help'.\n" % bad.encode()))
                 self.assertEqual(self.files(), [])
 
     def test_double_dash_ends_the_options_and_a_lone_dash_is_a_file(self):
