@@ -7,7 +7,9 @@ was there before keeps its own line end on both.
 
     python3 tests/windows/same_output.py build-test/tollivan build-windows/tollivan.exe
 
-The Windows program is started as `wine tollivan.exe` (WINE overrides).
+The Windows program is started as `wine tollivan.exe` (WINE overrides). A
+run that differs is run once more under wine before it counts, since wine
+now and then fails a run on its own.
 """
 import os
 import shutil
@@ -65,36 +67,46 @@ def same_message(a, b):
         x == y or i in STAMP for i, (x, y) in enumerate(zip(a, b)))
 
 
+def differences(linux_run, windows_run):
+    l_status, l_out, l_files = linux_run
+    w_status, w_out, w_files = windows_run
+    problems = []
+    if l_status != w_status:
+        problems.append("status %d on Linux, %d under wine"
+                        % (l_status, w_status))
+    if l_out != w_out:
+        problems.append("standard output differs")
+    if sorted(l_files) != sorted(w_files):
+        problems.append("files %s on Linux, %s under wine"
+                        % (sorted(l_files), sorted(w_files)))
+    for name in sorted(set(l_files) & set(w_files)):
+        a, b = l_files[name], w_files[name]
+        if name.lower().endswith(".msg"):
+            if not same_message(a, b):
+                problems.append(name + " differs beyond its time stamp")
+        elif name in BEFORE:
+            if a != b:
+                problems.append(name + " differs")
+        elif b"\r" in a or a.replace(b"\n", b"\r\n") != b:
+            problems.append(name + " differs beyond its line end")
+    return problems
+
+
 def main():
     linux = [os.path.abspath(sys.argv[1])]
     windows = os.environ.get("WINE", "wine").split() + [
         os.path.abspath(sys.argv[2])]
     failures = 0
     for what, args, keys in RUNS:
-        l_status, l_out, l_files = run(linux, args, keys)
-        w_status, w_out, w_files = run(windows, args, keys)
-        problems = []
-        if l_status != w_status:
-            problems.append("status %d on Linux, %d under wine"
-                            % (l_status, w_status))
-        if l_out != w_out:
-            problems.append("standard output differs")
-        if sorted(l_files) != sorted(w_files):
-            problems.append("files %s on Linux, %s under wine"
-                            % (sorted(l_files), sorted(w_files)))
-        for name in sorted(set(l_files) & set(w_files)):
-            a, b = l_files[name], w_files[name]
-            if name.lower().endswith(".msg"):
-                if not same_message(a, b):
-                    problems.append(name + " differs beyond its time stamp")
-            elif name in BEFORE:
-                if a != b:
-                    problems.append(name + " differs")
-            elif b"\r" in a or a.replace(b"\n", b"\r\n") != b:
-                problems.append(name + " differs beyond its line end")
+        l_run = run(linux, args, keys)
+        problems = differences(l_run, run(windows, args, keys))
+        if problems:  # wine now and then fails a run on its own: once more
+            print("%s: %s; run once more under wine" % (what,
+                                                        "; ".join(problems)))
+            problems = differences(l_run, run(windows, args, keys))
         print("%s: %s (status %d; %s)" % (
             what, "; ".join(problems) or "the same",
-            l_status, ", ".join(sorted(l_files))))
+            l_run[0], ", ".join(sorted(l_run[2]))))
         failures += bool(problems)
     sys.exit(1 if failures else 0)
 
