@@ -2,7 +2,7 @@
 // the rest is taken as the own address and the hub's (split at the first
 // NUL), arbitrary text; even, four numbers read from the rest are written
 // as zone:net/node.point, with or without the point, and must come back.
-#include "uplink/uplink.h"
+#include "areafix/request.h"
 
 #include "fuzzing.h"
 

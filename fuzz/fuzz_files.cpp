@@ -8,8 +8,8 @@
 // the first line of content is the origin line when it holds a "!", only
 // ";" begins a comment, and a "$" with a blank after it still marks a
 // Squish area whose tag follows the path.
-#include "area/area.h"
-#include "area/known.h"
+#include "run/area.h"
+#include "run/files.h"
 #include "model/model.h"
 
 #include "fuzzing.h"

@@ -3,15 +3,15 @@
 // to each file for all of them, and one request at the uplink.
 #include "run/run.h"
 
-#include "area/area.h"
-#include "area/echolist.h"
-#include "area/husky.h"
-#include "area/known.h"
-#include "area/picklist.h"
-#include "area/rules.h"
+#include "run/area.h"
+#include "echolist/echolist.h"
+#include "husky/husky.h"
+#include "run/files.h"
+#include "dialogue/picklist.h"
+#include "model/rules.h"
 #include "console/console.h"
 #include "model/model.h"
-#include "uplink/uplink.h"
+#include "areafix/request.h"
 
 #include <algorithm>
 #include <string>

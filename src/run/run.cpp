@@ -1,12 +1,12 @@
 #include "run/run.h"
 
-#include "area/area.h"
+#include "run/area.h"
 #include "config/config.h"
 #include "console/console.h"
 #include "console/start.h"
 #include "model/model.h"
 #include "platform/platform.h"
-#include "uplink/uplink.h"
+#include "areafix/request.h"
 
 #include <cerrno>
 #include <cstring>

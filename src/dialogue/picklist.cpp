@@ -1,0 +1,255 @@
+// The pick list: the echoes of a list, 20 a screen, within the first 24 rows
+// so that a terminal of 24 rows shows all of it.
+//
+//   row 1      the heading: the file and its counts
+//   rows 3-22  one echo a row: '>' at the current one, the mark ('*'
+//              chosen, '=' defined already), the tag, the description
+//   row 23     the keys
+//   row 24     "Chosen: 12 of 1,234", or the mask being typed
+//
+// Every key redraws the rows into the screen model, which the renderer
+// compares with what the terminal shows: only what changed goes out.
+#include "dialogue/picklist.h"
+
+#include "console/console.h"
+#include "console/width.h"
+#include "model/model.h"
+#include "model/text.h"
+
+#include <algorithm>
+
+namespace tollivan {
+
+namespace {
+
+constexpr int first_row = 3;
+constexpr int shown_rows = 20;
+constexpr int keys_row = 23;
+constexpr int status_row = 24;
+constexpr int tag_col = 4;
+constexpr int last_col = 79; // column 80 stays empty: nothing wraps
+constexpr std::size_t longest_mask = 31;
+
+constexpr std::string_view keys_text =
+    " Space choose  a all  n none  /mask  Enter done  Esc quit  j/k PgUp/Dn "
+    "Home/End";
+
+// The longest start of `s` that takes at most `cells` cells, on a whole
+// character.
+std::string_view fit_cells(std::string_view s, int cells) {
+  std::size_t i = 0;
+  while (i < s.size()) {
+    std::size_t len = utf8_sequence_length(s.substr(i));
+    int width = 1;
+    if (len > 1) {
+      auto b = [&](std::size_t k) {
+        return static_cast<char32_t>(static_cast<unsigned char>(s[i + k]));
+      };
+      char32_t c =
+          len == 2   ? (b(0) & 0x1F) << 6 | (b(1) & 0x3F)
+          : len == 3 ? (b(0) & 0x0F) << 12 | (b(1) & 0x3F) << 6 | (b(2) & 0x3F)
+                     : (b(0) & 0x07) << 18 | (b(1) & 0x3F) << 12 |
+                           (b(2) & 0x3F) << 6 | (b(3) & 0x3F);
+      width = std::max(char_width(c), 0);
+    } else {
+      len = 1;
+    }
+    if (width > cells)
+      break;
+    cells -= width;
+    i += len;
+  }
+  return s.substr(0, i);
+}
+
+class pick_list {
+public:
+  pick_list(const echo_list &list, const std::vector<bool> &defined,
+            std::string_view name)
+      : list_(list), defined_(defined), name_(name),
+        chosen_(list.echoes.size(), false) {
+    std::size_t widest = 0;
+    for (const listed_echo &e : list.echoes)
+      widest = std::max(widest, e.tag.size());
+    desc_col_ =
+        tag_col + static_cast<int>(std::min<std::size_t>(widest, 30)) + 2;
+  }
+
+  // Runs the list until Enter (true) or Esc and q (false).
+  bool run() {
+    console_clear();
+    draw_heading();
+    console_write_at(1, keys_row, fit_cells(keys_text, last_col));
+    for (;;) {
+      draw_rows();
+      draw_status();
+      console_move(1, first_row + current_ - top_);
+      int key = console_nav_key();
+      switch (key) {
+      case nav_up:
+      case 'k':
+        go(current_ - 1);
+        break;
+      case nav_down:
+      case 'j':
+        go(current_ + 1);
+        break;
+      case nav_page_up:
+        go(current_ - shown_rows);
+        break;
+      case nav_page_down:
+        go(current_ + shown_rows);
+        break;
+      case nav_home:
+        go(0);
+        break;
+      case nav_end:
+        go(count() - 1);
+        break;
+      case ' ':
+        toggle();
+        go(current_ + 1);
+        break;
+      case 'a':
+      case 'A':
+        for (int i = 0; i < count(); ++i)
+          set(i, true);
+        break;
+      case 'n':
+      case 'N':
+        std::fill(chosen_.begin(), chosen_.end(), false);
+        break;
+      case '/':
+        choose_mask();
+        break;
+      case 13:
+        return true;
+      case nav_escape:
+      case 'q':
+      case 'Q':
+        return false;
+      default:
+        break;
+      }
+    }
+  }
+
+  const std::vector<bool> &chosen() const { return chosen_; }
+
+private:
+  int count() const { return static_cast<int>(list_.echoes.size()); }
+
+  std::size_t at(int i) const { return static_cast<std::size_t>(i); }
+
+  void set(int i, bool on) {
+    if (!defined_[at(i)])
+      chosen_[at(i)] = on;
+  }
+
+  void toggle() { set(current_, !chosen_[at(current_)]); }
+
+  // Moves to echo i, kept within the list; the rows scroll as little as
+  // they must to show it.
+  void go(int i) {
+    current_ = std::clamp(i, 0, count() - 1);
+    if (current_ < top_)
+      top_ = current_;
+    if (current_ >= top_ + shown_rows)
+      top_ = current_ - shown_rows + 1;
+  }
+
+  void draw_heading() {
+    std::size_t defined = static_cast<std::size_t>(
+        std::count(defined_.begin(), defined_.end(), true));
+    std::string h = " " + name_ + ": " + grouped(list_.echoes.size()) +
+                    (list_.echoes.size() == 1 ? " echo" : " echoes");
+    if (defined > 0)
+      h += ", " + grouped(defined) + " defined already (=)";
+    console_write_at(1, 1, fit_cells(h, last_col));
+  }
+
+  void draw_rows() {
+    for (int r = 0; r < shown_rows; ++r) {
+      int i = top_ + r;
+      console_clear_from(1, first_row + r);
+      if (i >= count())
+        continue;
+      const listed_echo &e = list_.echoes[at(i)];
+      std::string line = i == current_ ? ">" : " ";
+      line += defined_[at(i)] ? '=' : chosen_[at(i)] ? '*' : ' ';
+      line += ' ';
+      line += e.tag;
+      line.resize(static_cast<std::size_t>(desc_col_ - 1), ' ');
+      line += printable(e.description);
+      console_write(fit_cells(line, last_col));
+    }
+  }
+
+  void draw_status() {
+    std::size_t n = static_cast<std::size_t>(
+        std::count(chosen_.begin(), chosen_.end(), true));
+    console_clear_from(1, status_row);
+    console_write(" Chosen: " + grouped(n) + " of " +
+                  grouped(list_.echoes.size()));
+  }
+
+  // '/': a tag mask typed on the status row; Enter chooses every echo it
+  // matches that is not defined yet.
+  void choose_mask() {
+    console_clear_from(1, status_row);
+    console_write(" Tag mask (* and ?): ");
+    std::string mask = console_line(longest_mask);
+    std::vector<bool> matched = choose_by_masks(mask, list_, defined_);
+    if (mask.find_first_not_of(' ') == std::string::npos)
+      return;
+    for (int i = 0; i < count(); ++i)
+      if (matched[at(i)])
+        chosen_[at(i)] = true;
+  }
+
+  const echo_list &list_;
+  const std::vector<bool> &defined_;
+  std::string name_;
+  std::vector<bool> chosen_;
+  int current_ = 0, top_ = 0;
+  int desc_col_ = tag_col;
+};
+
+} // namespace
+
+std::string grouped(std::size_t n) {
+  std::string digits = std::to_string(n);
+  std::string out;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0)
+      out += ',';
+    out += digits[i];
+  }
+  return out;
+}
+
+std::vector<bool> choose_by_masks(std::string_view line, const echo_list &list,
+                                  const std::vector<bool> &defined) {
+  std::vector<std::string_view> masks = words(line);
+  std::vector<bool> chosen(list.echoes.size(), false);
+  for (std::size_t i = 0; i < chosen.size(); ++i) {
+    if (defined[i])
+      continue;
+    chosen[i] =
+        masks.empty() || std::any_of(masks.begin(), masks.end(), [&](auto m) {
+          return tag_matches(m, list.echoes[i].tag);
+        });
+  }
+  return chosen;
+}
+
+std::optional<std::vector<bool>> pick_echoes(const echo_list &list,
+                                             const std::vector<bool> &defined,
+                                             std::string_view shown_name) {
+  pick_list p(list, defined, shown_name);
+  if (!p.run())
+    return std::nullopt;
+  return p.chosen();
+}
+
+} // namespace tollivan

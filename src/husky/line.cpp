@@ -1,0 +1,196 @@
+// The line that announces a new area to a Husky tosser: an EchoArea or a
+// LocalArea line, appended to the file of the configuration's last area
+// line. Every word of it is one fidoconfig takes; what it would refuse is
+// left out with a note, and where no correct line can be written none is.
+#include "run/append.h"
+#include "run/area.h"
+#include "husky/husky.h"
+#include "run/files.h"
+
+#include "console/console.h"
+#include "model/model.h"
+#include "platform/platform.h"
+
+#include <algorithm>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tollivan {
+
+namespace {
+
+bool blank(char c) { return c == ' ' || c == '\t'; }
+
+// The description as fidoconfig reads it back between double quotes: it has
+// no escape for a quote, runs a backquoted command and expands a bracketed
+// variable even there, and takes a comment character with blanks on both
+// sides for the start of a comment, so those are written otherwise.
+std::string quoted(std::string_view text, char comment) {
+  std::string out = "\"";
+  for (char c : text) {
+    if (out.back() == comment && blank(c) && out.size() > 2 &&
+        blank(out[out.size() - 2]))
+      continue;
+    switch (c) {
+    case '"':
+    case '`':
+      c = '\'';
+      break;
+    case '[':
+      c = '(';
+      break;
+    case ']':
+      c = ')';
+      break;
+    default:
+      break;
+    }
+    out += c;
+  }
+  return out + "\"";
+}
+
+// The keep rule `option` with the number `value`, none for an empty value.
+// fidoconfig reads a number with a leading 0 as octal and refuses one with
+// anything but digits, so the zeros are left out, and such a value with them.
+void keep_rule(std::string_view option, std::string_view value,
+               std::string &line, std::vector<std::string> &notes) {
+  if (value.empty())
+    return;
+  if (value.find_first_not_of("0123456789") != std::string_view::npos) {
+    notes.push_back(std::string(option) + " " + std::string(value) +
+                    " is not a number Husky can read; it is left out");
+    return;
+  }
+  std::size_t digits = std::min(value.find_first_not_of('0'), value.size() - 1);
+  line += " " + std::string(option) + " " + std::string(value.substr(digits));
+}
+
+bool listed(const std::vector<std::string> &list, std::string_view address) {
+  return std::find(list.begin(), list.end(), husky_address(address)) !=
+         list.end();
+}
+
+} // namespace
+
+husky_entry husky_line(const area_def &a, const known_file &config) {
+  const newarea &area = a.values;
+  const fidonet *entry = a.entry;
+  husky_entry out;
+  const husky_facts &h = config.husky;
+  std::string name = upper(config.name);
+  out.notes = h.unfollowed;
+  // Areas that cannot be seen may define the tag already.
+  if (!h.unfollowed.empty()) {
+    out.notes.push_back("no line is added to " + name +
+                        " while an include is not followed");
+    return out;
+  }
+  if (config.tags.contains(upper(area.msgname)))
+    return out;
+  // fidoconfig takes a word that is the comment character for a comment,
+  // and takes the quotes off a word that starts and ends with one.
+  auto quoted_word = [](std::string_view w) {
+    return w.size() >= 2 && w.front() == '"' && w.back() == '"';
+  };
+  std::string_view tag = area.msgname.view();
+  if (tag == std::string_view(&h.comment, 1) || quoted_word(tag)) {
+    out.notes.push_back(std::string(tag) +
+                        " is not a tag Husky can read; no line is added to " +
+                        name);
+    return out;
+  }
+
+  // The base: the closed path and the whole tag, a *.MSG folder closed too.
+  // Before the confirmation the path may not be closed yet.
+  path_text path = area.path;
+  close_path(path);
+  bool squish = iequals(area.tip, sqsh);
+  std::string base = path.str() + area.msgname.str();
+  if (!squish)
+    base += path.back();
+  if (base.find_first_of(path_separators()) == std::string::npos ||
+      base.find_first_of("`[] \t") != std::string::npos || quoted_word(base)) {
+    out.notes.push_back(base +
+                        " is not a path Husky can read; no line is "
+                        "added to " +
+                        name);
+    return out;
+  }
+
+  bool echo = has(area.bast, '1');
+  std::string l = echo ? "\nEchoArea " : "\nLocalArea ";
+  l += area.msgname.str() + " " + base;
+  l += squish ? " -b Squish" : " -b Msg";
+  if (echo && entry && !entry->node.empty()) {
+    if (listed(h.addresses, entry->node))
+      l += " -a " + entry->node.str();
+    else
+      out.notes.push_back(entry->node.str() + " is not an address in " + name +
+                          "; the area takes the main address");
+  }
+  bool days = has(area.other, '8');
+  keep_rule(days ? "-p" : "-$m",
+            days ? a.details.days.view() : area.renum_max.view(), l, out.notes);
+  if (!area.msginfo.empty())
+    l += " -d " + quoted(area.msginfo, h.comment);
+  if (echo && entry && !entry->hub.empty()) {
+    if (listed(h.links, entry->hub))
+      l += " " + entry->hub.str();
+    else
+      out.notes.push_back(entry->hub.str() + " is not a link in " + name +
+                          "; the area gets no link");
+  }
+  out.line = l + "\n";
+  return out;
+}
+
+const known_file *husky_config() {
+  for (const known_file &f : known)
+    if (f.kind == file_kind::husky)
+      return &f;
+  return nullptr;
+}
+
+namespace {
+
+// Appends the lines of the areas that Husky can take in one append, to the
+// file that holds the configuration's areas; with `counted` (an echo list)
+// the progress line counts them.
+void append_husky_lines(const std::string &config,
+                        std::span<const area_def> areas, bool counted) {
+  known_file &f = known_as(config, file_kind::husky);
+  if (!announced(f.husky.target.empty() ? config : f.husky.target))
+    return;
+  std::string lines;
+  std::vector<std::string> tags;
+  for (const area_def &a : areas) {
+    husky_entry e = husky_line(a, f);
+    if (e.line.empty())
+      continue;
+    lines += e.line;
+    tags.push_back(a.values.msgname.str());
+  }
+  if (tags.empty())
+    return;
+  std::string count = areas_count(tags.size());
+  if (append_to_file(f.husky.target, lines, f.husky.target_crlf,
+                     counted ? "text of " + count : "line",
+                     counted ? count : "input"))
+    f.tags.added.insert(tags.begin(), tags.end());
+}
+
+} // namespace
+
+void write_husky(const std::string &config) {
+  area_def a = current_area();
+  append_husky_lines(config, {&a, 1}, false);
+}
+
+void write_huskies(const std::string &config, std::span<const area_def> areas) {
+  append_husky_lines(config, areas, true);
+}
+
+} // namespace tollivan
