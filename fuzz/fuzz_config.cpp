@@ -7,6 +7,7 @@
 #include "config/config.h"
 #include "console/script.h"
 #include "model/model.h"
+#include "run/run.h"
 
 #include "fuzzing.h"
 

@@ -8,9 +8,9 @@
 // the first line of content is the origin line when it holds a "!", only
 // ";" begins a comment, and a "$" with a blank after it still marks a
 // Squish area whose tag follows the path.
-#include "run/area.h"
-#include "run/files.h"
 #include "model/model.h"
+#include "platform/platform.h"
+#include "run/files.h"
 
 #include "fuzzing.h"
 

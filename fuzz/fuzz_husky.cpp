@@ -3,10 +3,9 @@
 // include itself and `more`, a copy of the same bytes. Whatever they hold,
 // the reader must come back, and a line built for the area must be one line
 // in which fidoconfig finds no comment, no command and no variable.
-#include "run/area.h"
 #include "husky/husky.h"
-#include "run/files.h"
 #include "model/model.h"
+#include "run/files.h"
 
 #include "fuzzing.h"
 

@@ -1,13 +1,18 @@
-// The uplink request: the AreaFix message for a new echo, stored in the
-// netmail area, from the area's address entry to that entry's hub.
+// The AreaFix request: the netmail message that asks the uplink's robot to
+// link echoes, from an address entry to that entry's hub, To: the entry's
+// robot name, with its password as subject, one echo tag a line and the
+// tear line, stored as a new message in the netmail folder.
 #pragma once
 
 #include "model/model.h"
 #include "msgbase/msgapi.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <ctime>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tollivan {
@@ -17,24 +22,42 @@ namespace tollivan {
 extern std::tm (*message_clock)();
 
 // Sets the header's origin from the own address text and its destination
-// from the hub's; a text without a point first gains ".0", in place.
+// from the hub's; a text without a point first gains ".0", in place (a
+// second request then finds it so and reads the same).
 void split_address(XMSG *pmsg, text<node_s> &naddress, text<hub_s> &haddress);
 
 // Stamps the date and time of writing and ORs in the attribute bits: Local,
 // Private, and Crash, Hold, Kill/Sent for the flags C, H, K (in either
-// case) of the area's address entry.
-void set_message_time(XMSG *pMsg);
+// case) of the address entry `entry`.
+void set_message_time(XMSG *pMsg, const fidonet &entry);
 
 // The most echoes one request asks for; more go in further messages.
 inline constexpr std::size_t request_tags = 200;
 
-// Stores the request for the area just defined; true when it is stored.
-// A failure is reported, and the run is to end with the status of a failed
-// write.
-bool write_netmail_message();
-// The same for every echo of `tags`, one tag a line, in messages of at most
-// request_tags tags; true when every message is stored. The first message
-// that fails ends the request.
-bool write_request(const std::vector<std::string> &tags);
+// True when the entry gives everything a request needs (its own and its
+// hub's address, a To: name and a password) and there is a netmail folder.
+bool request_possible(const fidonet *entry, std::string_view netpath);
+
+// A message stored: its number, and the temporary file it may have left
+// behind ("NAME: reason"; empty when none).
+struct stored_request {
+  std::uint32_t number;
+  std::string left;
+};
+
+// What storing a request came to: the messages stored, in order, and when
+// one failed (which ends the request), the text that says why, from its
+// first line break to its last.
+struct request_outcome {
+  std::vector<stored_request> stored;
+  std::string failure;
+};
+
+// Stores the request for every echo of `tags`, one tag a line, in messages
+// of at most request_tags tags, from `entry` (request_possible must hold)
+// in the netmail folder `netpath`. The first message that fails ends the
+// request. The names of the messages stored are on disk when it returns.
+request_outcome store_request(fidonet &entry, std::string_view netpath,
+                              std::span<const std::string> tags);
 
 } // namespace tollivan

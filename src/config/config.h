@@ -1,5 +1,7 @@
-// Configuration: the file TOLLIVAN.CFG, its writer, loader and the setup
-// dialogue that creates it.
+// TOLLIVAN.CFG, the program's own configuration: its reader and its writer.
+// A text file of keyword lines: value lines (AreaPath, NetPath, Type,
+// Access, Keys, Messages, Attribute, Other) and one address line per entry
+// (Address, Aka01 to Aka12).
 #pragma once
 
 #include <string>
@@ -10,31 +12,37 @@ namespace tollivan {
 // The file's name as created; an existing one is found in any letter case.
 inline constexpr const char *config_name = "tollivan.cfg";
 
+// What reading the configuration came to.
+enum class config_state {
+  loaded,   // `base`, `fido` and `total_aka` hold what it says
+  missing,  // there is no such file
+  unusable, // it is there but cannot be used: `why` says why
+};
+struct config_read {
+  config_state state = config_state::missing;
+  std::string why;   // "Can't read TOLLIVAN.CFG: ...", "TOLLIVAN.CFG line 3..."
+  bool keys = false; // a Keys line was read
+};
+
+// Reads the configuration file line by line, each line into `base`, `fido`
+// and `total_aka` as soon as it is read, leaving what the file does not
+// hold (a Keys line, say) as it was.
+config_read load_config_file();
+
 // The whole file's lines as write_config_data puts them out, from `setup`
 // and fido[0..count], each ended by a bare line feed.
 std::string config_text(int count);
 // Writes the configuration file from `setup` and fido[0..count], first
 // closing both paths with their separator; in the line end of the file it
-// replaces, the system's own for a new one.
-void write_config_data(int count);
-// Ends the program with status 2 and the reason, before setup asks
-// anything, when the configuration file could not be written: a link that
-// cannot be read or is not to be followed, an old file that cannot be looked
-// at or is not a regular file, a folder that takes no new file.
-void check_config_target();
-// The setup dialogue, which offers what an existing file holds; writes the
-// file and ends the program.
-[[noreturn]] void get_config_data();
-// Reads the configuration file line by line, each line into `base`, `fido`
-// and `total_aka`, or offers to create a missing file; ends
-// the run with status 2 on a file that exists but cannot be read or is not
-// a regular file.
-void read_config_file();
-// Reads an existing configuration file as read_config_file does, leaving
-// what it does not hold (a Keys line, say) as it was; false when there is
-// none.
-bool load_config_file();
-// Interprets one configuration line.
-void search_for_keywords(std::string_view line);
+// replaces, the system's own for a new one. The file is replaced whole:
+// the new text goes to a file beside the old one that nobody sees, renamed
+// over it only once every byte is on disk. Gives why it was not written,
+// or an empty text.
+std::string write_config_data(int count);
+// Why the configuration file could not be written, found before anything
+// is asked: a link that cannot be read or is not to be followed, an old
+// file that cannot be looked at or is not a regular file, a folder that
+// takes no new file. Empty when nothing stands in the way.
+std::string config_target_problem();
 
 } // namespace tollivan

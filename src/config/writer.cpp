@@ -8,12 +8,9 @@
 // end; a replaced one keeps the line end it had.
 #include "config/config.h"
 
-#include "console/console.h"
 #include "model/model.h"
 #include "platform/platform.h"
 
-#include <cerrno>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -74,20 +71,22 @@ struct config_target {
 // for a file that is not there.
 std::string find_target(const std::string &name, config_target &t) {
   bool refused = false;
-  std::optional<std::string> target = final_target(name, refused);
+  result<std::string> target = final_target(name, refused);
   if (refused)
     return "TOLLIVAN.CFG is a link Tollivan will not follow here";
   if (!target)
-    return std::strerror(errno);
+    return target.error().text();
   t.file = *target;
-  switch (kind_of(t.file, &t.mode)) {
+  path_info there = look_at(t.file);
+  t.mode = there.mode;
+  switch (there.kind) {
   case path_kind::none:
-    if (errno != ENOENT)
-      return std::strerror(errno);
+    if (!there.why.is(sys_error::missing))
+      return there.why.text();
     t.mode = 0600;
     break;
   case path_kind::directory:
-    return std::strerror(EISDIR);
+    return failure::of(sys_error::is_folder).text();
   case path_kind::other:
     return "not a regular file";
   case path_kind::regular:
@@ -97,9 +96,7 @@ std::string find_target(const std::string &name, config_target &t) {
   }
   std::size_t cut = leaf_start(t.file);
   std::string folder = cut == 0 ? "." : t.file.substr(0, cut);
-  if (!may_write(folder))
-    return std::strerror(errno);
-  return {};
+  return check_writable(folder).text();
 }
 
 // Puts text in place of the configuration `name`, keeping the old file's
@@ -110,25 +107,21 @@ std::string replace_file(const std::string &name, const std::string &text) {
   if (std::string problem = find_target(name, t); !problem.empty())
     return problem;
   unseen_file f;
-  if (f.create(t.file.substr(0, leaf_start(t.file)), t.mode) &&
-      (!t.replaces || f.own_like(t.file)) && f.write(text) && f.replace(t.file))
-    return {};
-  return std::strerror(errno);
-}
-
-// Ends setup with the reason the configuration cannot be written.
-[[noreturn]] void cannot_create(const std::string &why) {
-  console_write("Can't create TOLLIVAN.CFG file\n");
-  console_write(why);
-  console_write("\n");
-  console_exit(2);
+  failure why = f.create(t.file.substr(0, leaf_start(t.file)), t.mode);
+  if (!why && t.replaces)
+    why = f.own_like(t.file);
+  if (!why)
+    why = f.write(text);
+  if (!why)
+    why = f.replace(t.file);
+  return why.text();
 }
 
 // The line end of the file `name`: CR LF when its first line ends so, the
 // system's own when it has no line end or cannot be read.
 bool crlf_of(const std::string &name) {
   text_reader r;
-  if (!r.open(name) || !r.regular())
+  if (r.open(name) || !r.regular())
     return native_crlf;
   char last = '\0';
   for (std::string_view piece; r.next_piece(piece);) {
@@ -169,30 +162,22 @@ std::string config_text(int count) {
   return out;
 }
 
-void write_config_data(int count) {
+std::string write_config_data(int count) {
   if (!setup.path.empty())
     close_path(setup.path);
   if (!setup.netpath.empty())
     close_path(setup.netpath);
-  std::optional<std::string> name = find_name(config_name);
-  std::string failure = std::strerror(errno);
-  if (name) {
-    std::string text = config_text(count);
-    failure = replace_file(*name, crlf_of(*name) ? with_crlf(text) : text);
-  }
-  if (!failure.empty())
-    cannot_create(failure);
+  result<std::string> name = find_name(config_name);
+  if (!name)
+    return name.error().text();
+  std::string text = config_text(count);
+  return replace_file(*name, crlf_of(*name) ? with_crlf(text) : text);
 }
 
-void check_config_target() {
-  std::optional<std::string> name = find_name(config_name);
+std::string config_target_problem() {
+  result<std::string> name = find_name(config_name);
   config_target t;
-  std::string failure = name ? find_target(*name, t) : std::strerror(errno);
-  if (failure.empty())
-    return;
-  console_clear();
-  console_write("\n\n");
-  cannot_create(failure);
+  return name ? find_target(*name, t) : name.error().text();
 }
 
 } // namespace tollivan

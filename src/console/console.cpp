@@ -106,8 +106,7 @@ int sequence_key(int final, int param) {
 int read_sequence(int introducer) {
   if (introducer == 'O')
     return sequence_key(raw_byte(-1), 0);
-  int param = 0;
-  bool first = true; // still in the first parameter
+  std::string params; // kept only as far as the first parameter needs
   for (bool start = true;; start = false) {
     int b = raw_byte(-1);
     if (b < 0)
@@ -117,16 +116,15 @@ int read_sequence(int introducer) {
       return 0;
     }
     if (b >= 0x40 && b <= 0x7E)
-      return sequence_key(b, param);
-    if (b >= '0' && b <= '9' && first)
-      param = std::min(param * 10 + (b - '0'), 1000);
-    else
-      first = false;
+      return sequence_key(b,
+                          static_cast<int>(read_number(params, 0, 1000).value));
+    if (params.size() < 8)
+      params += static_cast<char>(b);
   }
 }
 
-// The next key: CR, LF and CR LF are one Enter (13). On a terminal Ctrl-L
-// has the whole screen drawn again while the question waits on, and the
+// The next key: CR, LF and CR LF are one Enter (key_enter). On a terminal
+// Ctrl-L has the whole screen drawn again while the question waits on, and the
 // escape sequences of arrow and function keys are dropped; with `nav` the
 // keys that move through a list and a lone Esc come as a nav_key instead.
 int next_key(bool nav) {
@@ -163,7 +161,7 @@ int next_key(bool nav) {
       if (nav)
         return nav_escape;
     }
-    return b == '\n' || b == '\r' ? 13 : b;
+    return b == '\n' || b == '\r' ? key_enter : b;
   }
 }
 
@@ -356,9 +354,9 @@ bool console_on_terminal() { return console_now().keys->terminal(); }
 
 int console_single_key(bool enter_answers) {
   int key = next_key(false);
-  while (key == 13 && !enter_answers)
+  while (key == key_enter && !enter_answers)
     key = next_key(false);
-  if (key != 13) {
+  if (key != key_enter) {
     console_put(echo_form(key));
     console_now().owed_line_end = true;
   }
@@ -372,7 +370,7 @@ namespace {
 std::string line_from(std::size_t n, int key, bool &cut) {
   answer a{n ? n - 1 : 0, console_col(), console_row(), scr().scrolls()};
   bool editing = console_now().keys->terminal();
-  for (; key != 13; key = next_key(false)) {
+  for (; key != key_enter; key = next_key(false)) {
     if (key == '\t')
       key = ' ';
     if (editing && edit(a, key))
@@ -404,7 +402,7 @@ std::optional<std::string> console_line_over(std::size_t n,
   int cells = (console_row() - row) * screen::cols + console_col() - col;
   int key = next_key(false);
   console_move(col, row);
-  if (key == 13) {
+  if (key == key_enter) {
     console_write(offered); // now an answer, for a transcript too
     console_write("\n");
     return std::nullopt;
@@ -454,12 +452,6 @@ void console_exit(int status) {
   c.out->leave(*c.scr);
   c.on_exit(status);
   exit_program(status); // on_exit does not return; should it, we end here
-}
-
-void trim(std::string &s) {
-  s.erase(0, std::min(s.find_first_not_of(' '), s.size()));
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\n'))
-    s.pop_back();
 }
 
 } // namespace tollivan

@@ -55,7 +55,10 @@ void console_show_at(int col, int row, std::string_view s);
 // a plain output, which keeps everything it was sent, gets nothing.
 void console_redraw_at(int col, int row, std::string_view s);
 
-// One key without echo; CR or LF (a CR LF pair once) give 13.
+// What the keys give for Enter: CR or LF, a CR LF pair once.
+inline constexpr int key_enter = 13;
+
+// One key without echo; Enter gives key_enter.
 // On a terminal, Ctrl-L at any question draws the whole screen again.
 int console_key();
 // A question answered by one key, echoed: one line end (CR, LF or CR LF)
@@ -113,13 +116,5 @@ void console_select_mode(int mode);
 
 // Ends the program with the given status, restoring the terminal.
 [[noreturn]] void console_exit(int status);
-
-// Removes leading blanks, then trailing blanks and line feeds, in place.
-void trim(std::string &s);
-template <std::size_t N> void trim(text<N> &t) {
-  std::string s = t.str();
-  trim(s);
-  t = s;
-}
 
 } // namespace tollivan

@@ -14,14 +14,6 @@ const std::string blank = " ";
 // Room for a character and a few combining marks; marks past it are dropped.
 constexpr std::size_t cell_bytes = 32;
 
-char32_t decode(std::string_view seq) {
-  static constexpr unsigned char lead_bits[] = {0, 0, 0x1F, 0x0F, 0x07};
-  char32_t c = static_cast<unsigned char>(seq[0]) & lead_bits[seq.size()];
-  for (std::size_t i = 1; i < seq.size(); ++i)
-    c = (c << 6) | (static_cast<unsigned char>(seq[i]) & 0x3F);
-  return c;
-}
-
 } // namespace
 
 screen::screen() : cells_(static_cast<std::size_t>(cols * rows), blank) {}
@@ -50,7 +42,7 @@ void screen::write(std::string_view s) {
       n = 1;
     } else if (n == 1) {
       put(s.substr(i, 1), 1);
-    } else if (int w = char_width(decode(s.substr(i, n))); w > 0) {
+    } else if (int w = char_width(decode_utf8(s.substr(i, n))); w > 0) {
       put(s.substr(i, n), w);
     } else if (w == 0) {
       join(s.substr(i, n));

@@ -7,6 +7,8 @@
 // every code point.
 #include "console/width.h"
 
+#include "model/text.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -33,6 +35,37 @@ int char_width(char32_t c) {
     return 1;
   --it;
   return c <= it->last ? it->cells : 1;
+}
+
+} // namespace tollivan
+
+namespace tollivan {
+
+char32_t decode_utf8(std::string_view seq) {
+  static constexpr unsigned char lead_bits[] = {0, 0, 0x1F, 0x0F, 0x07};
+  char32_t c = static_cast<unsigned char>(seq[0]) & lead_bits[seq.size()];
+  for (std::size_t i = 1; i < seq.size(); ++i)
+    c = (c << 6) | (static_cast<unsigned char>(seq[i]) & 0x3F);
+  return c;
+}
+
+std::string_view fit_cells(std::string_view s, int cells) {
+  std::size_t i = 0;
+  while (i < s.size()) {
+    std::size_t len = utf8_sequence_length(s.substr(i));
+    int width = 1; // an ASCII byte, a byte that is no UTF-8, a '?'
+    if (len > 1) {
+      int w = char_width(decode_utf8(s.substr(i, len)));
+      width = w == 0 ? 0 : w == 2 ? 2 : 1;
+    } else {
+      len = 1;
+    }
+    if (width > cells)
+      break;
+    cells -= width;
+    i += len;
+  }
+  return s.substr(0, i);
 }
 
 } // namespace tollivan

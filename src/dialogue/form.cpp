@@ -7,14 +7,12 @@
 // Options row. Once a field is answered the next prompt starts at column 1
 // of the row below whatever its answer left on screen. Typed answers of the
 // defaulted fields pass through `tempp`; the values in force live in `base`.
-#include "run/area.h"
-#include "husky/husky.h"
-#include "run/files.h"
-#include "model/rules.h"
+#include "dialogue/form.h"
 
 #include "console/console.h"
-#include "model/model.h"
 #include "dialogue/panels.h"
+#include "model/model.h"
+#include "model/rules.h"
 
 #include <algorithm>
 #include <array>
@@ -33,7 +31,7 @@ namespace tollivan {
 // the configuration waits for its answer, and cleared after it; the cursor
 // stays where it is. The hint's two line feeds move the cursor only: on a
 // screen where the hint row is one of the last two they scroll it.
-void dd() {
+void show_default_hint() {
   int col = console_col(), row = console_row();
   console_show_at(x1, y1,
                   " Press RETURN to use the default value given "
@@ -41,7 +39,7 @@ void dd() {
   console_move(col, row);
 }
 
-void cd() {
+void clear_default_hint() {
   int col = console_col(), row = console_row();
   console_clear_from(x1, y1);
   console_move(col, row);
@@ -83,7 +81,7 @@ std::string line_offering(std::size_t width, const std::string &offer,
   int col = console_col(), row = console_row();
   long scrolls = console_scrolls();
   if (!offer.empty())
-    dd();
+    show_default_hint();
   std::string typed = console_line(width, cut);
   if (typed.empty() && !offer.empty()) {
     console_write_at(col, row - static_cast<int>(console_scrolls() - scrolls),
@@ -92,7 +90,7 @@ std::string line_offering(std::size_t width, const std::string &offer,
     typed = offer;
   }
   if (!offer.empty())
-    cd();
+    clear_default_hint();
   return typed;
 }
 
@@ -190,7 +188,7 @@ void show_word(std::string_view word) {
 template <std::size_t N, std::size_t M>
 void ask_defaulted(std::string_view label, std::size_t width, text<N> &typed,
                    text<M> &value, const answer_check &check = {}) {
-  dd();
+  show_default_hint();
   prompt(label);
   typed = ask_in_place(x, y, width, "", [&](const std::string &a, bool cut) {
     if (!a.empty())
@@ -201,7 +199,7 @@ void ask_defaulted(std::string_view label, std::size_t width, text<N> &typed,
   if (!typed.empty())
     value = typed;
   note_answer(value);
-  cd();
+  clear_default_hint();
 }
 
 refusal plain_answer(const std::string &a, bool) {
@@ -212,29 +210,15 @@ refusal number_answer(const std::string &a, bool) {
   return all_digits(a) ? taken : refusal(number_refusal);
 }
 
-// True when the run extends SQUISH.CFG.
-bool extends_squish_cfg() {
-  return std::any_of(known.begin(), known.end(), [](const known_file &f) {
-    return f.kind == file_kind::squish_cfg;
-  });
-}
-
-// The base file name word of the EchoArea line the path gives: the closed
-// path and the whole tag, and for a *.MSG base its closing separator.
-std::size_t squish_word_length(std::string_view path) {
-  path_text closed = path;
-  close_path(closed);
-  return closed.size() + base.msgname.size() + (squish_base(base) ? 0 : 1);
-}
-
-refusal path_answer(const std::string &a, bool cut) {
+// A path answer, checked as every answer of its word is and then by the
+// files the run extends.
+refusal path_answer(const std::string &a, bool cut, const form_checks &c) {
   if (cut)
     return too_long(path_s - 1);
   if (!plain_word(a))
     return refusal(word_refusal);
-  if (extends_squish_cfg() && squish_word_length(a) > squish_word_max)
-    return refusal("Path and echo tag together are too long for SQUISH.CFG "
-                   "(63 characters at most)");
+  if (c.path)
+    return c.path(a);
   return taken;
 }
 
@@ -280,14 +264,14 @@ void ask_tag_and_name(int type_row) {
   // whose words shift: an empty tag is asked again in place, silently.
   std::string tag = ask_in_place(
       x, y, mname_s, offered.tag, [](const std::string &a, bool cut) {
-        std::string_view t = trim_blanks(a);
+        std::string_view t = trim(a);
         if (cut)
           return too_long(tag_max);
         if (t.empty())
           return silently;
         return valid_tag(t) ? taken : refusal(tag_refusal);
       });
-  base.msgname = trim_blanks(tag);
+  base.msgname = trim(tag);
   show_trimmed(tag, base.msgname);
   note_answer(base.msgname);
   given.tag = base.msgname.str();
@@ -300,12 +284,12 @@ void ask_tag_and_name(int type_row) {
   console_move(x, y);
   std::string typed =
       ask_in_place(x, y, name_s, offered.name, [](const std::string &a, bool) {
-        std::string_view t = trim_blanks(a);
+        std::string_view t = trim(a);
         return t.empty() || valid_tag(t) ? taken : refusal(name_refusal);
       });
   if (follows)
     console_clear_lines(38, y - 2, name_hint);
-  std::string name(trim_blanks(typed));
+  std::string name(trim(typed));
   given.name = name;
   if (name.empty()) {
     base.areaname = base.msgname;
@@ -320,7 +304,7 @@ void ask_tag_and_name(int type_row) {
 }
 
 void ask_attribute() {
-  dd();
+  show_default_hint();
   prompt(" Attribute for Area   : ");
   console_show_lines(panel_col, y - 6, attribute_panel);
   console_move(x, y);
@@ -342,12 +326,12 @@ void ask_attribute() {
   }
   if (!shown)
     console_move(1, y + 1);
-  cd();
+  clear_default_hint();
 }
 
 // The hint stays up: it is cleared after the Extra Options.
 void ask_format() {
-  dd();
+  show_default_hint();
   int row = console_row();
   auto accepted = [] {
     return tempp.tip.empty() || has(tempp.tip, '1') || has(tempp.tip, '2');
@@ -381,8 +365,8 @@ void ask_barricade(int r) {
   // A barricade line without its file is refused by the compiler.
   tempp.bar = ask_in_place(
       37, r + 2, bar_s, offered.bar, [](const std::string &a, bool) {
-        return trim_blanks(a).empty() ? refusal("A barricade needs a file name")
-                                      : taken;
+        return trim(a).empty() ? refusal("A barricade needs a file name")
+                               : taken;
       });
   given.bar = tempp.bar.str();
   console_clear_from(followup_col, r + 4);
@@ -477,7 +461,7 @@ void ask_days(int r) {
 // stands now.
 int ask_options(int format_row) {
   console_move(1, format_row + 1);
-  dd();
+  show_default_hint();
   prompt(" Extra Options        : ");
   console_show_lines(panel_col, y - 9, options_panel);
   console_move(x, y);
@@ -487,7 +471,7 @@ int ask_options(int format_row) {
     show_default(base.other);
   else
     base.other = tempp.other;
-  cd();
+  clear_default_hint();
 
   const int r = y;
   const long scrolls = console_scrolls();
@@ -515,7 +499,8 @@ void show_given(std::string_view label, std::string_view shown) {
 // One pass of the form; a correction offers the answers of the pass before.
 // For an echo list the type, tag, base name and description are shown as
 // the list gives them, not asked.
-void fill_form(bool correcting, const listed_form *list) {
+void fill_form(bool correcting, const listed_form *list,
+               const form_checks &checks) {
   offered = correcting ? given : pass_answers{};
   given = {};
   shown_answers.clear();
@@ -556,73 +541,36 @@ void fill_form(bool correcting, const listed_form *list) {
   int options_row = ask_options(y);
   console_move(1, options_row + 1);
   ask_defaulted(" Path                 : ", path_s, tempp.path, base.path,
-                path_answer);
+                [&](const std::string &a, bool cut) {
+                  return path_answer(a, cut, checks);
+                });
 
   upper_in_place(base.areaname);
   upper_in_place(base.msgname);
 }
 
-// Right before the confirmation: where the area's echo tag is defined
-// already, and where its block's name is used. The sysop decides whether to
-// go on.
-void note_defined_twice() {
-  std::string where = defined_in(base);
-  if (!where.empty()) {
-    console_write("\n Note: ");
-    console_write(base.msgname);
-    console_write(" is already defined in ");
-    console_write(where);
-    // A Husky tosser refuses a tag defined twice: it gets no line.
-    const known_file *config = husky_config();
-    if (config && config->tags.contains(base.msgname.str()))
-      console_write(where == upper(config->name)
-                        ? "; no line is added there"
-                        : "; no line is added to " + upper(config->name));
-  }
-  name_use name = name_used_in(base);
-  if (!name.files.empty()) {
-    console_write("\n Note: the area name ");
-    console_write(name.name);
-    console_write(" is already used in ");
-    console_write(name.files);
-  }
-}
+} // namespace
 
-// Then what the line to a Husky configuration leaves out, or why it is not
-// written.
-void note_husky_line() {
-  const known_file *config = husky_config();
-  if (!config)
-    return;
-  for (const std::string &note : husky_line(current_area(), *config).notes) {
-    console_write("\n Note: ");
-    console_write(note);
+namespace {
+
+// The passes of the form until the sysop confirms one.
+void passes(const listed_form *list, const form_checks &c) {
+  for (bool correcting = false;; correcting = true) {
+    fill_form(correcting, list, c);
+    show_whole_answers();
+    if (c.notes)
+      c.notes();
+    if (console_confirm())
+      return;
   }
 }
 
 } // namespace
 
-void get_info(int) {
-  for (bool correcting = false;; correcting = true) {
-    fill_form(correcting, nullptr);
-    show_whole_answers();
-    note_defined_twice();
-    note_husky_line();
-    if (console_confirm())
-      return;
-  }
-}
+void get_info(const form_checks &c) { passes(nullptr, c); }
 
-void get_list_info(const listed_form &list) {
-  for (bool correcting = false;; correcting = true) {
-    fill_form(correcting, &list);
-    show_whole_answers();
-    list.notes();
-    if (console_confirm())
-      return;
-  }
+void get_list_info(const listed_form &list, const form_checks &c) {
+  passes(&list, c);
 }
-
-area_def current_area() { return {base, tempp, z1, origin_entry()}; }
 
 } // namespace tollivan

@@ -14,6 +14,7 @@
 #include "console/console.h"
 #include "console/width.h"
 #include "model/model.h"
+#include "model/rules.h"
 #include "model/text.h"
 
 #include <algorithm>
@@ -34,45 +35,17 @@ constexpr std::string_view keys_text =
     " Space choose  a all  n none  /mask  Enter done  Esc quit  j/k PgUp/Dn "
     "Home/End";
 
-// The longest start of `s` that takes at most `cells` cells, on a whole
-// character.
-std::string_view fit_cells(std::string_view s, int cells) {
-  std::size_t i = 0;
-  while (i < s.size()) {
-    std::size_t len = utf8_sequence_length(s.substr(i));
-    int width = 1;
-    if (len > 1) {
-      auto b = [&](std::size_t k) {
-        return static_cast<char32_t>(static_cast<unsigned char>(s[i + k]));
-      };
-      char32_t c =
-          len == 2   ? (b(0) & 0x1F) << 6 | (b(1) & 0x3F)
-          : len == 3 ? (b(0) & 0x0F) << 12 | (b(1) & 0x3F) << 6 | (b(2) & 0x3F)
-                     : (b(0) & 0x07) << 18 | (b(1) & 0x3F) << 12 |
-                           (b(2) & 0x3F) << 6 | (b(3) & 0x3F);
-      width = std::max(char_width(c), 0);
-    } else {
-      len = 1;
-    }
-    if (width > cells)
-      break;
-    cells -= width;
-    i += len;
-  }
-  return s.substr(0, i);
-}
-
 class pick_list {
 public:
-  pick_list(const echo_list &list, const std::vector<bool> &defined,
-            std::string_view name)
-      : list_(list), defined_(defined), name_(name),
-        chosen_(list.echoes.size(), false) {
+  pick_list(const std::deque<listed_echo> &echoes,
+            const std::vector<bool> &defined, std::string_view name)
+      : echoes_(echoes), defined_(defined), name_(name),
+        chosen_(echoes.size(), false) {
     std::size_t widest = 0;
-    for (const listed_echo &e : list.echoes)
+    for (const listed_echo &e : echoes)
       widest = std::max(widest, e.tag.size());
     desc_col_ =
-        tag_col + static_cast<int>(std::min<std::size_t>(widest, 30)) + 2;
+        tag_col + static_cast<int>(std::min<std::size_t>(widest, tag_max)) + 2;
   }
 
   // Runs the list until Enter (true) or Esc and q (false).
@@ -122,7 +95,7 @@ public:
       case '/':
         choose_mask();
         break;
-      case 13:
+      case key_enter:
         return true;
       case nav_escape:
       case 'q':
@@ -137,7 +110,7 @@ public:
   const std::vector<bool> &chosen() const { return chosen_; }
 
 private:
-  int count() const { return static_cast<int>(list_.echoes.size()); }
+  int count() const { return static_cast<int>(echoes_.size()); }
 
   std::size_t at(int i) const { return static_cast<std::size_t>(i); }
 
@@ -151,7 +124,7 @@ private:
   // Moves to echo i, kept within the list; the rows scroll as little as
   // they must to show it.
   void go(int i) {
-    current_ = std::clamp(i, 0, count() - 1);
+    current_ = std::max(0, std::min(i, count() - 1));
     if (current_ < top_)
       top_ = current_;
     if (current_ >= top_ + shown_rows)
@@ -161,8 +134,8 @@ private:
   void draw_heading() {
     std::size_t defined = static_cast<std::size_t>(
         std::count(defined_.begin(), defined_.end(), true));
-    std::string h = " " + name_ + ": " + grouped(list_.echoes.size()) +
-                    (list_.echoes.size() == 1 ? " echo" : " echoes");
+    std::string h = " " + name_ + ": " + grouped(echoes_.size()) +
+                    (echoes_.size() == 1 ? " echo" : " echoes");
     if (defined > 0)
       h += ", " + grouped(defined) + " defined already (=)";
     console_write_at(1, 1, fit_cells(h, last_col));
@@ -174,7 +147,7 @@ private:
       console_clear_from(1, first_row + r);
       if (i >= count())
         continue;
-      const listed_echo &e = list_.echoes[at(i)];
+      const listed_echo &e = echoes_[at(i)];
       std::string line = i == current_ ? ">" : " ";
       line += defined_[at(i)] ? '=' : chosen_[at(i)] ? '*' : ' ';
       line += ' ';
@@ -189,8 +162,7 @@ private:
     std::size_t n = static_cast<std::size_t>(
         std::count(chosen_.begin(), chosen_.end(), true));
     console_clear_from(1, status_row);
-    console_write(" Chosen: " + grouped(n) + " of " +
-                  grouped(list_.echoes.size()));
+    console_write(" Chosen: " + grouped(n) + " of " + grouped(echoes_.size()));
   }
 
   // '/': a tag mask typed on the status row; Enter chooses every echo it
@@ -199,7 +171,7 @@ private:
     console_clear_from(1, status_row);
     console_write(" Tag mask (* and ?): ");
     std::string mask = console_line(longest_mask);
-    std::vector<bool> matched = choose_by_masks(mask, list_, defined_);
+    std::vector<bool> matched = choose_by_masks(mask, echoes_, defined_);
     if (mask.find_first_not_of(' ') == std::string::npos)
       return;
     for (int i = 0; i < count(); ++i)
@@ -207,7 +179,7 @@ private:
         chosen_[at(i)] = true;
   }
 
-  const echo_list &list_;
+  const std::deque<listed_echo> &echoes_;
   const std::vector<bool> &defined_;
   std::string name_;
   std::vector<bool> chosen_;
@@ -217,36 +189,10 @@ private:
 
 } // namespace
 
-std::string grouped(std::size_t n) {
-  std::string digits = std::to_string(n);
-  std::string out;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0)
-      out += ',';
-    out += digits[i];
-  }
-  return out;
-}
-
-std::vector<bool> choose_by_masks(std::string_view line, const echo_list &list,
-                                  const std::vector<bool> &defined) {
-  std::vector<std::string_view> masks = words(line);
-  std::vector<bool> chosen(list.echoes.size(), false);
-  for (std::size_t i = 0; i < chosen.size(); ++i) {
-    if (defined[i])
-      continue;
-    chosen[i] =
-        masks.empty() || std::any_of(masks.begin(), masks.end(), [&](auto m) {
-          return tag_matches(m, list.echoes[i].tag);
-        });
-  }
-  return chosen;
-}
-
-std::optional<std::vector<bool>> pick_echoes(const echo_list &list,
-                                             const std::vector<bool> &defined,
-                                             std::string_view shown_name) {
-  pick_list p(list, defined, shown_name);
+std::optional<std::vector<bool>>
+pick_echoes(const std::deque<listed_echo> &echoes,
+            const std::vector<bool> &defined, std::string_view shown_name) {
+  pick_list p(echoes, defined, shown_name);
   if (!p.run())
     return std::nullopt;
   return p.chosen();

@@ -2,8 +2,9 @@
 // byte stream.
 #pragma once
 
-#include "echolist/echolist.h"
+#include "model/model.h"
 
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,17 +16,8 @@ namespace tollivan {
 // an echo marked in `defined` is shown with '=' and cannot be chosen. Gives
 // which echoes are chosen once Enter is pressed, or nothing when the sysop
 // ends the run (Esc or q).
-std::optional<std::vector<bool>> pick_echoes(const echo_list &list,
-                                             const std::vector<bool> &defined,
-                                             std::string_view shown_name);
-
-// The echoes that the tag masks of `line` choose ('*' and '?', separated by
-// blanks, regardless of letter case): every match not defined, or, for a
-// line without a mask, every echo not defined.
-std::vector<bool> choose_by_masks(std::string_view line, const echo_list &list,
-                                  const std::vector<bool> &defined);
-
-// 1,234: a count as the pick list and its notes show it.
-std::string grouped(std::size_t n);
+std::optional<std::vector<bool>>
+pick_echoes(const std::deque<listed_echo> &echoes,
+            const std::vector<bool> &defined, std::string_view shown_name);
 
 } // namespace tollivan

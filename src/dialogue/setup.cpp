@@ -6,11 +6,12 @@
 // wide, so the next label starts at (x - 25, y + 1), and the choice panels
 // stand at column x + 23. The address section's labels all end in column 49
 // (tabs included), so every address answer starts in column 50.
-#include "config/config.h"
+#include "dialogue/setup.h"
 
 #include "console/console.h"
-#include "model/model.h"
 #include "dialogue/panels.h"
+#include "model/address.h"
+#include "model/model.h"
 
 #include <algorithm>
 #include <array>
@@ -194,44 +195,12 @@ void show_hint(bool shown) {
                   offering ? "the value shown" : "default to a value");
 }
 
-// A number of an address: 1 to 5 digits, at most 65535.
-bool address_number(std::string_view s) {
-  return !s.empty() && s.size() <= 5 &&
-         s.find_first_not_of("0123456789") == std::string_view::npos &&
-         std::stoul(std::string(s)) <= 65535;
-}
-
-// zone:net/node, an optional .point and an optional @domain.
-bool valid_address(std::string_view a) {
-  constexpr auto none = std::string_view::npos;
-  std::size_t at = a.find('@');
-  if (at != none) {
-    if (at + 1 == a.size())
-      return false;
-    a = a.substr(0, at);
-  }
-  std::size_t colon = a.find(':');
-  if (colon == none)
-    return false;
-  std::string_view zone = a.substr(0, colon), rest = a.substr(colon + 1);
-  std::size_t slash = rest.find('/');
-  if (slash == none)
-    return false;
-  std::string_view net = rest.substr(0, slash);
-  rest = rest.substr(slash + 1);
-  std::size_t dot = rest.find('.');
-  if (dot != none && !address_number(rest.substr(dot + 1)))
-    return false;
-  return address_number(zone) && address_number(net) &&
-         address_number(rest.substr(0, dot));
-}
-
 constexpr std::string_view address_refusal =
     " Not an address: zone:net/node[.point]";
 
 // An address or hub answer: empty, or an address.
 std::string_view address_answer(std::string_view a) {
-  return a.empty() || valid_address(a) ? std::string_view() : address_refusal;
+  return a.empty() || parse_address(a) ? std::string_view() : address_refusal;
 }
 
 // The primary address: needed, and an address.
@@ -384,23 +353,6 @@ int ask_akas(int offered) {
   return n;
 }
 
-// The values an existing configuration file holds, offered by the
-// dialogue; gives its AKA count.
-int offer_existing() {
-  offering = load_config_file();
-  if (!offering)
-    return 0;
-  setup.msgaccess = base.msgaccess;
-  setup.attrib = base.attrib;
-  setup.key = base.key;
-  setup.renum_max = base.renum_max;
-  setup.tip = base.tip;
-  setup.other = base.other;
-  setup.path = base.path;
-  setup.netpath = base.netpath;
-  return total_aka;
-}
-
 // An entry with a password and flags but no To: name writes to AreaFix.
 void default_names(int n) {
   for (int j = 0; j <= n; ++j) {
@@ -477,9 +429,8 @@ void show_summary(int n) {
 
 } // namespace
 
-void get_config_data() {
-  int start_count = offer_existing();
-  check_config_target();
+int ask_setup(bool offered, int offered_akas) {
+  offering = offered;
   // A pass the sysop does not confirm starts again from what was there.
   const temp start = setup;
   const std::array<fidonet, 13> start_fido = fido;
@@ -487,13 +438,11 @@ void get_config_data() {
     setup = start;
     fido = start_fido;
     ask_fields();
-    int n = ask_akas(start_count);
+    int n = ask_akas(offered_akas);
     default_names(n);
     show_summary(n);
-    if (console_confirm()) {
-      write_config_data(n);
-      console_exit(1);
-    }
+    if (console_confirm())
+      return n;
   }
 }
 

@@ -2,6 +2,8 @@
 // kin), one echo a line, its tag and then its description.
 #pragma once
 
+#include "model/model.h"
+
 #include <deque>
 #include <list>
 #include <string>
@@ -9,14 +11,6 @@
 #include <vector>
 
 namespace tollivan {
-
-// One echo of the list: its tag in upper case, and its description trimmed
-// and cut to the form's description field, as the list has it (see
-// printable()). Both point into the text the list keeps.
-struct listed_echo {
-  std::string_view tag;
-  std::string_view description;
-};
 
 class echo_list {
 public:
@@ -56,20 +50,12 @@ private:
   bool ended_ = false;
 };
 
-// A description as an area gets it: a blank for each tab or other control
-// byte, which would reach the area's block as it is.
-std::string printable(std::string_view description);
-
 // How many skipped line numbers a list keeps to show.
 inline constexpr std::size_t skipped_shown = 5;
 
-// Reads the echo list `name` (found as the run finds its other files), as
-// echo_list::take_text() takes it. False, with the reason in `why`, when the
-// file cannot be read.
+// Reads the echo list `name` (found as the run finds its other files),
+// piece by piece as echo_list::take_piece() takes it. False, with the
+// reason in `why`, when the file cannot be read.
 bool read_echo_list(const std::string &name, echo_list &list, std::string &why);
-
-// True when `tag` matches `mask`, where '*' stands for any run of
-// characters and '?' for any one, regardless of letter case.
-bool tag_matches(std::string_view mask, std::string_view tag);
 
 } // namespace tollivan

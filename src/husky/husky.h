@@ -2,8 +2,8 @@
 // EchoArea or LocalArea line that announces a new area to it.
 #pragma once
 
-#include "run/area.h"
 #include "model/model.h"
+#include "platform/platform.h"
 
 #include <string>
 #include <string_view>
@@ -12,8 +12,9 @@
 namespace tollivan {
 
 // Reads the configuration `f.name` and every file it includes into `f`:
-// its tags and its husky facts. A file that cannot be read leaves the
-// reason in f.husky.failure.
+// its tags and its husky facts. A file that cannot be read, or a line that
+// fidoconfig refuses (an address out of its grammar), leaves the reason in
+// f.husky.failure.
 void read_husky(known_file &f);
 
 // An address as fidoconfig compares it: zone:net/node.point, a missing

@@ -2,17 +2,12 @@
 // LocalArea line, appended to the file of the configuration's last area
 // line. Every word of it is one fidoconfig takes; what it would refuse is
 // left out with a note, and where no correct line can be written none is.
-#include "run/append.h"
-#include "run/area.h"
 #include "husky/husky.h"
-#include "run/files.h"
 
-#include "console/console.h"
 #include "model/model.h"
 #include "platform/platform.h"
 
 #include <algorithm>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,8 +16,6 @@ namespace tollivan {
 
 namespace {
 
-bool blank(char c) { return c == ' ' || c == '\t'; }
-
 // The description as fidoconfig reads it back between double quotes: it has
 // no escape for a quote, runs a backquoted command and expands a bracketed
 // variable even there, and takes a comment character with blanks on both
@@ -30,8 +23,8 @@ bool blank(char c) { return c == ' ' || c == '\t'; }
 std::string quoted(std::string_view text, char comment) {
   std::string out = "\"";
   for (char c : text) {
-    if (out.back() == comment && blank(c) && out.size() > 2 &&
-        blank(out[out.size() - 2]))
+    if (out.back() == comment && is_blank(c) && out.size() > 2 &&
+        is_blank(out[out.size() - 2]))
       continue;
     switch (c) {
     case '"':
@@ -103,14 +96,10 @@ husky_entry husky_line(const area_def &a, const known_file &config) {
     return out;
   }
 
-  // The base: the closed path and the whole tag, a *.MSG folder closed too.
-  // Before the confirmation the path may not be closed yet.
-  path_text path = area.path;
-  close_path(path);
-  bool squish = iequals(area.tip, sqsh);
-  std::string base = path.str() + area.msgname.str();
-  if (!squish)
-    base += path.back();
+  // Before the confirmation the path may not be closed yet: the base file
+  // closes it.
+  bool squish = squish_base(area);
+  std::string base = base_file(area);
   if (base.find_first_of(path_separators()) == std::string::npos ||
       base.find_first_of("`[] \t") != std::string::npos || quoted_word(base)) {
     out.notes.push_back(base +
@@ -145,52 +134,6 @@ husky_entry husky_line(const area_def &a, const known_file &config) {
   }
   out.line = l + "\n";
   return out;
-}
-
-const known_file *husky_config() {
-  for (const known_file &f : known)
-    if (f.kind == file_kind::husky)
-      return &f;
-  return nullptr;
-}
-
-namespace {
-
-// Appends the lines of the areas that Husky can take in one append, to the
-// file that holds the configuration's areas; with `counted` (an echo list)
-// the progress line counts them.
-void append_husky_lines(const std::string &config,
-                        std::span<const area_def> areas, bool counted) {
-  known_file &f = known_as(config, file_kind::husky);
-  if (!announced(f.husky.target.empty() ? config : f.husky.target))
-    return;
-  std::string lines;
-  std::vector<std::string> tags;
-  for (const area_def &a : areas) {
-    husky_entry e = husky_line(a, f);
-    if (e.line.empty())
-      continue;
-    lines += e.line;
-    tags.push_back(a.values.msgname.str());
-  }
-  if (tags.empty())
-    return;
-  std::string count = areas_count(tags.size());
-  if (append_to_file(f.husky.target, lines, f.husky.target_crlf,
-                     counted ? "text of " + count : "line",
-                     counted ? count : "input"))
-    f.tags.added.insert(tags.begin(), tags.end());
-}
-
-} // namespace
-
-void write_husky(const std::string &config) {
-  area_def a = current_area();
-  append_husky_lines(config, {&a, 1}, false);
-}
-
-void write_huskies(const std::string &config, std::span<const area_def> areas) {
-  append_husky_lines(config, areas, true);
 }
 
 } // namespace tollivan

@@ -6,12 +6,11 @@
 // it and the comment character in force there.
 #include "husky/husky.h"
 
+#include "model/address.h"
 #include "model/model.h"
 #include "platform/platform.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <set>
@@ -28,19 +27,17 @@ namespace {
 // or an included file's name.
 constexpr std::size_t kept_line = 4096;
 
-bool blank(char c) { return c == ' ' || c == '\t'; }
-
 // The line without its comment: nothing when its first non-blank is the
 // comment character, else what stands before a comment character that has
 // a blank or tab on both sides.
 std::string_view without_comment(std::string_view l, char comment) {
   std::size_t first = 0;
-  while (first < l.size() && blank(l[first]))
+  while (first < l.size() && is_blank(l[first]))
     ++first;
   if (first < l.size() && l[first] == comment)
     return {};
   for (std::size_t i = first + 1; i + 1 < l.size(); ++i)
-    if (l[i] == comment && blank(l[i - 1]) && blank(l[i + 1]))
+    if (l[i] == comment && is_blank(l[i - 1]) && is_blank(l[i + 1]))
       return l.substr(0, i);
   return l;
 }
@@ -49,7 +46,8 @@ std::string_view without_comment(std::string_view l, char comment) {
 // it is included: the file a link leads to, without "./" steps.
 std::string identity(const std::string &name) {
   bool refused = false;
-  std::string id = final_target(name, refused).value_or(name);
+  result<std::string> target = final_target(name, refused);
+  std::string id = target ? *target : name;
   while (id.starts_with("./"))
     id.erase(0, 2);
   for (std::size_t at; (at = id.find("/./")) != std::string::npos;)
@@ -112,12 +110,22 @@ private:
     return false;
   }
 
+  // A line fidoconfig refuses, which stops hpt: the run ends before the form.
+  bool refused(const std::string &name, long number, std::string_view address) {
+    f_.husky.failure = upper(name) + " line " + std::to_string(number) + ": " +
+                       std::string(address) +
+                       " is not an address (zone:net/node[.point], each "
+                       "number 0 to 65535): fidoconfig refuses this "
+                       "configuration";
+    return false;
+  }
+
   // Reads one file, unless it has been read already; false when it or a
   // file it includes cannot be read.
   bool read(const std::string &name) {
-    std::optional<std::string> found = find_name(name);
+    result<std::string> found = find_name(name);
     if (!found)
-      return fail(name, std::strerror(errno));
+      return fail(name, found.error().text());
     if (!seen_.insert(identity(*found)).second)
       return true;
     if (open_ == deepest_include)
@@ -125,8 +133,8 @@ private:
                             std::to_string(deepest_include) + " deep");
     // On the heap: a reader holds a piece of its file, and includes nest.
     auto r = std::make_unique<text_reader>();
-    if (!r->open(*found))
-      return fail(name, std::strerror(errno));
+    if (failure why = r->open(*found))
+      return fail(name, why.text());
     if (!r->regular())
       return fail(name, "not a regular file");
     r->watch_for('\r');
@@ -147,7 +155,7 @@ private:
       // A line that ends in " \" goes on in the next one, which therefore
       // starts no statement of its own.
       bool continues =
-          l.size() >= 2 && l.back() == '\\' && blank(l[l.size() - 2]);
+          l.size() >= 2 && l.back() == '\\' && is_blank(l[l.size() - 2]);
       bool statement = !continued;
       continued = continues;
       if (statement && !take(name, number, l, cut))
@@ -155,7 +163,7 @@ private:
     }
     --open_;
     if (r->failed())
-      return fail(name, std::strerror(errno));
+      return fail(name, r->error().text());
     ends_.push_back({name, at_, crlf});
     return true;
   }
@@ -191,13 +199,19 @@ private:
       return include(name, number,
                      file.substr(0, file.find_last_not_of(" \t") + 1));
     } else if (iequals(keyword, "Address")) {
-      if (depth_ == 0 && !word.empty())
+      if (depth_ == 0 && !word.empty()) {
+        if (!parse_address(word))
+          return refused(name, number, word);
         addresses_.push_back({at_, husky_address(word)});
+      }
     } else if (iequals(keyword, "Link")) {
       in_link_ = true;
     } else if (iequals(keyword, "Aka")) {
-      if (in_link_ && depth_ == 0 && !word.empty())
+      if (in_link_ && depth_ == 0 && !word.empty()) {
+        if (!parse_address(word))
+          return refused(name, number, word);
         links_.push_back({at_, husky_address(word)});
+      }
     } else if (iequals(keyword, "EchoArea") || iequals(keyword, "LocalArea")) {
       add_tag(word);
       last_area_ = name;
@@ -245,30 +259,11 @@ private:
   bool in_link_ = false;
 };
 
-// The digits of `s` from `at` on, as a number; false when there are none.
-bool number_at(std::string_view s, std::size_t &at, long &n) {
-  std::size_t from = at;
-  n = 0;
-  while (at < s.size() && s[at] >= '0' && s[at] <= '9' && at - from < 9)
-    n = n * 10 + (s[at++] - '0');
-  return at > from;
-}
-
 } // namespace
 
 std::string husky_address(std::string_view address) {
-  std::string_view a = address.substr(0, address.find('@'));
-  std::size_t at = 0;
-  long zone, net, node, point = 0;
-  bool ok = number_at(a, at, zone) && at < a.size() && a[at++] == ':' &&
-            number_at(a, at, net) && at < a.size() && a[at++] == '/' &&
-            number_at(a, at, node);
-  if (ok && at < a.size())
-    ok = a[at++] == '.' && number_at(a, at, point);
-  if (!ok || at != a.size())
-    return std::string(address);
-  return std::to_string(zone) + ":" + std::to_string(net) + "/" +
-         std::to_string(node) + "." + std::to_string(point);
+  std::optional<fido_address> a = parse_address(address);
+  return a ? four_d(*a) : std::string(address);
 }
 
 void read_husky(known_file &f) { husky_scanner(f).run(); }

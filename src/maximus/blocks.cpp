@@ -6,12 +6,7 @@
 // puts its value in column 25. The base location is the closed path and the
 // whole echo tag, the same file the tosser lines name: in an Area block it
 // carries on the EchoMail or Local line, in a MsgArea block it is the Path.
-#include "run/append.h"
-#include "run/area.h"
-#include "run/files.h"
-
-#include "console/console.h"
-#include "model/model.h"
+#include "maximus/area_file.h"
 
 #include <algorithm>
 #include <iterator>
@@ -241,42 +236,6 @@ std::string block_name(std::string_view areaname, const known_file &ctl) {
 std::string block_for(const area_def &a, const known_file &ctl) {
   return ctl.msgarea ? msgarea_block(a, block_name(a.values.areaname, ctl))
                      : area_block(a);
-}
-
-std::string areas_count(std::size_t n) {
-  return std::to_string(n) + (n == 1 ? " area" : " areas");
-}
-
-namespace {
-
-// Appends the blocks of the areas in one append, in the file's own dialect
-// and line end; `what` and `progress` name them as append_to_file does.
-void append_blocks(const std::string &fname, std::span<const area_def> areas,
-                   std::string_view what, std::string_view progress) {
-  known_file &ctl = known_as(fname, file_kind::area_control);
-  std::string blocks;
-  for (const area_def &a : areas)
-    blocks += block_for(a, ctl);
-  console_write("\n\n");
-  block_written = append_to_file(fname, blocks, ctl.crlf, what, progress);
-  if (block_written) {
-    for (const area_def &a : areas) {
-      ctl.tags.added.insert(a.values.msgname.str());
-      ctl.names.added.insert(block_name(a.values.areaname, ctl));
-    }
-  }
-}
-
-} // namespace
-
-void write_msgs(const std::string &fname, std::span<const area_def> areas) {
-  std::string count = areas_count(areas.size());
-  append_blocks(fname, areas, "text of " + count, count);
-}
-
-void write_msg(const std::string &fname, int) {
-  area_def a = current_area();
-  append_blocks(fname, {&a, 1}, "block", "input");
 }
 
 } // namespace tollivan

@@ -1,5 +1,7 @@
 #include "model/model.h"
 
+#include "model/text.h"
+
 #include <algorithm>
 #include <tuple>
 
@@ -40,6 +42,22 @@ fidonet *origin_entry() {
                                   : nullptr;
 }
 
+bool squish_base(const newarea &v) { return iequals(v.tip, sqsh); }
+
+std::string base_file(std::string_view path, std::string_view tag, bool squish,
+                      bool close_folder) {
+  path_text closed = path;
+  close_path(closed);
+  std::string file = closed.str() + std::string(tag);
+  if (!squish && close_folder)
+    file += closed.back();
+  return file;
+}
+
+std::string base_file(const newarea &v, bool close_folder) {
+  return base_file(v.path, v.msgname, squish_base(v), close_folder);
+}
+
 std::string upper(std::string_view s) {
   std::string out(s);
   std::transform(out.begin(), out.end(), out.begin(), ascii_upper);
@@ -52,16 +70,32 @@ std::string lower(std::string_view s) {
   return out;
 }
 
+area_def current_area() { return {base, tempp, z1, origin_entry()}; }
+
 std::pair<std::string_view, std::string_view> next_word(std::string_view s) {
   // A plain loop: find_first_of would search the two blanks for each byte.
-  auto blank = [](char c) { return c == ' ' || c == '\t'; };
   std::size_t b = 0;
-  while (b < s.size() && blank(s[b]))
+  while (b < s.size() && is_blank(s[b]))
     ++b;
   std::size_t e = b;
-  while (e < s.size() && !blank(s[e]))
+  while (e < s.size() && !is_blank(s[e]))
     ++e;
   return {s.substr(b, e - b), s.substr(e)};
+}
+
+std::string_view whole_word(std::string_view rest, bool cut) {
+  auto [word, after] = next_word(rest);
+  return cut && after.empty() ? std::string_view() : word;
+}
+
+void defined_words::hold(std::string_view w, std::string_view prefix) {
+  if (!w.empty())
+    held.push_back(entry_of(std::string(prefix) + upper(w)));
+}
+
+void defined_words::seal() {
+  std::sort(held.begin(), held.end());
+  held.erase(std::unique(held.begin(), held.end()), held.end());
 }
 
 std::vector<std::string_view> words(std::string_view line) {
@@ -69,6 +103,14 @@ std::vector<std::string_view> words(std::string_view line) {
   for (auto [w, rest] = next_word(line); !w.empty();
        std::tie(w, rest) = next_word(rest))
     out.push_back(w);
+  return out;
+}
+
+std::string printable(std::string_view description) {
+  std::string out(description);
+  for (char &c : out)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+      c = ' ';
   return out;
 }
 

@@ -11,7 +11,6 @@
 #pragma once
 
 #include "model/text.h"
-#include "platform/platform.h"
 
 #include <algorithm>
 #include <array>
@@ -90,6 +89,29 @@ struct newarea {
   text<4> bast;            // digit set: 1 EchoMail, 2 Local
 };
 
+// One area as its writers see it: the values in force (the path closed,
+// the tag and the base name in upper case), the details of its extra
+// options with the number of override entries they hold, and the address
+// entry the area uses (null when there is none).
+struct area_def {
+  const newarea &values;
+  const temp &details;
+  int overrides;
+  const fidonet *entry;
+};
+
+// One echo of an uplink's list: its tag in upper case, and its description
+// trimmed and cut to the form's description field, as the list has it (see
+// printable()). Both point into text that the list keeps.
+struct listed_echo {
+  std::string_view tag;
+  std::string_view description;
+};
+
+// A description as an area gets it: a blank for each tab or other control
+// byte, which would reach the area's block as it is.
+std::string printable(std::string_view description);
+
 // The kinds of file a run extends besides its configuration.
 enum class file_kind { area_control, squish_cfg, areas_bbs, husky };
 
@@ -110,6 +132,11 @@ struct defined_words {
             std::binary_search(held.begin(), held.end(), entry_of(w))) ||
            added.contains(w);
   }
+  // A word the file held, kept in upper case behind `prefix`; an empty one
+  // is none.
+  void hold(std::string_view w, std::string_view prefix = {});
+  // Sorts what the file held, once it is read.
+  void seal();
 };
 
 // What a Husky configuration tells, with the files it includes, besides
@@ -180,6 +207,20 @@ inline bool has(std::string_view field, char digit) {
 int origin_index();
 fidonet *origin_entry();
 
+// The area the form has just confirmed: `base`, `tempp`, `z1` and its entry.
+area_def current_area();
+
+// True when the area's base is a Squish base (else *.MSG).
+bool squish_base(const newarea &v);
+
+// The word by which the tosser lines name an area's base: the path, closed
+// with its separator (see close_path), and the whole echo tag; a *.MSG base
+// is a folder, closed with the path's separator too, unless the file names
+// folders without it (`close_folder` false: AREAS.BBS).
+std::string base_file(std::string_view path, std::string_view tag, bool squish,
+                      bool close_folder = true);
+std::string base_file(const newarea &v, bool close_folder = true);
+
 // ASCII upper and lower case; other bytes are left alone.
 std::string upper(std::string_view s);
 std::string lower(std::string_view s);
@@ -187,6 +228,10 @@ std::string lower(std::string_view s);
 // The first word of a text after any blanks and tabs, and what follows it;
 // the word is empty when there is none.
 std::pair<std::string_view, std::string_view> next_word(std::string_view s);
+// The first word of what follows a keyword (`rest`), unless the line was
+// only read in part (`cut`) and that word reaches the end of the part,
+// where it may go on: then none.
+std::string_view whole_word(std::string_view rest, bool cut);
 // The words of a line, split at runs of blanks and tabs.
 std::vector<std::string_view> words(std::string_view line);
 // has() for an upper-case letter, found in either case.

@@ -1,5 +1,7 @@
 #include "model/rules.h"
 
+#include "model/model.h"
+
 #include <algorithm>
 #include <array>
 
@@ -43,11 +45,45 @@ bool all_digits(std::string_view s) {
                                    [](char c) { return c >= '0' && c <= '9'; });
 }
 
-std::string_view trim_blanks(std::string_view s) {
-  std::size_t from = s.find_first_not_of(' ');
-  if (from == std::string_view::npos)
-    return {};
-  return s.substr(from, s.find_last_not_of(' ') - from + 1);
+bool tag_matches(std::string_view mask, std::string_view tag) {
+  // The usual backtracking match: on a mismatch the latest '*' takes one
+  // more character.
+  std::size_t m = 0, t = 0;
+  std::size_t star = std::string_view::npos, resume = 0;
+  auto same = [](char a, char b) { return ascii_upper(a) == ascii_upper(b); };
+  while (t < tag.size()) {
+    if (m < mask.size() && mask[m] == '*') {
+      star = m++;
+      resume = t;
+    } else if (m < mask.size() && (mask[m] == '?' || same(mask[m], tag[t]))) {
+      ++m;
+      ++t;
+    } else if (star != std::string_view::npos) {
+      m = star + 1;
+      t = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (m < mask.size() && mask[m] == '*')
+    ++m;
+  return m == mask.size();
+}
+
+std::vector<bool> choose_by_masks(std::string_view line,
+                                  const std::deque<listed_echo> &echoes,
+                                  const std::vector<bool> &defined) {
+  std::vector<std::string_view> masks = words(line);
+  std::vector<bool> chosen(echoes.size(), false);
+  for (std::size_t i = 0; i < chosen.size(); ++i) {
+    if (defined[i])
+      continue;
+    chosen[i] =
+        masks.empty() || std::any_of(masks.begin(), masks.end(), [&](auto m) {
+          return tag_matches(m, echoes[i].tag);
+        });
+  }
+  return chosen;
 }
 
 } // namespace tollivan

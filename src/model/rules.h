@@ -1,18 +1,20 @@
 // What an answer of the area form must be to reach the files as typed: each
 // word goes into lines that Squish, fidoconfig, CrashMail and the Maximus
-// compiler split at blanks and cut at their comment characters.
+// compiler split at blanks and cut at their comment characters. And the tag
+// masks that choose echoes from a list.
 #pragma once
 
+#include "model/model.h"
+
 #include <cstddef>
+#include <deque>
 #include <string_view>
+#include <vector>
 
 namespace tollivan {
 
 // The longest echo tag.
 inline constexpr std::size_t tag_max = 30;
-// The longest word Squish reads from SQUISH.CFG: it copies each word into a
-// buffer of 64 bytes.
-inline constexpr std::size_t squish_word_max = 63;
 
 // An echo tag: 1 to 30 printable ASCII characters other than / \ ; % " ` [
 // and ], not beginning with "-", and neither "." nor "..". A message base
@@ -22,7 +24,16 @@ bool valid_tag(std::string_view tag);
 bool plain_word(std::string_view s);
 // One or more decimal digits and nothing else.
 bool all_digits(std::string_view s);
-// s without its leading and trailing blanks.
-std::string_view trim_blanks(std::string_view s);
+
+// True when `tag` matches `mask`, where '*' stands for any run of
+// characters and '?' for any one, regardless of letter case.
+bool tag_matches(std::string_view mask, std::string_view tag);
+
+// The echoes that the tag masks of `line` choose ('*' and '?', separated by
+// blanks, regardless of letter case): every match not defined, or, for a
+// line without a mask, every echo not defined.
+std::vector<bool> choose_by_masks(std::string_view line,
+                                  const std::deque<listed_echo> &echoes,
+                                  const std::vector<bool> &defined);
 
 } // namespace tollivan

@@ -1,4 +1,8 @@
-// A text field of fixed capacity, the shape every text of the program has.
+// Texts as the program keeps and reads them: the text field of fixed
+// capacity, the shape every text of the program has; ASCII letter case;
+// blanks and trimming; and decimal numbers, read one way wherever the
+// program reads one (an answer, a configuration line, an address, a file
+// name, a terminal's key sequence).
 //
 // text<N> holds at most N-1 bytes, as the NUL-terminated arrays of the DOS
 // original did; the bytes are kept with their length, so a NUL typed into an
@@ -12,10 +16,45 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace tollivan {
+
+// A byte in the other ASCII letter case; every other byte stays as it is.
+// Names and keywords change case so, as DOS and Windows compare them.
+constexpr char ascii_upper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+constexpr char ascii_lower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Whether two texts are the same regardless of ASCII letter case (other
+// bytes compare as they are), as DOS and Windows compare file names.
+constexpr bool iequals(std::string_view a, std::string_view b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return ascii_lower(x) == ascii_lower(y);
+         });
+}
+
+// The blank and the tab, which separate the words of every file the
+// program reads and of the answers it takes.
+inline constexpr std::string_view blanks = " \t";
+constexpr bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+// s without the bytes of `set` at either end: blanks and tabs, unless a
+// reader says which others it takes off too (a CR, say).
+constexpr std::string_view trim(std::string_view s,
+                                std::string_view set = blanks) {
+  std::size_t from = s.find_first_not_of(set);
+  if (from == std::string_view::npos)
+    return {};
+  return s.substr(from, s.find_last_not_of(set) - from + 1);
+}
 
 // Bytes of the UTF-8 sequence this byte leads; 0 for a byte that leads none.
 constexpr std::size_t utf8_lead_length(unsigned char c) {
@@ -76,20 +115,34 @@ constexpr std::size_t utf8_fit(std::string_view s, std::size_t n) {
   return start < n && start + len > n ? start : n;
 }
 
-// The leading decimal number of a text: blanks and tabs skipped, an optional
-// sign, then the digits up to the first other character; 0 without digits.
-// The magnitude stops growing at 1,000,000, so no run of digits overflows or
-// wraps round into a small number that a range check would accept.
-constexpr int leading_number(std::string_view s) {
-  std::size_t i = std::min(s.find_first_not_of(" \t"), s.size());
-  bool minus = i < s.size() && s[i] == '-';
-  if (i < s.size() && (s[i] == '-' || s[i] == '+'))
-    ++i;
-  int n = 0;
-  for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i)
-    n = std::min(n * 10 + (s[i] - '0'), 1000000);
-  return minus ? -n : n;
-}
+// A number read at the start of a text.
+struct number_read {
+  std::int64_t value = 0; // the number, held within the range asked for
+  std::size_t length = 0; // the bytes it took: its sign and digits
+  // Why it is no number of the range: nothing (null), "is not a number",
+  // "is too small" or "is too large".
+  const char *why = nullptr;
+};
+
+// Reads the number at the start of s: a sign when `min` is negative, then
+// the decimal digits up to the first other byte. A number outside min to
+// max is held at the end it passed, however many digits it has, so none
+// overflows or wraps round into one that a range check would take.
+number_read read_number(std::string_view s, std::int64_t min, std::int64_t max);
+
+// The whole text as a number from min to max, in the manner of strtonum:
+// nothing when it is not, with why not in `why` when given.
+std::optional<std::int64_t> to_number(std::string_view s, std::int64_t min,
+                                      std::int64_t max,
+                                      std::string *why = nullptr);
+
+// The leading decimal number of a text: blanks and tabs skipped, an
+// optional sign, then the digits up to the first other character; 0
+// without digits. Its magnitude stops growing at 1,000,000.
+int leading_number(std::string_view s);
+
+// 1,234: a count as the screens and notes show it.
+std::string grouped(std::size_t n);
 
 template <std::size_t N> class text {
   static_assert(N >= 1, "a field holds its terminating NUL");

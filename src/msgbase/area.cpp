@@ -1,10 +1,10 @@
 // Areas: finding the directory, numbering and creating messages.
 #include "msgbase/msgapi.h"
 
+#include "model/text.h"
 #include "platform/platform.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -19,14 +19,12 @@ std::optional<_minf> started;
 // The directory `name` as it exists, closed with '/': each component taken
 // as written when it exists, else the entry of its parent that differs from
 // it only in letter case. Both '/' and '\' separate components; a root
-// (on Windows a drive or a UNC share too) is taken as written. Nothing,
-// with errno set, when there is no such directory or a directory on the way
-// cannot be listed.
-std::optional<std::string> find_dir(std::string_view name) {
-  if (name.empty()) {
-    errno = ENOENT;
-    return std::nullopt;
-  }
+// (on Windows a drive or a UNC share too) is taken as written. The failure
+// when there is no such directory or a directory on the way cannot be
+// listed.
+result<std::string> find_dir(std::string_view name) {
+  if (name.empty())
+    return failure::of(sys_error::missing);
   std::size_t i = root_length(name);
   std::string found(name.substr(0, i));
   if (found == "\\")
@@ -40,47 +38,38 @@ std::optional<std::string> find_dir(std::string_view name) {
     if (part.empty())
       continue;
     if (!name_exists(found + part)) {
-      std::optional<std::string> match = entry_like(found, part);
+      result<std::string> match = entry_like(found, part);
       if (!match)
-        return std::nullopt;
+        return match.error();
       part = *match;
     }
     found += part + "/";
   }
-  if (kind_of(found.empty() ? "." : found) != path_kind::directory) {
-    errno = ENOTDIR;
-    return std::nullopt;
-  }
+  if (look_at(found.empty() ? "." : found).kind != path_kind::directory)
+    return failure::of(sys_error::not_folder);
   return found;
 }
 
 // The message number of a file name "N.msg" (any letter case), if it is one.
 std::optional<std::uint32_t> message_number(std::string_view leaf) {
-  std::size_t digits = 0;
-  while (digits < leaf.size() && leaf[digits] >= '0' && leaf[digits] <= '9')
-    ++digits;
-  if (digits == 0 || !iequals(leaf.substr(digits), ".msg"))
+  number_read n =
+      read_number(leaf, 0, std::numeric_limits<std::uint32_t>::max());
+  if (n.why || !iequals(leaf.substr(n.length), ".msg"))
     return std::nullopt;
-  std::uint64_t n = 0;
-  for (std::size_t i = 0; i < digits; ++i) {
-    n = n * 10 + static_cast<std::uint64_t>(leaf[i] - '0');
-    if (n > std::numeric_limits<std::uint32_t>::max())
-      return std::nullopt;
-  }
-  return static_cast<std::uint32_t>(n);
+  return static_cast<std::uint32_t>(n.value);
 }
 
-// The highest message number in the directory, 0 when it holds none;
-// nothing, with errno set, when it cannot be listed to the end: numbering
-// from a part of the list could take the number of a message already there.
-std::optional<std::uint32_t> highest_message(const std::string &dir) {
+// The highest message number in the directory, 0 when it holds none; the
+// failure when it cannot be listed to the end: numbering from a part of the
+// list could take the number of a message already there.
+result<std::uint32_t> highest_message(const std::string &dir) {
   std::uint32_t high = 0;
-  if (!list_dir(dir, [&high](std::string_view leaf) {
+  if (failure why = list_dir(dir, [&high](std::string_view leaf) {
         if (std::optional<std::uint32_t> n = message_number(leaf))
           high = std::max(high, *n);
         return true;
       }))
-    return std::nullopt;
+    return why;
   return high;
 }
 
@@ -98,15 +87,21 @@ int MSGCLOSEAPI() {
 }
 
 std::unique_ptr<MSG> MSGOPENAREA(std::string_view name, std::uint16_t mode,
-                                 std::uint16_t type) {
-  if (!started || mode != MSGAREA_NORMAL || type != MSGTYPE_SDM)
+                                 std::uint16_t type, failure &why) {
+  if (!started || mode != MSGAREA_NORMAL || type != MSGTYPE_SDM) {
+    why = failure::of(sys_error::bad_argument);
     return nullptr;
-  std::optional<std::string> dir = find_dir(name);
-  if (!dir)
+  }
+  result<std::string> dir = find_dir(name);
+  if (!dir) {
+    why = dir.error();
     return nullptr;
-  std::optional<std::uint32_t> high = highest_message(*dir);
-  if (!high)
+  }
+  result<std::uint32_t> high = highest_message(*dir);
+  if (!high) {
+    why = high.error();
     return nullptr;
+  }
   return std::make_unique<MSG>(*dir, *high, started->def_zone);
 }
 
@@ -117,11 +112,11 @@ MSG::MSG(std::string dir, std::uint32_t high, std::uint16_t def_zone)
 // once it is complete (MSGH::CloseMsg).
 std::unique_ptr<MSGH> MSG::OpenMsg(std::uint16_t mode, std::uint32_t num) {
   if (!open_ || mode != MOPEN_CREATE || num != MSGNUM_NEW) {
-    errno = EINVAL;
+    failure_ = failure::of(sys_error::bad_argument);
     return nullptr;
   }
   auto msgh = std::make_unique<MSGH>(*this);
-  if (!msgh->file_.create(dir_, masked_mode(0640)))
+  if ((failure_ = msgh->file_.create(dir_, masked_mode(0640))))
     return nullptr;
   return msgh;
 }
@@ -130,27 +125,23 @@ std::unique_ptr<MSGH> MSG::OpenMsg(std::uint16_t mode, std::uint32_t num) {
 // another program has just stored under that number is never overwritten:
 // when a message holds the number, the next one is tried. Any other
 // failure, or a long run of taken numbers, ends the numbering.
-bool MSG::number(unseen_file &file) {
+failure MSG::number(unseen_file &file) {
   constexpr int most_taken = 1000;
   for (int taken = 0; taken < most_taken; ++taken) {
-    if (high_ == std::numeric_limits<std::uint32_t>::max()) {
-      errno = EOVERFLOW;
-      return false;
-    }
+    if (high_ == std::numeric_limits<std::uint32_t>::max())
+      return failure::of(sys_error::overflow);
     std::string name = std::to_string(++high_) + ".msg";
-    if (file.publish(name)) {
+    failure why = file.publish(name);
+    if (!why) {
       named_ = true;
-      return true;
+      return {};
     }
-    int error = errno;
-    bool message_there =
-        error == EEXIST && kind_of(dir_ + name) == path_kind::regular;
-    errno = error;
+    bool message_there = why.is(sys_error::exists) &&
+                         look_at(dir_ + name).kind == path_kind::regular;
     if (!message_there)
-      return false;
+      return why;
   }
-  errno = EEXIST;
-  return false;
+  return failure::of(sys_error::exists);
 }
 
 // The names of the messages stored reach the disk together.

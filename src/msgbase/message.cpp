@@ -6,7 +6,6 @@
 // 0x01 and ended by CR.
 #include "msgbase/msgapi.h"
 
-#include <cerrno>
 #include <cstdio>
 
 namespace tollivan {
@@ -119,17 +118,16 @@ std::string stored_message(const XMSG &msg, std::string_view text,
 
 MSGH::MSGH(MSG &area) : area_(area) {}
 
-int MSGH::WriteMsg(std::uint16_t append, const XMSG *msg, const char *text,
-                   std::uint32_t textlen, std::uint32_t /*totlen*/,
+int MSGH::WriteMsg(const XMSG *msg, const char *text, std::uint32_t textlen,
                    std::uint32_t clen, const char *ctrl) {
-  if (closed_ || written_ || append != 0) {
-    errno = EINVAL;
+  if (closed_ || written_) {
+    failure_ = failure::of(sys_error::bad_argument);
     return -1;
   }
   std::string data =
       stored_message(*msg, std::string_view(text, textlen),
                      std::string_view(ctrl, ctrl ? clen : 0), area_.def_zone_);
-  if (!file_.write(data)) {
+  if ((failure_ = file_.write(data))) {
     file_.discard();
     return -1;
   }
@@ -147,7 +145,7 @@ int MSGH::CloseMsg() {
   if (closed_)
     return 0;
   closed_ = true;
-  if (written_ && area_.number(file_)) {
+  if (written_ && !(failure_ = area_.number(file_))) {
     num_ = area_.high_;
     return 0;
   }

@@ -5,13 +5,14 @@
 // TOPT), the kludge lines of the control information and the text. A
 // message is written where no mailer looks and gets its number only once it
 // is complete. The layer stands on the platform layer alone: it writes
-// nothing to the console and reports only through its results, with the
-// reason of a failure in errno.
+// nothing to the console and reports only through its results; the reason
+// of a failure is kept by the area or message whose call failed.
 //
 //   MSGOPENAPI(&mi);
-//   auto mh = MSGOPENAREA("NETMAIL/", MSGAREA_NORMAL, MSGTYPE_SDM);
+//   failure why;
+//   auto mh = MSGOPENAREA("NETMAIL/", MSGAREA_NORMAL, MSGTYPE_SDM, why);
 //   auto msgh = mh->OpenMsg(MOPEN_CREATE, 0);
-//   msgh->WriteMsg(0, &msg, text, len, len, clen, ctrl);
+//   msgh->WriteMsg(&msg, text, len, clen, ctrl);
 //   msgh->CloseMsg(); mh->CloseArea(); MSGCLOSEAPI();
 #pragma once
 
@@ -72,7 +73,6 @@ inline constexpr std::uint32_t MSGHOLD = 0x0200;
 
 // Start-up settings of the layer.
 struct _minf {
-  std::uint16_t req_version;
   std::uint16_t def_zone;  // zone of the node: INTL is written for others
   std::uint16_t haveshare; // filled in: other programs may share the area
 };
@@ -95,33 +95,36 @@ public:
   // Closes the area; the messages stored in it are on disk under their
   // numbers only from here.
   int CloseArea();
+  // Why the latest OpenMsg gave no message.
+  const failure &Failure() const { return failure_; }
 
   MSG(std::string dir, std::uint32_t high, std::uint16_t def_zone);
 
 private:
   friend class MSGH;
-  bool number(unseen_file &file);
+  failure number(unseen_file &file);
 
   std::string dir_;    // the directory as found, with its closing '/'
   std::uint32_t high_; // highest message number seen or given
   std::uint16_t def_zone_;
   bool open_ = true;
   bool named_ = false; // a message got its name since the folder was flushed
+  failure failure_;
 };
 
 // An open message: WriteMsg fills it, CloseMsg gives it its number.
 class MSGH {
 public:
-  // Writes the whole message: header, control lines and textlen bytes of
-  // text. ctrl holds clen bytes of control items, each begun by 0x01 (a NUL
-  // ends them early). Gives 0, or -1 when it was not written whole, in
-  // which case the message is dropped. Only append 0 is supported.
-  int WriteMsg(std::uint16_t append, const XMSG *msg, const char *text,
-               std::uint32_t textlen, std::uint32_t totlen, std::uint32_t clen,
-               const char *ctrl);
+  // Writes the whole message, once: header, control lines and textlen bytes
+  // of text. ctrl holds clen bytes of control items, each begun by 0x01 (a
+  // NUL ends them early). Gives 0, or -1 when it was not written whole, in
+  // which case the message is dropped.
+  int WriteMsg(const XMSG *msg, const char *text, std::uint32_t textlen,
+               std::uint32_t clen, const char *ctrl);
   // Flushes a message written whole to disk and only then gives it the next
   // free number, N.msg; gives 0, or -1 when that failed, in which case no
-  // N.msg of it is left (errno EOVERFLOW when the highest number is taken).
+  // N.msg of it is left (the failure `overflow` when the highest number is
+  // taken).
   // A message not written whole is dropped.
   int CloseMsg();
   // The number CloseMsg gave the message; 0 before it has one.
@@ -129,6 +132,8 @@ public:
   // After CloseMsg, the temporary file of a stored message that could not
   // be removed, and why ("NAME: reason"); empty when none is left.
   std::string LeftBehind() const;
+  // Why the latest WriteMsg or CloseMsg failed.
+  const failure &Failure() const { return failure_; }
 
   explicit MSGH(MSG &area);
   MSGH(const MSGH &) = delete;
@@ -141,6 +146,7 @@ private:
   bool written_ = false;
   bool closed_ = false;
   std::uint32_t num_ = 0;
+  failure failure_;
 };
 
 // Starts the layer; always gives 0.
@@ -148,10 +154,11 @@ int MSGOPENAPI(_minf *mi);
 int MSGCLOSEAPI();
 
 // Opens the area in the existing directory `name` (with or without a closing
-// '/' or '\', each component found regardless of letter case). Null when the
-// layer is not started, the mode is not MSGAREA_NORMAL, the type is not
-// MSGTYPE_SDM, or no such directory exists.
+// '/' or '\', each component found regardless of letter case). Null, with
+// the reason in `why`, when the layer is not started, the mode is not
+// MSGAREA_NORMAL, the type is not MSGTYPE_SDM, or no such directory exists
+// or can be listed.
 std::unique_ptr<MSG> MSGOPENAREA(std::string_view name, std::uint16_t mode,
-                                 std::uint16_t type);
+                                 std::uint16_t type, failure &why);
 
 } // namespace tollivan

@@ -12,6 +12,61 @@
 
 namespace tollivan {
 
+// ---- failures --------------------------------------------------------------
+
+namespace {
+
+// A failure of the program's own kind, outside every errno value.
+constexpr int not_regular_code = -1;
+
+int code_of(sys_error e) {
+  switch (e) {
+  case sys_error::missing:
+    return ENOENT;
+  case sys_error::not_folder:
+    return ENOTDIR;
+  case sys_error::is_folder:
+    return EISDIR;
+  case sys_error::exists:
+    return EEXIST;
+  case sys_error::overflow:
+    return EOVERFLOW;
+  case sys_error::bad_argument:
+    return EINVAL;
+  case sys_error::no_access:
+    return EACCES;
+  case sys_error::no_room:
+    return ENFILE;
+  case sys_error::not_regular:
+    return not_regular_code;
+  }
+  return EIO;
+}
+
+} // namespace
+
+failure failure::of(sys_error e) { return from_code(code_of(e)); }
+
+failure failure::because(std::string reason) {
+  failure f;
+  f.reason_ = std::move(reason);
+  return f;
+}
+
+failure failure::from_code(int code) {
+  failure f;
+  f.code_ = code;
+  return f;
+}
+
+bool failure::is(sys_error e) const { return code_ == code_of(e); }
+
+std::string failure::text() const {
+  if (code_ == not_regular_code)
+    return "not a regular file";
+  return code_ != 0 ? std::strerror(code_) : reason_;
+}
+
 // ---- the process -----------------------------------------------------------
 
 std::string environment(const char *name) {
@@ -93,28 +148,33 @@ void terminal_farewell(std::string_view reset, std::string_view below) {
 
 // ---- directories ----------------------------------------------------------
 
-bool iequals(std::string_view a, std::string_view b) {
-  if (a.size() != b.size())
-    return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (ascii_lower(a[i]) != ascii_lower(b[i]))
-      return false;
-  return true;
+namespace {
+
+// Whether two names are the same regardless of ASCII letter case (other
+// bytes compare as they are), as DOS and Windows compare them.
+bool same_name(std::string_view a, std::string_view b) {
+  auto lower = [](char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  };
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(),
+                    [&](char x, char y) { return lower(x) == lower(y); });
 }
 
-std::optional<std::string> entry_like(const std::string &dir,
-                                      std::string_view name) {
+} // namespace
+
+result<std::string> entry_like(const std::string &dir, std::string_view name) {
   std::optional<std::string> found;
-  if (!list_dir(dir, [&](std::string_view entry) {
-        if (!iequals(entry, name))
+  if (failure f = list_dir(dir, [&](std::string_view entry) {
+        if (!same_name(entry, name))
           return true;
         found = std::string(entry);
         return false;
       }))
-    return std::nullopt;
+    return f;
   if (!found)
-    errno = ENOENT;
-  return found;
+    return failure::of(sys_error::missing);
+  return *found;
 }
 
 // ---- reading a text file --------------------------------------------------
@@ -125,6 +185,62 @@ bool text_reader::next_piece(std::string_view &piece) {
   piece = std::string_view(buf_ + pos_, len_ - pos_);
   pos_ = len_;
   return true;
+}
+
+bool text_reader::next_line(line &out, std::size_t keep) {
+  carry_.clear();
+  std::size_t total = 0; // bytes of the line so far
+  char last = '\0';      // and the last of them
+  bool any = false, lf = false;
+  while (!lf) {
+    if (pos_ == len_ && !fill())
+      break;
+    any = true;
+    const char *from = buf_ + pos_;
+    std::size_t avail = len_ - pos_;
+    auto *nl = static_cast<const char *>(std::memchr(from, '\n', avail));
+    std::size_t n = nl ? static_cast<std::size_t>(nl - from) : avail;
+    pos_ += nl ? n + 1 : n;
+    lf = nl != nullptr;
+    if (lf && total == 0) {
+      // The whole line lies in this chunk: no copy.
+      std::string_view t(from, n);
+      bool cr = !t.empty() && t.back() == '\r';
+      t.remove_suffix(cr ? 1 : 0);
+      out = {t.substr(0, keep), t.size() > keep, cr, true};
+      return true;
+    }
+    if (n > 0)
+      last = from[n - 1];
+    // One byte more than is kept, so that a CR at the end is told apart.
+    std::size_t room = keep + 1 - std::min(keep + 1, carry_.size());
+    carry_.append(from, std::min(n, room));
+    total += n;
+  }
+  if (!any)
+    return false;
+  bool cr = lf && total > 0 && last == '\r';
+  std::size_t length = total - (cr ? 1 : 0);
+  out = {std::string_view(carry_).substr(0, std::min(length, keep)),
+         length > keep, cr, lf};
+  return true;
+}
+
+failure read_lines(const std::string &path, std::size_t keep,
+                   const std::function<void(std::string_view, bool cut)> &each,
+                   bool &crlf) {
+  text_reader r;
+  if (failure why = r.open(path))
+    return why;
+  if (!r.regular())
+    return failure::of(sys_error::not_regular);
+  text_reader::line l;
+  for (bool first = true; r.next_line(l, keep); first = false) {
+    if (first && l.lf)
+      crlf = l.cr;
+    each(l.text, l.cut);
+  }
+  return r.error();
 }
 
 bool text_reader::next(std::string &line, std::size_t keep) {

@@ -2,8 +2,9 @@
 // the terminal, the clock and the standard streams. posix.cpp and
 // windows.cpp implement it alike (common.cpp holds what they share);
 // everything else in the program reaches the system only through here. Paths
-// are UTF-8. Every operation that fails leaves the reason in errno (a Windows
-// error is translated to the nearest errno value).
+// are UTF-8. An operation that fails says why in what it gives back: a
+// `failure`, or a `result` holding either its value or the failure. Nothing
+// outside this layer reads or sets errno.
 #pragma once
 
 #include <cstddef>
@@ -13,9 +14,68 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <variant>
 #include <vector>
 
 namespace tollivan {
+
+// ---- failures --------------------------------------------------------------
+
+// The failures the program tells apart by kind, whatever the system.
+enum class sys_error {
+  missing,      // nothing of that name
+  not_folder,   // a part of the path is no folder
+  is_folder,    // a folder where a file is wanted
+  exists,       // the name is taken
+  overflow,     // a number past the largest
+  bad_argument, // a call the layer does not take
+  no_access,    // not allowed
+  no_room,      // the layer's own room (pending files) is full
+  not_regular,  // a FIFO, a device or a socket where a file is wanted
+};
+
+// Why a call to the system failed: the system's error number (on Windows
+// the errno value nearest to its error), or a reason of the program's own.
+// A default-made failure is none: `if (failure f = call()) ...` reads as
+// "if the call failed".
+class failure {
+public:
+  failure() = default;
+  static failure of(sys_error e);
+  static failure because(std::string reason);
+  // The failure of the call that has just failed here, from errno (for the
+  // platform layer itself).
+  static failure from_code(int code);
+
+  explicit operator bool() const { return code_ != 0 || !reason_.empty(); }
+  bool is(sys_error e) const;
+  // What a sysop reads: the system's words for the error, or the reason.
+  std::string text() const;
+
+private:
+  int code_ = 0;
+  std::string reason_;
+};
+
+// A value, or the failure that kept the call from giving one.
+template <class T> class result {
+public:
+  result(T value) : v_(std::move(value)) {}
+  result(failure f) : v_(std::move(f)) {}
+
+  bool ok() const { return v_.index() == 0; }
+  explicit operator bool() const { return ok(); }
+  T &operator*() { return std::get<0>(v_); }
+  const T &operator*() const { return std::get<0>(v_); }
+  T *operator->() { return &std::get<0>(v_); }
+  const T *operator->() const { return &std::get<0>(v_); }
+  // The failure; none when the call gave its value.
+  failure error() const { return ok() ? failure() : std::get<1>(v_); }
+
+private:
+  std::variant<T, failure> v_;
+};
 
 // ---- the process -----------------------------------------------------------
 
@@ -42,9 +102,9 @@ std::string environment(const char *name);
 // ---- byte streams ----------------------------------------------------------
 
 // Writes all of data to the descriptor, going on after a short write, an
-// interrupted one and an output that is full for now; false, with errno,
-// when the rest cannot go out. Safe to call from a signal handler.
-bool write_all(int fd, std::string_view data);
+// interrupted one and an output that is full for now; the failure when the
+// rest cannot go out. Safe to call from a signal handler.
+failure write_all(int fd, std::string_view data);
 
 // Results of read_some besides a count of bytes.
 inline constexpr long read_timeout = -2;     // nothing came within the wait
@@ -131,10 +191,14 @@ extern const bool native_crlf;
 
 enum class path_kind { none, regular, directory, other };
 
-// What the path names, following symbolic links; none, with errno, when
-// nothing can be found there. `mode`, when given, receives its permission
-// bits.
-path_kind kind_of(const std::string &path, unsigned *mode = nullptr);
+// What a path names, following symbolic links: its kind and permission
+// bits, or (kind none) why nothing can be found there.
+struct path_info {
+  path_kind kind = path_kind::none;
+  unsigned mode = 0;
+  failure why;
+};
+path_info look_at(const std::string &path);
 
 // True when a directory entry of that name exists, even a symbolic link to
 // nothing.
@@ -144,71 +208,54 @@ bool name_exists(const std::string &path);
 // file mode mask.
 unsigned masked_mode(unsigned mode);
 
-// True when the program may write to the file, or for a directory create
-// files in it, as the system judges for the user it runs as; false with
-// errno (EACCES, EROFS ...). Nothing is opened or created.
-bool may_write(const std::string &path);
+// Whether the program may write to the file, or for a directory create
+// files in it, as the system judges for the user it runs as: the failure
+// (not allowed, a read-only file system ...) when it may not. Nothing is
+// opened or created.
+failure check_writable(const std::string &path);
 
 // The file a name finally stands for: a symbolic link is followed to its
-// target, which need not exist yet. Nothing, with errno, when a link cannot
-// be read, or ELOOP after too many links. In a directory that others may
-// write to and that is sticky (such as /tmp) only a link owned by the user
-// the program runs as or by the directory's owner is followed, as the
-// system itself follows links there safely; any other sets `refused` and
-// gives nothing.
-std::optional<std::string> final_target(const std::string &path, bool &refused);
+// target, which need not exist yet. The failure when a link cannot be read,
+// or after too many links. In a directory that others may write to and
+// that is sticky (such as /tmp) only a link owned by the user the program
+// runs as or by the directory's owner is followed, as the system itself
+// follows links there safely; any other sets `refused` and fails.
+result<std::string> final_target(const std::string &path, bool &refused);
 
 // Calls each() with the name of every entry of the directory ("" for the
-// current one) until it returns false. False, with errno, when the directory
+// current one) until it returns false. The failure when the directory
 // cannot be listed to the end.
-bool list_dir(const std::string &dir,
-              const std::function<bool(std::string_view)> &each);
-
-// A byte in the other ASCII letter case; every other byte stays as it is.
-// Names and keywords change case so, as DOS and Windows compare them.
-constexpr char ascii_upper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-constexpr char ascii_lower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-// Whether two texts are the same regardless of ASCII letter case (other
-// bytes compare as they are), as DOS and Windows compare file names.
-bool iequals(std::string_view a, std::string_view b);
+failure list_dir(const std::string &dir,
+                 const std::function<bool(std::string_view)> &each);
 
 // The entry of the directory whose name equals `name` regardless of ASCII
-// letter case. Nothing, with errno, when there is none (ENOENT) or the
-// directory cannot be listed.
-std::optional<std::string> entry_like(const std::string &dir,
-                                      std::string_view name);
+// letter case. The failure `missing` when there is none, or the one that
+// kept the directory from being listed.
+result<std::string> entry_like(const std::string &dir, std::string_view name);
 
 // The name under which to open a file named `name`: the name itself when a
 // file of exactly that name exists or none of any letter case does, else the
 // directory's entry whose name differs from it only in letter case. Windows
-// finds the file under any case and gives its name as stored. Nothing, with
-// errno, when the directory cannot be listed.
-std::optional<std::string> find_name(const std::string &name);
+// finds the file under any case and gives its name as stored. The failure
+// when the directory cannot be listed.
+result<std::string> find_name(const std::string &name);
 
 // ---- appending -------------------------------------------------------------
 
-// What open_append gives for a name that stands for neither a regular file
-// nor a directory (a FIFO, a device, a socket): it is not written.
-inline constexpr int not_regular_file = -2;
-
 // Opens a regular file for appending, creating it when missing, without
 // waiting for anything (a FIFO would otherwise hold the run until a reader
-// comes); -1 with errno, or not_regular_file.
-int open_append(const std::string &path);
+// comes): its descriptor, or the failure (`not_regular` for a FIFO, a
+// device or a socket, which is not written).
+result<int> open_append(const std::string &path);
 
 // Appends the data in one write under an exclusive lock that every copy of
 // the program takes around its append, and flushes it to disk before the
-// lock is let go. Gives the reason when it did not go out whole, or an empty
-// text; `before` receives the file's length before the append. What a
-// failed write or flush left behind is cut off again, but only when the
-// file holds exactly the old bytes and this write's: a program that
-// appended without the lock keeps its bytes.
-std::string append_whole(int fd, std::string_view data, std::int64_t &before);
+// lock is let go. The failure when it did not go out whole; `before`
+// receives the file's length before the append. What a failed write or
+// flush left behind is cut off again, but only when the file holds exactly
+// the old bytes and this write's: a program that appended without the lock
+// keeps its bytes.
+failure append_whole(int fd, std::string_view data, std::int64_t &before);
 
 // Cuts an append off the file `path` again after its descriptor `fd` failed
 // to close: through `fd` where the failed close left it open (and locked),
@@ -218,8 +265,8 @@ std::string append_whole(int fd, std::string_view data, std::int64_t &before);
 bool take_back(int fd, const std::string &path, std::int64_t before,
                std::size_t added);
 
-// Closes a descriptor; false, with errno, when the close fails.
-bool close_file(int fd);
+// Closes a descriptor; the failure when the close fails.
+failure close_file(int fd);
 
 // ---- reading a text file ---------------------------------------------------
 
@@ -236,8 +283,8 @@ public:
   ~text_reader();
 
   // Opens the file for reading without waiting (a FIFO would otherwise hold
-  // the run forever); false with errno (ENOENT when there is no such file).
-  bool open(const std::string &path);
+  // the run forever); the failure (`missing` when there is no such file).
+  failure open(const std::string &path);
   // True when what was opened is a regular file.
   bool regular() const { return regular_; }
   // The next line without its line feed, of which the first `keep` bytes
@@ -255,11 +302,23 @@ public:
   // reader that splits lines itself; false at the end. Not to be mixed with
   // next().
   bool next_piece(std::string_view &piece);
+  // The next line of the file's bytes as they are (a Ctrl-Z is a byte like
+  // any other); a last line without a line feed counts. False at the end.
+  // Not to be mixed with next() or next_piece().
+  struct line {
+    std::string_view text; // without its line end, at most `keep` bytes of
+                           // it; valid until the next call
+    bool cut = false;      // the line was longer than that
+    bool cr = false;       // a CR stood before the line feed (not in text)
+    bool lf = false;       // the line ended in a line feed
+  };
+  bool next_line(line &out, std::size_t keep);
   // True once the text has ended: after next() gave a last line that had
   // no line feed, or gave false.
   bool ended() const { return ended_; }
-  // True when the end came from a failed read (reason in errno).
-  bool failed() const { return failed_; }
+  // True when the end came from a failed read, and the failure.
+  bool failed() const { return static_cast<bool>(error_); }
+  const failure &error() const { return error_; }
 
 private:
   // Reads the next chunk into buf_; false at the end or on a failure.
@@ -267,7 +326,8 @@ private:
 
   std::intptr_t file_ = -1;
   bool regular_ = false;
-  bool failed_ = false;
+  failure error_;
+  std::string carry_; // next_line(): a line's start from the chunk before
   bool ended_ = false;
   char watched_ = '\0';
   bool seen_ = false;
@@ -275,6 +335,17 @@ private:
   char buf_[65536];
   std::size_t pos_ = 0, len_ = 0;
 };
+
+// Reads the regular file `path` line by line, as text_reader::next_line
+// gives the lines: `each` gets every line, its CR before the line feed
+// taken off, with `cut` when it was longer than `keep`. `crlf` gets
+// whether the first line end is CR LF; it stays as it was when the file
+// has none. The failure when the file cannot be opened, is no regular file
+// (a device or a pipe put in its place is not read at all, as its bytes
+// may never end) or cannot be read to the end.
+failure read_lines(const std::string &path, std::size_t keep,
+                   const std::function<void(std::string_view, bool cut)> &each,
+                   bool &crlf);
 
 // ---- files nobody sees until they are complete -----------------------------
 
@@ -288,7 +359,9 @@ void flush_folder(const std::string &dir);
 // on every way out that can be caught.
 //
 //   unseen_file f;
-//   f.create("netmail/", 0666) && f.write(data) && f.publish("7.msg");
+//   failure why = f.create("netmail/", 0666);
+//   if (!why) why = f.write(data);
+//   if (!why) why = f.publish("7.msg");
 //   flush_folder("netmail/");
 class unseen_file {
 public:
@@ -302,31 +375,31 @@ public:
   // permission bits `mode`, exactly. On Windows a mode without group and
   // other bits gives the file a DACL that lets its owner alone in; any
   // other mode gives it the directory's inherited permissions.
-  bool create(const std::string &dir, unsigned mode);
+  failure create(const std::string &dir, unsigned mode);
   // Gives the file the owner and group of the file `model`, as far as the
   // system lets this user (root may give any; another user only a group of
-  // his own); false, with errno, only when `model` cannot be looked at.
-  bool own_like(const std::string &model);
+  // his own); fails only when `model` cannot be looked at.
+  failure own_like(const std::string &model);
   // Writes all of data, going on after a short write.
-  bool write(std::string_view data);
+  failure write(std::string_view data);
   // Flushes the file to disk and gives it the name `name`, which must not
-  // exist yet: false with errno EEXIST when it is taken (another name may
-  // then be tried). A failing close takes the name away again. The name
-  // itself is on disk once flush_folder() of the file's directory follows
-  // (one flush serves every file published there).
-  bool publish(const std::string &name);
+  // exist yet: the failure `exists` when it is taken (another name may then
+  // be tried). A failing close takes the name away again. The name itself
+  // is on disk once flush_folder() of the file's directory follows (one
+  // flush serves every file published there).
+  failure publish(const std::string &name);
   // After a publish, the temporary name that could not be removed again,
   // with the reason; empty when none is left.
   const std::string &left_behind() const { return left_; }
   const std::string &left_reason() const { return left_reason_; }
   // Flushes the file to disk and renames it over `target`, replacing
   // whatever file stands there (on Windows keeping that file's permissions).
-  bool replace(const std::string &target);
+  failure replace(const std::string &target);
   // Closes and removes the file unless it has been published or renamed.
   void discard();
 
 private:
-  bool sync_and_close();
+  failure sync_and_close();
 
   std::intptr_t file_ = -1;
   std::string dir_;  // where the file is being made, closed with a separator

@@ -46,7 +46,7 @@ void detail::remove_now(const char *path) { ::unlink(path); }
 
 // ---- byte streams ----------------------------------------------------------
 
-bool write_all(int fd, std::string_view data) {
+failure write_all(int fd, std::string_view data) {
   while (!data.empty()) {
     ssize_t n = ::write(fd, data.data(), data.size());
     if (n > 0) {
@@ -55,13 +55,12 @@ bool write_all(int fd, std::string_view data) {
       pollfd out{fd, POLLOUT, 0}; // an output that is full for now
       ::poll(&out, 1, -1);
     } else if (n == 0) {
-      errno = EIO;
-      return false;
+      return failure::from_code(EIO);
     } else if (errno != EINTR) {
-      return false;
+      return failure::from_code(errno);
     }
   }
-  return true;
+  return {};
 }
 
 long read_some(int fd, char *buf, std::size_t size, int timeout_ms) {
@@ -248,15 +247,14 @@ std::string_view path_separators() { return "/"; }
 
 // ---- files and directories -------------------------------------------------
 
-path_kind kind_of(const std::string &path, unsigned *mode) {
+path_info look_at(const std::string &path) {
   struct stat st;
   if (::stat(path.c_str(), &st) != 0)
-    return path_kind::none;
-  if (mode)
-    *mode = st.st_mode & 07777;
-  if (S_ISREG(st.st_mode))
-    return path_kind::regular;
-  return S_ISDIR(st.st_mode) ? path_kind::directory : path_kind::other;
+    return {path_kind::none, 0, failure::from_code(errno)};
+  path_kind kind = S_ISREG(st.st_mode)   ? path_kind::regular
+                   : S_ISDIR(st.st_mode) ? path_kind::directory
+                                         : path_kind::other;
+  return {kind, static_cast<unsigned>(st.st_mode & 07777), {}};
 }
 
 bool name_exists(const std::string &path) {
@@ -270,12 +268,14 @@ unsigned masked_mode(unsigned mode) {
   return mode & ~static_cast<unsigned>(mask);
 }
 
-bool may_write(const std::string &path) {
+failure check_writable(const std::string &path) {
   struct stat st;
   if (::stat(path.c_str(), &st) != 0)
-    return false;
+    return failure::from_code(errno);
   int how = S_ISDIR(st.st_mode) ? W_OK | X_OK : W_OK;
-  return ::faccessat(AT_FDCWD, path.c_str(), how, AT_EACCESS) == 0;
+  if (::faccessat(AT_FDCWD, path.c_str(), how, AT_EACCESS) != 0)
+    return failure::from_code(errno);
+  return {};
 }
 
 namespace {
@@ -295,8 +295,7 @@ bool safe_link(const std::string &link, const struct stat &st) {
 
 } // namespace
 
-std::optional<std::string> final_target(const std::string &name,
-                                        bool &refused) {
+result<std::string> final_target(const std::string &name, bool &refused) {
   refused = false;
   std::string path = name;
   for (int hops = 0; hops < 40; ++hops) {
@@ -304,87 +303,87 @@ std::optional<std::string> final_target(const std::string &name,
     if (::lstat(path.c_str(), &st) != 0) {
       if (errno == ENOENT)
         return path; // nothing there yet: the file is made under this name
-      return std::nullopt;
+      return failure::from_code(errno);
     }
     if (!S_ISLNK(st.st_mode))
       return path;
     if (!safe_link(path, st)) {
       refused = true;
-      errno = EPERM;
-      return std::nullopt;
+      return failure::from_code(EPERM);
     }
     char to[4096];
     ssize_t n = ::readlink(path.c_str(), to, sizeof to);
     if (n < 0)
-      return std::nullopt;
-    if (n == 0 || static_cast<std::size_t>(n) == sizeof to) {
-      errno = ENAMETOOLONG;
-      return std::nullopt;
-    }
+      return failure::from_code(errno);
+    if (n == 0 || static_cast<std::size_t>(n) == sizeof to)
+      return failure::from_code(ENAMETOOLONG);
     std::string next(to, static_cast<std::size_t>(n));
     if (next[0] != '/')
       next = path.substr(0, leaf_start(path)) + next;
     path = next;
   }
-  errno = ELOOP;
-  return std::nullopt;
+  return failure::from_code(ELOOP);
 }
 
-bool list_dir(const std::string &dir,
-              const std::function<bool(std::string_view)> &each) {
+failure list_dir(const std::string &dir,
+                 const std::function<bool(std::string_view)> &each) {
   std::unique_ptr<DIR, int (*)(DIR *)> d(
       ::opendir(dir.empty() ? "." : dir.c_str()), ::closedir);
   if (!d)
-    return false;
+    return failure::from_code(errno);
   for (;;) {
     errno = 0;
     dirent *e = ::readdir(d.get());
     if (!e)
       break;
     if (!each(e->d_name))
-      return true;
+      return {};
   }
-  if (errno == 0)
-    return true;
-  int error = errno;
-  d.reset();
-  errno = error;
-  return false;
+  return errno == 0 ? failure() : failure::from_code(errno);
 }
 
-std::optional<std::string> find_name(const std::string &name) {
-  if (name.empty() || kind_of(name) != path_kind::none || errno != ENOENT)
+result<std::string> find_name(const std::string &name) {
+  if (name.empty())
+    return name;
+  path_info there = look_at(name);
+  if (there.kind != path_kind::none || !there.why.is(sys_error::missing))
     return name;
   std::size_t cut = leaf_start(name);
   if (cut == name.size())
     return name;
-  std::optional<std::string> match =
+  result<std::string> match =
       entry_like(name.substr(0, cut), std::string_view(name).substr(cut));
   if (match)
     return name.substr(0, cut) + *match;
   // No such entry, or no such directory: the name as given fails to open
   // just the same.
-  if (errno == ENOENT || errno == ENOTDIR)
+  failure why = match.error();
+  if (why.is(sys_error::missing) || why.is(sys_error::not_folder))
     return name;
-  return std::nullopt;
+  return why;
 }
 
 // ---- appending -------------------------------------------------------------
 
-int open_append(const std::string &path) {
+namespace {
+
+failure not_regular() { return failure::because("not a regular file"); }
+
+} // namespace
+
+result<int> open_append(const std::string &path) {
   int fd = ::open(
       path.c_str(),
       O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-  if (fd < 0)
-    return errno == ENXIO ? not_regular_file : -1; // a FIFO nobody reads
+  if (fd < 0) // ENXIO: a FIFO nobody reads
+    return errno == ENXIO ? not_regular() : failure::from_code(errno);
   struct stat st;
   int rc = ::fstat(fd, &st);
   if (rc == 0 && S_ISREG(st.st_mode))
     return fd;
-  int error = errno;
+  failure why = rc == 0 ? not_regular() : failure::from_code(errno);
   ::close(fd);
-  errno = error;
-  return rc == 0 ? not_regular_file : -1;
+  return why;
 }
 
 namespace {
@@ -406,13 +405,13 @@ off_t size_of(int fd) {
 
 } // namespace
 
-std::string append_whole(int fd, std::string_view data, std::int64_t &before) {
+failure append_whole(int fd, std::string_view data, std::int64_t &before) {
   if (!lock(fd))
-    return reason();
+    return failure::from_code(errno);
   off_t old = size_of(fd);
   before = old;
   if (old < 0)
-    return reason();
+    return failure::from_code(errno);
   ssize_t n;
   do
     n = ::write(fd, data.data(), data.size());
@@ -420,13 +419,12 @@ std::string append_whole(int fd, std::string_view data, std::int64_t &before) {
   bool whole = n >= 0 && static_cast<std::size_t>(n) == data.size();
   if (whole && ::fsync(fd) == 0)
     return {};
-  std::string failure = n < 0 || whole
-                            ? reason()
-                            : "wrote " + std::to_string(n) + " of " +
-                                  std::to_string(data.size()) + " bytes";
+  std::string why = n < 0 || whole ? reason()
+                                   : "wrote " + std::to_string(n) + " of " +
+                                         std::to_string(data.size()) + " bytes";
   if (n > 0 && size_of(fd) == old + n && ::ftruncate(fd, old) != 0)
-    failure += "; cutting it back failed: " + reason();
-  return failure;
+    why += "; cutting it back failed: " + reason();
+  return failure::because(why);
 }
 
 bool take_back(int fd, const std::string &path, std::int64_t before,
@@ -448,7 +446,9 @@ bool take_back(int fd, const std::string &path, std::int64_t before,
   return cut;
 }
 
-bool close_file(int fd) { return ::close(fd) == 0; }
+failure close_file(int fd) {
+  return ::close(fd) == 0 ? failure() : failure::from_code(errno);
+}
 
 // ---- reading a text file ---------------------------------------------------
 
@@ -457,16 +457,16 @@ text_reader::~text_reader() {
     ::close(static_cast<int>(file_));
 }
 
-bool text_reader::open(const std::string &path) {
+failure text_reader::open(const std::string &path) {
   int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0)
-    return false;
+    return failure::from_code(errno);
   file_ = fd;
   struct stat st;
   if (::fstat(fd, &st) != 0)
-    return false;
+    return failure::from_code(errno);
   regular_ = S_ISREG(st.st_mode);
-  return true;
+  return {};
 }
 
 bool text_reader::fill() {
@@ -474,7 +474,8 @@ bool text_reader::fill() {
     ssize_t n = ::read(static_cast<int>(file_), buf_, sizeof buf_);
     if (n < 0 && errno == EINTR)
       continue;
-    failed_ = n < 0;
+    if (n < 0)
+      error_ = failure::from_code(errno);
     if (n <= 0)
       return false;
     pos_ = 0;
@@ -523,25 +524,22 @@ private:
 // creates or links it there: the name is registered for removal before the
 // file has it, with the catchable signals held off across both steps, and
 // another name is tried while the one tried is taken. `temp` receives the
-// name; false, with errno, when no name could be had.
-bool take_temp_name(const std::string &dir, std::string &temp,
-                    const std::function<bool(const std::string &)> &make) {
+// name; the failure when no name could be had.
+failure take_temp_name(const std::string &dir, std::string &temp,
+                       const std::function<bool(const std::string &)> &make) {
   for (int tries = 0;; ++tries) {
     std::string name = detail::temp_name(dir);
     held_signals held;
-    if (!detail::pending_file_add(name.c_str())) {
-      errno = ENFILE;
-      return false;
-    }
+    if (!detail::pending_file_add(name.c_str()))
+      return failure::of(sys_error::no_room);
     if (make(name)) {
       temp = name;
-      return true;
+      return {};
     }
     int error = errno;
     detail::pending_file_drop(name.c_str());
-    errno = error;
     if (error != EEXIST || tries == 100)
-      return false;
+      return failure::from_code(error);
   }
 }
 
@@ -560,7 +558,7 @@ void flush_folder(const std::string &dir) {
 
 unseen_file::~unseen_file() { discard(); }
 
-bool unseen_file::create(const std::string &dir, unsigned mode) {
+failure unseen_file::create(const std::string &dir, unsigned mode) {
   discard();
   left_.clear();
   left_reason_.clear();
@@ -576,51 +574,49 @@ bool unseen_file::create(const std::string &dir, unsigned mode) {
     // No unnamed files here: a name no mailer or reader looks for, which is
     // registered for removal before the file exists, with the catchable
     // signals held off across both steps.
-    if (!take_temp_name(dir_, temp_, [this](const std::string &name) {
-          file_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                         0600);
-          return file_ >= 0;
-        }))
-      return false;
+    if (failure why =
+            take_temp_name(dir_, temp_, [this](const std::string &name) {
+              file_ = ::open(name.c_str(),
+                             O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+              return file_ >= 0;
+            }))
+      return why;
   }
   if (::fchmod(fd(file_), static_cast<mode_t>(mode)) != 0) {
-    int error = errno;
+    failure why = failure::from_code(errno);
     discard();
-    errno = error;
-    return false;
+    return why;
   }
-  return true;
+  return {};
 }
 
-bool unseen_file::own_like(const std::string &model) {
+failure unseen_file::own_like(const std::string &model) {
   struct stat st;
   if (::stat(model.c_str(), &st) != 0)
-    return false;
+    return failure::from_code(errno);
   // Only root may give a file away; another user may still keep its group,
   // and where neither is allowed the file stays the user's, as a new one.
   [[maybe_unused]] bool kept =
       ::fchown(fd(file_), st.st_uid, st.st_gid) == 0 ||
       ::fchown(fd(file_), static_cast<uid_t>(-1), st.st_gid) == 0;
-  return true;
+  return {};
 }
 
-bool unseen_file::write(std::string_view data) {
+failure unseen_file::write(std::string_view data) {
   return write_all(fd(file_), data);
 }
 
-bool unseen_file::sync_and_close() {
-  int rc = ::fsync(fd(file_));
-  int error = errno;
-  if (::close(fd(file_)) != 0 && rc == 0) {
-    rc = -1;
-    error = errno;
-  }
+failure unseen_file::sync_and_close() {
+  failure why;
+  if (::fsync(fd(file_)) != 0)
+    why = failure::from_code(errno);
+  if (::close(fd(file_)) != 0 && !why)
+    why = failure::from_code(errno);
   file_ = -1;
-  errno = error;
-  return rc == 0;
+  return why;
 }
 
-bool unseen_file::publish(const std::string &name) {
+failure unseen_file::publish(const std::string &name) {
   std::string path = dir_ + name;
   if (temp_.empty()) {
     // An unnamed file must still be open to get its name: flush it, name
@@ -628,20 +624,20 @@ bool unseen_file::publish(const std::string &name) {
     if (::fsync(fd(file_)) != 0 ||
         ::linkat(AT_FDCWD, fd_path(fd(file_)).c_str(), AT_FDCWD, path.c_str(),
                  AT_SYMLINK_FOLLOW) != 0)
-      return false;
+      return failure::from_code(errno);
     int rc = ::close(fd(file_));
     file_ = -1;
     if (rc != 0) {
-      int error = errno;
+      failure why = failure::from_code(errno);
       ::unlink(path.c_str());
-      errno = error;
-      return false;
+      return why;
     }
   } else {
-    if (file_ >= 0 && !sync_and_close())
-      return false;
+    if (file_ >= 0)
+      if (failure why = sync_and_close())
+        return why;
     if (::link(temp_.c_str(), path.c_str()) != 0)
-      return false;
+      return failure::from_code(errno);
     if (::unlink(temp_.c_str()) != 0) {
       left_ = temp_;
       left_reason_ = std::strerror(errno);
@@ -649,29 +645,31 @@ bool unseen_file::publish(const std::string &name) {
     detail::pending_file_drop(temp_.c_str());
     temp_.clear();
   }
-  return true;
+  return {};
 }
 
-bool unseen_file::replace(const std::string &target) {
+failure unseen_file::replace(const std::string &target) {
   if (temp_.empty()) {
     // Renaming needs a name: an unnamed file gets a temporary one only now
     // that it is complete, and keeps it only for the moment of the rename.
     if (::fsync(fd(file_)) != 0)
-      return false;
-    if (!take_temp_name(dir_, temp_, [this](const std::string &name) {
-          return ::linkat(AT_FDCWD, fd_path(fd(file_)).c_str(), AT_FDCWD,
-                          name.c_str(), AT_SYMLINK_FOLLOW) == 0;
-        }))
-      return false;
+      return failure::from_code(errno);
+    if (failure why =
+            take_temp_name(dir_, temp_, [this](const std::string &name) {
+              return ::linkat(AT_FDCWD, fd_path(fd(file_)).c_str(), AT_FDCWD,
+                              name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+            }))
+      return why;
   }
-  if (file_ >= 0 && !sync_and_close())
-    return false;
+  if (file_ >= 0)
+    if (failure why = sync_and_close())
+      return why;
   if (::rename(temp_.c_str(), target.c_str()) != 0)
-    return false;
+    return failure::from_code(errno);
   detail::pending_file_drop(temp_.c_str());
   temp_.clear();
   flush_folder(dir_);
-  return true;
+  return {};
 }
 
 void unseen_file::discard() {

@@ -83,32 +83,26 @@ int errno_of(DWORD error) {
   }
 }
 
-// Sets errno from the calling thread's last error; gives false, so that a
-// failing call can end with `return fail_with_last_error();`.
-bool fail_with_last_error() {
-  errno = errno_of(::GetLastError());
-  return false;
-}
+// The failure of the Win32 call that has just failed.
+failure last_error() { return failure::from_code(errno_of(::GetLastError())); }
 
 HANDLE handle_of(int fd) {
   return reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
 }
 
 // Writes all of data to a handle, going on after a short write.
-bool write_handle(HANDLE h, std::string_view data) {
+failure write_handle(HANDLE h, std::string_view data) {
   while (!data.empty()) {
     DWORD chunk =
         data.size() > 0x40000000 ? 0x40000000 : static_cast<DWORD>(data.size());
     DWORD n = 0;
     if (!::WriteFile(h, data.data(), chunk, &n, nullptr))
-      return fail_with_last_error();
-    if (n == 0) {
-      errno = EIO;
-      return false;
-    }
+      return last_error();
+    if (n == 0)
+      return failure::from_code(EIO);
     data.remove_prefix(n);
   }
-  return true;
+  return {};
 }
 
 bool is_separator(char c) { return c == '/' || c == '\\'; }
@@ -344,12 +338,10 @@ bool redraw_requested() { return ::InterlockedExchange(&redraw, 0) != 0; }
 
 // ---- byte streams ----------------------------------------------------------
 
-bool write_all(int fd, std::string_view data) {
+failure write_all(int fd, std::string_view data) {
   HANDLE h = handle_of(fd);
-  if (h == INVALID_HANDLE_VALUE) {
-    errno = EBADF;
-    return false;
-  }
+  if (h == INVALID_HANDLE_VALUE)
+    return failure::from_code(EBADF);
   return write_handle(h, data);
 }
 
@@ -410,17 +402,16 @@ std::string_view path_separators() { return "\\/"; }
 
 // ---- files and directories -------------------------------------------------
 
-path_kind kind_of(const std::string &path, unsigned *mode) {
+path_info look_at(const std::string &path) {
   DWORD a = ::GetFileAttributesW(wide(path).c_str());
-  if (a == INVALID_FILE_ATTRIBUTES) {
-    fail_with_last_error();
-    return path_kind::none;
-  }
-  if (mode) // no mode bits here: a read-only file is the one there is
-    *mode = a & FILE_ATTRIBUTE_READONLY ? 0444 : 0666;
-  if (a & FILE_ATTRIBUTE_DIRECTORY)
-    return path_kind::directory;
-  return a & FILE_ATTRIBUTE_DEVICE ? path_kind::other : path_kind::regular;
+  if (a == INVALID_FILE_ATTRIBUTES)
+    return {path_kind::none, 0, last_error()};
+  // No mode bits here: a read-only file is the one there is.
+  unsigned mode = a & FILE_ATTRIBUTE_READONLY ? 0444 : 0666;
+  path_kind kind = a & FILE_ATTRIBUTE_DIRECTORY ? path_kind::directory
+                   : a & FILE_ATTRIBUTE_DEVICE  ? path_kind::other
+                                                : path_kind::regular;
+  return {kind, mode, {}};
 }
 
 bool name_exists(const std::string &path) {
@@ -429,27 +420,24 @@ bool name_exists(const std::string &path) {
 
 unsigned masked_mode(unsigned mode) { return mode; }
 
-bool may_write(const std::string &path) {
+failure check_writable(const std::string &path) {
   DWORD a = ::GetFileAttributesW(wide(path).c_str());
   if (a == INVALID_FILE_ATTRIBUTES)
-    return fail_with_last_error();
+    return last_error();
   // A folder's access is known only by trying: a file made there says it.
-  if (!(a & FILE_ATTRIBUTE_DIRECTORY) && (a & FILE_ATTRIBUTE_READONLY)) {
-    errno = EACCES;
-    return false;
-  }
-  return true;
+  if (!(a & FILE_ATTRIBUTE_DIRECTORY) && (a & FILE_ATTRIBUTE_READONLY))
+    return failure::from_code(EACCES);
+  return {};
 }
 
 // A link on Windows is replaced like a file: the configuration is seldom one.
-std::optional<std::string> final_target(const std::string &path,
-                                        bool &refused) {
+result<std::string> final_target(const std::string &path, bool &refused) {
   refused = false;
   return path;
 }
 
-bool list_dir(const std::string &dir,
-              const std::function<bool(std::string_view)> &each) {
+failure list_dir(const std::string &dir,
+                 const std::function<bool(std::string_view)> &each) {
   std::string pattern = dir;
   if (!pattern.empty() && !is_separator(pattern.back()) &&
       pattern.back() != ':')
@@ -459,16 +447,16 @@ bool list_dir(const std::string &dir,
   HANDLE h = ::FindFirstFileExW(wide(pattern).c_str(), FindExInfoBasic, &found,
                                 FindExSearchNameMatch, nullptr, 0);
   if (h == INVALID_HANDLE_VALUE)
-    return ::GetLastError() == ERROR_FILE_NOT_FOUND || fail_with_last_error();
+    return ::GetLastError() == ERROR_FILE_NOT_FOUND ? failure() : last_error();
   std::unique_ptr<void, BOOL (*)(HANDLE)> closer(h, ::FindClose);
   do
     if (!each(narrow(found.cFileName)))
-      return true;
+      return {};
   while (::FindNextFileW(h, &found));
-  return ::GetLastError() == ERROR_NO_MORE_FILES || fail_with_last_error();
+  return ::GetLastError() == ERROR_NO_MORE_FILES ? failure() : last_error();
 }
 
-std::optional<std::string> find_name(const std::string &name) {
+result<std::string> find_name(const std::string &name) {
   if (name.empty() || leaf_start(name) == name.size() ||
       name.find_first_of("*?") != std::string::npos)
     return name;
@@ -480,8 +468,7 @@ std::optional<std::string> find_name(const std::string &name) {
     if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
         error == ERROR_INVALID_NAME)
       return name; // fails to open just the same
-    fail_with_last_error();
-    return std::nullopt;
+    return last_error();
   }
   ::FindClose(h);
   return name.substr(0, leaf_start(name)) + narrow(found.cFileName);
@@ -489,7 +476,7 @@ std::optional<std::string> find_name(const std::string &name) {
 
 // ---- appending -------------------------------------------------------------
 
-int open_append(const std::string &path) {
+result<int> open_append(const std::string &path) {
   // FILE_APPEND_DATA without FILE_WRITE_DATA: every write goes to the end of
   // the file in one step, whoever else is appending.
   HANDLE h =
@@ -497,28 +484,25 @@ int open_append(const std::string &path) {
                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                     nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
-    bool folder = ::GetLastError() == ERROR_ACCESS_DENIED &&
-                  kind_of(path) == path_kind::directory;
-    fail_with_last_error();
-    if (folder)
-      errno = EISDIR;
-    return -1;
+    failure why = last_error();
+    if (why.is(sys_error::no_access) &&
+        look_at(path).kind == path_kind::directory)
+      return failure::of(sys_error::is_folder);
+    return why;
   }
   if (::GetFileType(h) != FILE_TYPE_DISK) { // a device such as NUL or COM1
     ::CloseHandle(h);
-    return not_regular_file;
+    return failure::because("not a regular file");
   }
   int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(h), _O_APPEND);
   if (fd < 0) {
     ::CloseHandle(h);
-    errno = EMFILE;
+    return failure::from_code(EMFILE);
   }
   return fd;
 }
 
 namespace {
-
-std::string reason() { return std::strerror(errno); }
 
 // The lock every copy of the program takes around its append: one byte far
 // past any real file, so that readers of the file are never held up.
@@ -530,53 +514,53 @@ OVERLAPPED lock_byte() {
 }
 
 // Cuts the file back to `size` through a handle that may write anywhere.
-bool cut_back(HANDLE h, LONGLONG size) {
+failure cut_back(HANDLE h, LONGLONG size) {
   HANDLE w =
       ::ReOpenFile(h, GENERIC_WRITE,
                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, 0);
   if (w == INVALID_HANDLE_VALUE)
-    return fail_with_last_error();
+    return last_error();
   FILE_END_OF_FILE_INFO end{};
   end.EndOfFile.QuadPart = size;
-  bool ok =
-      ::SetFileInformationByHandle(w, FileEndOfFileInfo, &end, sizeof end);
-  if (!ok)
-    fail_with_last_error();
+  failure why;
+  if (!::SetFileInformationByHandle(w, FileEndOfFileInfo, &end, sizeof end))
+    why = last_error();
   ::CloseHandle(w);
-  return ok;
+  return why;
 }
 
 } // namespace
 
-std::string append_whole(int fd, std::string_view data, std::int64_t &before) {
+failure append_whole(int fd, std::string_view data, std::int64_t &before) {
   HANDLE h = handle_of(fd);
   before = -1;
   OVERLAPPED at = lock_byte();
   if (!::LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at))
-    return fail_with_last_error(), reason();
+    return last_error();
   LARGE_INTEGER old;
-  std::string failure;
+  failure why;
   DWORD n = 0;
   if (data.size() > 0x40000000) {
-    failure = std::strerror(EFBIG);
+    why = failure::from_code(EFBIG);
   } else if (!::GetFileSizeEx(h, &old)) {
-    failure = (fail_with_last_error(), reason());
+    why = last_error();
   } else if (before = old.QuadPart;
              !::WriteFile(h, data.data(), static_cast<DWORD>(data.size()), &n,
                           nullptr) ||
              n != data.size() || !::FlushFileBuffers(h)) {
-    failure = n == 0 || n == data.size()
-                  ? (fail_with_last_error(), reason())
-                  : "wrote " + std::to_string(n) + " of " +
-                        std::to_string(data.size()) + " bytes";
+    std::string text = n == 0 || n == data.size()
+                           ? last_error().text()
+                           : "wrote " + std::to_string(n) + " of " +
+                                 std::to_string(data.size()) + " bytes";
     LARGE_INTEGER now;
-    if (n > 0 && ::GetFileSizeEx(h, &now) && now.QuadPart == old.QuadPart + n &&
-        !cut_back(h, old.QuadPart))
-      failure += "; cutting it back failed: " + reason();
+    if (n > 0 && ::GetFileSizeEx(h, &now) && now.QuadPart == old.QuadPart + n)
+      if (failure cut = cut_back(h, old.QuadPart))
+        text += "; cutting it back failed: " + cut.text();
+    why = failure::because(text);
   }
   at = lock_byte();
   ::UnlockFileEx(h, 0, 1, 0, &at);
-  return failure;
+  return why;
 }
 
 bool take_back(int, const std::string &path, std::int64_t before,
@@ -586,20 +570,22 @@ bool take_back(int, const std::string &path, std::int64_t before,
                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE)
-    return fail_with_last_error();
+    return false;
   OVERLAPPED at = lock_byte();
   LARGE_INTEGER now;
   bool cut = ::LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at) &&
              ::GetFileSizeEx(h, &now) &&
              now.QuadPart == before + static_cast<LONGLONG>(added) &&
-             cut_back(h, before);
+             !cut_back(h, before);
   at = lock_byte();
   ::UnlockFileEx(h, 0, 1, 0, &at);
   ::CloseHandle(h);
   return cut;
 }
 
-bool close_file(int fd) { return ::_close(fd) == 0; }
+failure close_file(int fd) {
+  return ::_close(fd) == 0 ? failure() : failure::from_code(errno);
+}
 
 // ---- reading a text file ---------------------------------------------------
 
@@ -608,7 +594,7 @@ text_reader::~text_reader() {
     ::CloseHandle(reinterpret_cast<HANDLE>(file_));
 }
 
-bool text_reader::open(const std::string &path) {
+failure text_reader::open(const std::string &path) {
   // Backup semantics open a directory too, so that it is refused as not a
   // regular file rather than as a file that cannot be read.
   HANDLE h = ::CreateFileW(
@@ -616,25 +602,25 @@ bool text_reader::open(const std::string &path) {
       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (h == INVALID_HANDLE_VALUE)
-    return fail_with_last_error();
+    return last_error();
   file_ = reinterpret_cast<std::intptr_t>(h);
   BY_HANDLE_FILE_INFORMATION info;
   if (::GetFileType(h) != FILE_TYPE_DISK) {
     regular_ = false;
-    return true;
+    return {};
   }
   if (!::GetFileInformationByHandle(h, &info))
-    return fail_with_last_error();
+    return last_error();
   regular_ = !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
-  return true;
+  return {};
 }
 
 bool text_reader::fill() {
   DWORD n = 0;
   if (!::ReadFile(reinterpret_cast<HANDLE>(file_), buf_, sizeof buf_, &n,
                   nullptr)) {
-    failed_ = true;
-    return fail_with_last_error();
+    error_ = last_error();
+    return false;
   }
   pos_ = 0;
   len_ = n;
@@ -699,7 +685,7 @@ std::wstring full_path(const std::string &path) {
 
 unseen_file::~unseen_file() { discard(); }
 
-bool unseen_file::create(const std::string &dir, unsigned mode) {
+failure unseen_file::create(const std::string &dir, unsigned mode) {
   discard();
   dir_ = dir;
   if (!dir_.empty() && !is_separator(dir_.back()) && dir_.back() != ':')
@@ -710,74 +696,69 @@ bool unseen_file::create(const std::string &dir, unsigned mode) {
   SECURITY_ATTRIBUTES *sa = nullptr;
   if ((mode & 077) == 0) {
     sa = owner.emplace().attributes();
-    if (!sa) { // better no file than one that shows the passwords
-      errno = EACCES;
-      return false;
-    }
+    if (!sa) // better no file than one that shows the passwords
+      return failure::from_code(EACCES);
   }
   // The name is registered for removal before the file exists, so that
   // closing the console at any moment leaves none behind.
   for (int tries = 0; tries < 100; ++tries) {
     std::string name = detail::temp_name(dir_);
-    if (!detail::pending_file_add(name.c_str())) {
-      errno = ENFILE;
-      return false;
-    }
+    if (!detail::pending_file_add(name.c_str()))
+      return failure::of(sys_error::no_room);
     HANDLE h = ::CreateFileW(wide(name).c_str(), GENERIC_WRITE,
                              FILE_SHARE_READ | FILE_SHARE_DELETE, sa,
                              CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h != INVALID_HANDLE_VALUE) {
       file_ = reinterpret_cast<std::intptr_t>(h);
       temp_ = name;
-      return true;
+      return {};
     }
     DWORD error = ::GetLastError();
     detail::pending_file_drop(name.c_str());
-    if (error != ERROR_FILE_EXISTS) {
-      ::SetLastError(error);
-      return fail_with_last_error();
-    }
+    if (error != ERROR_FILE_EXISTS)
+      return failure::from_code(errno_of(error));
   }
-  errno = EEXIST;
-  return false;
+  return failure::of(sys_error::exists);
 }
 
 // Files here take their folder's access; there is no owner to keep.
-bool unseen_file::own_like(const std::string &) { return true; }
+failure unseen_file::own_like(const std::string &) { return {}; }
 
-bool unseen_file::write(std::string_view data) {
+failure unseen_file::write(std::string_view data) {
   return write_handle(handle(file_), data);
 }
 
-bool unseen_file::sync_and_close() {
-  bool ok = ::FlushFileBuffers(handle(file_)) || fail_with_last_error();
-  int error = errno;
-  if (!::CloseHandle(handle(file_)) && ok)
-    ok = fail_with_last_error(), error = errno;
+failure unseen_file::sync_and_close() {
+  failure why;
+  if (!::FlushFileBuffers(handle(file_)))
+    why = last_error();
+  if (!::CloseHandle(handle(file_)) && !why)
+    why = last_error();
   file_ = -1;
-  errno = error;
-  return ok;
+  return why;
 }
 
 // A name given by a write-through move is on disk already.
 void flush_folder(const std::string &) {}
 
-bool unseen_file::publish(const std::string &name) {
-  if (file_ != -1 && !sync_and_close())
-    return false;
+failure unseen_file::publish(const std::string &name) {
+  if (file_ != -1)
+    if (failure why = sync_and_close())
+      return why;
   // Without MOVEFILE_REPLACE_EXISTING the move fails on a name that is
   // taken: the message another program has just stored stays.
   if (!::MoveFileExW(wide(temp_).c_str(), wide(dir_ + name).c_str(),
                      MOVEFILE_WRITE_THROUGH))
-    return fail_with_last_error();
+    return last_error();
   detail::pending_file_drop(temp_.c_str());
   temp_.clear();
-  return true;
+  return {};
 }
 
-bool unseen_file::replace(const std::string &target) {
-  if (file_ != -1 && !sync_and_close())
-    return false;
+failure unseen_file::replace(const std::string &target) {
+  if (file_ != -1)
+    if (failure why = sync_and_close())
+      return why;
   std::wstring from = full_path(temp_), to = full_path(target);
   // ReplaceFileW keeps the permissions and the name of the file it
   // replaces; a target that is not there yet is simply moved to.
@@ -788,14 +769,13 @@ bool unseen_file::replace(const std::string &target) {
           : ::MoveFileExW(from.c_str(), to.c_str(),
                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
   if (!ok)
-    return fail_with_last_error();
+    return last_error();
   detail::pending_file_drop(temp_.c_str());
   temp_.clear();
-  return true;
+  return {};
 }
 
 void unseen_file::discard() {
-  int error = errno;
   if (file_ != -1)
     ::CloseHandle(handle(file_));
   file_ = -1;
@@ -804,7 +784,6 @@ void unseen_file::discard() {
     detail::pending_file_drop(temp_.c_str());
     temp_.clear();
   }
-  errno = error;
 }
 
 } // namespace tollivan

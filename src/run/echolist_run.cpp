@@ -3,19 +3,19 @@
 // to each file for all of them, and one request at the uplink.
 #include "run/run.h"
 
-#include "run/area.h"
+#include "console/console.h"
+#include "dialogue/form.h"
+#include "dialogue/picklist.h"
 #include "echolist/echolist.h"
 #include "husky/husky.h"
-#include "run/files.h"
-#include "dialogue/picklist.h"
-#include "model/rules.h"
-#include "console/console.h"
 #include "model/model.h"
-#include "areafix/request.h"
+#include "model/rules.h"
+#include "run/echo_plan.h"
+#include "run/files.h"
+#include "run/writers.h"
 
 #include <algorithm>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 namespace tollivan {
@@ -24,13 +24,6 @@ namespace {
 
 // The longest line a typed choice of tag masks keeps.
 constexpr std::size_t choice_line = 4096;
-
-// What the run makes of the chosen echoes with the form's answers: the
-// areas to define, in list order, and why any others are not.
-struct echo_plan {
-  std::vector<newarea> areas;
-  std::vector<std::string> left_out;
-};
 
 [[noreturn]] void end_with(const std::string &why, int status) {
   console_write("\n");
@@ -43,48 +36,6 @@ struct echo_plan {
 bool tag_defined(const std::string &tag) {
   return std::any_of(known.begin(), known.end(),
                      [&](const known_file &f) { return f.tags.contains(tag); });
-}
-
-// The base file word of a SQUISH.CFG line for the area: the closed path,
-// the whole tag and, for a *.MSG base, the closing separator.
-std::size_t squish_word_size(const newarea &a) {
-  path_text path = a.path;
-  close_path(path);
-  std::size_t n = path.size() + a.msgname.size();
-  return iequals(a.tip, sqsh) ? n : n + 1;
-}
-
-// Each chosen echo as an area with the form's answers held in `base`: its
-// tag, its base name taken from the tag, its description from the list.
-echo_plan plan_echoes(const echo_list &list, const std::vector<bool> &chosen,
-                      const known_file &ctl, bool squish_cfg) {
-  echo_plan plan;
-  plan.areas.reserve(
-      static_cast<std::size_t>(std::count(chosen.begin(), chosen.end(), true)));
-  std::unordered_set<std::string> taken;
-  taken.reserve(plan.areas.capacity());
-  for (std::size_t i = 0; i < chosen.size(); ++i) {
-    if (!chosen[i])
-      continue;
-    const listed_echo &e = list.echoes[i];
-    newarea &a = plan.areas.emplace_back(base);
-    a.msgname = e.tag;
-    a.areaname = e.tag;
-    a.msginfo = printable(e.description);
-    std::string name = block_name(a.areaname, ctl);
-    if (ctl.names.contains(name) || taken.contains(name))
-      plan.left_out.push_back(std::string(e.tag) + " (area name " + name +
-                              " is taken)");
-    else if (squish_cfg && squish_word_size(a) > squish_word_max)
-      plan.left_out.push_back(std::string(e.tag) +
-                              " (too long for SQUISH.CFG)");
-    else {
-      taken.insert(std::move(name));
-      continue;
-    }
-    plan.areas.pop_back();
-  }
-  return plan;
 }
 
 // "\n Note: 3 lines of FILE skipped (lines 4, 9, 12)".
@@ -147,7 +98,7 @@ std::vector<bool> choose(const echo_list &list,
                          const std::vector<bool> &defined,
                          const std::string &shown_name) {
   if (console_on_terminal()) {
-    auto picked = pick_echoes(list, defined, shown_name);
+    auto picked = pick_echoes(list.echoes, defined, shown_name);
     console_clear();
     if (!picked)
       console_exit(1);
@@ -155,7 +106,7 @@ std::vector<bool> choose(const echo_list &list,
   }
   console_write("\nEcho tags to define (masks with * and ?; Enter for every "
                 "echo): ");
-  return choose_by_masks(console_line(choice_line), list, defined);
+  return choose_by_masks(console_line(choice_line), list.echoes, defined);
 }
 
 } // namespace
@@ -182,25 +133,24 @@ void echolist_run(const std::string &list_name, int arg,
     end_with("Nothing chosen", 1);
 
   const known_file &ctl = known_as(argv1, file_kind::area_control);
-  echo_plan plan;
+  bool squish_cfg = tosser == file_kind::squish_cfg;
   listed_form form;
   form.tags = grouped(count) + (count == 1 ? " echo from " : " echoes from ") +
               shown_name;
   form.description = "from " + shown_name;
-  form.notes = [&] {
-    plan = plan_echoes(list, chosen, ctl, tosser == file_kind::squish_cfg);
-    note_skipped(list, shown_name);
-    for (const std::string &why_not : plan.left_out)
-      console_write("\n Not defined: " + why_not);
-    note_husky_lines(plan.areas);
-    if (!plan.areas.empty())
-      note_areas(plan.areas);
-  };
-  get_list_info(form);
+  get_list_info(form, {squish_path, [&] {
+                         echo_plan plan = plan_echoes(list.echoes, chosen, base,
+                                                      ctl, squish_cfg);
+                         note_skipped(list, shown_name);
+                         for (const std::string &why_not : plan.left_out)
+                           console_write("\n Not defined: " + why_not);
+                         note_husky_lines(plan.areas);
+                         if (!plan.areas.empty())
+                           note_areas(plan.areas);
+                       }});
   // The path is closed once, as for one area, and every echo takes it.
   close_path(base.path);
-  for (newarea &a : plan.areas)
-    a.path = base.path;
+  echo_plan plan = plan_echoes(list.echoes, chosen, base, ctl, squish_cfg);
   if (plan.areas.empty())
     end_with("Nothing chosen", 1);
 
@@ -208,13 +158,13 @@ void echolist_run(const std::string &list_name, int arg,
   areas.reserve(plan.areas.size());
   for (const newarea &a : plan.areas)
     areas.push_back({a, tempp, z1, origin_entry()});
-  write_msgs(argv1, areas);
+  write_blocks(argv1, areas, true);
   if (tosser == file_kind::squish_cfg)
-    write_areas(*argv2, areas);
+    write_echoarea_lines(*argv2, areas, true);
   if (tosser == file_kind::areas_bbs)
-    write_sqshs(*argv2, areas);
+    write_areas_lines(*argv2, areas, true);
   if (tosser == file_kind::husky)
-    write_huskies(*argv2, areas);
+    write_husky_lines(*argv2, areas, true);
 
   std::vector<std::string> tags;
   for (const newarea &a : plan.areas)

@@ -1,10 +1,13 @@
-// What the area writers and the form share about the files a run extends.
+// The files a run extends, as far as the run knows them: each is read once,
+// before the first area is confirmed, by the reader of its kind, and what
+// the run appends to it is remembered (`known`, in the model).
 #pragma once
 
-#include "run/area.h"
 #include "model/model.h"
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace tollivan {
 
@@ -12,28 +15,43 @@ namespace tollivan {
 // the run has not named it before.
 known_file &known_as(const std::string &name, file_kind kind);
 
+// Reads the file once a run, and checks every pass that it can be extended:
+// gives "Can't read FILE" or "Can't write FILE" and the reason, each line
+// ended, when it cannot (a file that does not exist is new, unless its
+// folder cannot take it; for a Husky configuration, the file its area lines
+// go to, or the text of husky.failure), else an empty text.
+std::string know_file(const std::string &name, file_kind kind);
+
 // What stands in the way of appending to `file`, the file the run names
 // `name` as found on disk: "Can't write NAME" or "Can't read NAME" and the
 // reason, each line ended; empty when nothing does.
 std::string extend_problem(const std::string &name, const std::string &file);
 
-// True when the area's base is a Squish base (else *.MSG).
-bool squish_base(const newarea &v);
+// The Husky configuration the run extends, as it knows it; null when the
+// run extends none.
+const known_file *husky_config();
 
-// The name an area's own block gets in the area control file `ctl`: its
-// base name, the dots replaced by underscores in a MsgArea block, where a
-// dot would separate message divisions.
-std::string block_name(std::string_view areaname, const known_file &ctl);
+// True when the run extends a file of that kind.
+bool extends(file_kind kind);
 
-// The area's block in the dialect of the area control file `ctl`.
-std::string block_for(const area_def &a, const known_file &ctl);
+// Why SQUISH.CFG, when the run extends it, could not read the word that
+// names the base of the area `base` holds with the path `path`; nothing
+// when it can.
+std::optional<std::string> squish_path(std::string_view path);
 
-// True when the block of the area, or the blocks of the areas, went to the
-// area control file; else says that `file` (the tosser's) is not told of
-// them. The tosser is told only of an area the BBS has.
-bool announced(std::string_view file);
+// The files, in upper case and joined by " and ", that define the area's
+// echo tag already, or were extended with it earlier in the run; empty when
+// there are none.
+std::string defined_in(const newarea &v);
 
-// "12 areas": what a write of many areas says it writes.
-std::string areas_count(std::size_t n);
+// The area control files that hold an Area or MsgArea block of the name the
+// area's own block gets (a top-level one: areas inside a message division
+// are named DIVISION.AREA), or were given one earlier in the run; `name` is
+// that block name, both empty when there are none.
+struct name_use {
+  std::string name;
+  std::string files;
+};
+name_use name_used_in(const newarea &v);
 
 } // namespace tollivan

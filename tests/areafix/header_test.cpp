@@ -1,8 +1,8 @@
 // Address texts to header addresses, and the stamp and attribute bits.
-#include "console/script.h"
-#include "model/model.h"
 #include "areafix/clock.h"
 #include "areafix/request.h"
+#include "console/script.h"
+#include "model/model.h"
 
 #include <gtest/gtest.h>
 
@@ -17,28 +17,28 @@ struct address_case {
   std::string text_after;
 };
 
+// The header's addresses follow the one address grammar; a text that is
+// none (which no request is stored from) gives no address at all.
 TEST(SplitAddress, ReadsEachPieceAndCompletesATextWithoutPoint) {
   const address_case cases[] = {
       {"1:234/56", {1, 234, 56, 0}, "1:234/56.0"},
       {"2:250/10.5", {2, 250, 10, 5}, "2:250/10.5"},
-      {":234/56", {0, 234, 56, 0}, ":234/56.0"},
-      {"1:234/56.", {1, 234, 56, 0}, "1:234/56."},
       {"1:234/56.0", {1, 234, 56, 0}, "1:234/56.0"},
-      {"3:x/7b.9z", {3, 0, 7, 9}, "3:x/7b.9z"},
-      {"1:65537/-1.+4", {1, 1, 65535, 4}, "1:65537/-1.+4"},
+      {"65535:65535/65535.65535",
+       {65535, 65535, 65535, 65535},
+       "65535:65535/65535.65535"},
+      {"2:5020/1@fidonet", {2, 5020, 1, 0}, "2:5020/1.0@fidonet"},
+      {"2:5020/1@fido.net", {2, 5020, 1, 0}, "2:5020/1.0@fido.net"},
       // No room for ".0" in the field: left as it is, point 0.
-      {"1:2345/67890123456789012",
-       {1, 2345, 14868, 0},
-       "1:2345/67890123456789012"},
-      {"1:2345/6789012345678901",
-       {1, 2345, 27701, 0},
-       "1:2345/6789012345678901"},
-      {"1:2345/678901234567890",
-       {1, 2345, 35538, 0},
-       "1:2345/678901234567890.0"},
-      // A point before the node or the net is read where it stands.
-      {"1.5:2/3", {1, 2, 3, 0}, "1.5:2/3"},
-      {"1/2:3", {1, 3, 0, 0}, "1/2:3.0"},
+      {"1:00000000002345/0000056",
+       {1, 2345, 56, 0},
+       "1:00000000002345/0000056"},
+      {":234/56", {}, ":234/56.0"},
+      {"1:234/56.", {}, "1:234/56."},
+      {"3:x/7b.9z", {}, "3:x/7b.9z"},
+      {"1:65536/1", {}, "1:65536/1.0"},
+      {"1:234/-1", {}, "1:234/-1.0"},
+      {"1.5:2/3", {}, "1.5:2/3"},
   };
   for (const address_case &c : cases) {
     reset_state();
@@ -76,7 +76,7 @@ TEST(SetMessageTime, StampsTheLocalTimeInDosForm) {
   reset_state();
   message_clock = october_25_1993;
   XMSG msg{};
-  set_message_time(&msg);
+  set_message_time(&msg, fido[0]);
   message_clock = local_now;
   EXPECT_EQ(msg.date_written.date.da, 25);
   EXPECT_EQ(msg.date_written.date.mo, 10);
@@ -94,21 +94,12 @@ TEST(SetMessageTime, SetsLocalPrivateAndTheEntrysFlagsInEitherCase) {
   };
   for (const auto &[flags, want] : cases) {
     reset_state();
-    total_aka = 2;
     fido[0].flags = "CHK"; // another entry's flags do not count
     fido[2].flags = flags;
-    tempp.origin = "2";
     XMSG msg{};
-    set_message_time(&msg);
+    set_message_time(&msg, fido[2]);
     EXPECT_EQ(msg.attr, want) << flags;
   }
-  // An origin beyond the AKAs in use names no entry: no flags.
-  reset_state();
-  fido[1].flags = "C";
-  tempp.origin = "1";
-  XMSG msg{};
-  set_message_time(&msg);
-  EXPECT_EQ(msg.attr, 0x0101u);
 }
 
 } // namespace

@@ -1,9 +1,10 @@
 // The stored request, byte for byte, and every way it is refused.
-#include "console/script.h"
-#include "model/model.h"
-#include "scratch.h"
 #include "areafix/clock.h"
 #include "areafix/request.h"
+#include "console/script.h"
+#include "model/model.h"
+#include "run/run.h"
+#include "scratch.h"
 
 #ifndef _WIN32
 #include <sys/resource.h>
@@ -45,6 +46,11 @@ const std::string header_names = pad("Tollivan", 36) + pad("AreaFix", 36) +
 const std::string stamps = bytes({0x59, 0x1b, 0x72, 0x70, 0, 0, 0, 0});
 const std::string pid = "\x01PID: Tollivan\r";
 const std::string body = "FIDO_SYSOP\r\r--- Tollivan .010\r";
+
+// The request for the area in `base`, as the closing menu stores it.
+bool write_netmail_message() {
+  return write_request({std::string(trim(base.msgname.view()))});
+}
 
 // A scratch current directory with an empty netmail folder, the clock on
 // 25 October 1993 14:03:37, and an area FIDO_SYSOP for 1:234/56.

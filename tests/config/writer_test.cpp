@@ -5,6 +5,7 @@
 #include "lines.h"
 #include "model/model.h"
 #include "permissions.h"
+#include "run/run.h"
 #include "scratch.h"
 
 #include <gtest/gtest.h>
@@ -179,7 +180,7 @@ TEST(ConfigWriter, WritesTheLinesInTheirOrderByteForByte) {
     scratch_dir dir;
     scripted_console con("");
     c.fill();
-    EXPECT_EQ(run_to_exit([&] { write_config_data(c.count); }), -1);
+    EXPECT_EQ(write_config_data(c.count), "");
     EXPECT_EQ(scratch_dir::read("tollivan.cfg"), native_lines(c.file));
     EXPECT_EQ(scratch_dir::names(), std::vector<std::string>{"tollivan.cfg"});
     EXPECT_EQ(con.transcript(), "");
@@ -281,9 +282,7 @@ TEST(ConfigWriter, AFolderInTheWayEndsWithStatusTwoAndLeavesNothing) {
   scratch_dir dir;
   scripted_console con("");
   std::filesystem::create_directory("tollivan.cfg");
-  EXPECT_EQ(run_to_exit([] { write_config_data(0); }), 2);
-  EXPECT_EQ(con.transcript(),
-            "Can't create TOLLIVAN.CFG file\nIs a directory\n");
+  EXPECT_EQ(write_config_data(0), "Is a directory");
   EXPECT_EQ(scratch_dir::names(), std::vector<std::string>{"tollivan.cfg"});
   EXPECT_TRUE(std::filesystem::is_empty("tollivan.cfg"));
 }
@@ -307,13 +306,11 @@ TEST(ConfigWriter, AFailedWriteKeepsTheOldFile) {
   small.rlim_cur = 20;
   auto handler = ::signal(SIGXFSZ, SIG_IGN);
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  int status = run_to_exit([] { write_config_data(0); });
+  std::string why = write_config_data(0);
   ::setrlimit(RLIMIT_FSIZE, &saved);
   ::signal(SIGXFSZ, handler);
 
-  EXPECT_EQ(status, 2);
-  EXPECT_EQ(con.transcript(),
-            "Can't create TOLLIVAN.CFG file\nFile too large\n");
+  EXPECT_EQ(why, "File too large");
   EXPECT_EQ(scratch_dir::read("tollivan.cfg"), old);
   EXPECT_EQ(scratch_dir::names(), std::vector<std::string>{"tollivan.cfg"});
 #endif

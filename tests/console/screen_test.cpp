@@ -85,22 +85,5 @@ TEST(Screen, CharacterInTheLastCellScrollsWhole) {
   }
 }
 
-TEST(Trim, RemovesLeadingBlanksAndTrailingBlanksAndLineFeedsOnly) {
-  struct {
-    std::string in, out;
-  } cases[] = {
-      {"  AreaFix  \n", "AreaFix"},   {"    ", ""},          {"", ""},
-      {"\tAreaFix\t", "\tAreaFix\t"}, {" a b \n \n", "a b"},
-  };
-  for (auto &c : cases) {
-    std::string s = c.in;
-    trim(s);
-    EXPECT_EQ(s, c.out) << '"' << c.in << '"';
-  }
-  text<8> t("  AB  ");
-  trim(t);
-  EXPECT_EQ(t, "AB");
-}
-
 } // namespace
 } // namespace tollivan

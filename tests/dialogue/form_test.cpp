@@ -1,9 +1,11 @@
 // The area form driven through the scripted console: what stands where on
 // the screen, and what the records hold when it returns.
-#include "run/area.h"
 #include "console/console.h"
 #include "console/script.h"
+#include "dialogue/form.h"
+#include "maximus/area_file.h"
 #include "model/model.h"
+#include "run/run.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +45,7 @@ int form(const std::string &keys, scripted_console *&con,
   live.reset();
   live = std::make_unique<scripted_console>(keys, terminal);
   con = live.get();
-  return run_to_exit([] { get_info(2); });
+  return run_to_exit([] { get_info(one_area_checks()); });
 }
 
 void fresh() {
@@ -966,13 +968,13 @@ TEST(DefaultHint, ShowsAtTheHintPositionAndClearsWithoutMovingTheCursor) {
   x1 = 1;
   y1 = 5;
   console_move(25, 10);
-  dd();
+  show_default_hint();
   EXPECT_EQ(con.row(5),
             " Press RETURN to use the default value given TOLLIVAN.CFG");
   EXPECT_EQ(con.col(), 25);
   EXPECT_EQ(con.row(), 10);
   console_move(30, 12);
-  cd();
+  clear_default_hint();
   EXPECT_EQ(con.row(5), "");
   EXPECT_EQ(con.col(), 30);
   EXPECT_EQ(con.row(), 12);
@@ -985,7 +987,7 @@ TEST(DefaultHint, OnTheLastTwoRowsItsLineFeedsScrollTheScreen) {
   x1 = 1;
   y1 = 24;
   console_move(3, 20);
-  dd();
+  show_default_hint();
   EXPECT_EQ(con.row(23), // row 24 moved up by one
             " Press RETURN to use the default value given TOLLIVAN.CFG");
   EXPECT_EQ(con.row(1), "");

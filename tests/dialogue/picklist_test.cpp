@@ -1,11 +1,12 @@
 // The echo list's rules and the pick list driven through the scripted
 // console as a terminal: what stands on which row after which keys.
-#include "run/area.h"
-#include "echolist/echolist.h"
-#include "dialogue/picklist.h"
 #include "console/console.h"
 #include "console/script.h"
+#include "dialogue/form.h"
+#include "dialogue/picklist.h"
+#include "echolist/echolist.h"
 #include "model/model.h"
+#include "model/rules.h"
 
 #include <gtest/gtest.h>
 
@@ -57,7 +58,8 @@ struct picked {
 picked pick(scripted_console &, const echo_list &l,
             const std::vector<bool> &defined) {
   picked p{-1, std::nullopt};
-  p.status = run_to_exit([&] { p.chosen = pick_echoes(l, defined, "A.NA"); });
+  p.status =
+      run_to_exit([&] { p.chosen = pick_echoes(l.echoes, defined, "A.NA"); });
   return p;
 }
 
@@ -144,11 +146,11 @@ TEST(ListForm, TheListsRowsAreShownNotAsked) {
   base.tip = "SQUISH";
   base.bast = "2";
   int noted = 0;
-  listed_form f{"12 echoes from A.NA", "from A.NA", [&] { ++noted; }};
+  listed_form f{"12 echoes from A.NA", "from A.NA"};
   // N, the line end typed after it, then Enter keeps each answer offered.
   scripted_console con("NORMAL\rAB\r4\r500\r1\r\rC:\\MSGS\rn\r"
                        "\r\r\r\r\r\r\ry");
-  EXPECT_EQ(run_to_exit([&] { get_list_info(f); }), -1);
+  EXPECT_EQ(run_to_exit([&] { get_list_info(f, {{}, [&] { ++noted; }}); }), -1);
   EXPECT_EQ(noted, 2);
   EXPECT_EQ(con.row(7), " Type of Base         : EchoMail");
   EXPECT_EQ(con.row(8), " Echo Tag             : 12 echoes from A.NA");

@@ -5,6 +5,7 @@
 #include "console/script.h"
 #include "lines.h"
 #include "model/model.h"
+#include "run/run.h"
 #include "scratch.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,9 @@
 // The area control block, compared byte for byte with what the area
 // control file must receive.
-#include "run/area.h"
 #include "console/script.h"
+#include "maximus/area_file.h"
 #include "model/model.h"
+#include "one_area.h"
 
 #include "lines.h"
 #include "scratch.h"
@@ -72,7 +73,7 @@ TEST_F(AreaBlock, TheTestechoExampleGoesOutByteForByte) {
   testecho();
   scripted_console con("");
   close_path(base.path); // as the run does once the area is confirmed
-  write_msg(path("area.ctl"), 2);
+  write_block(path("area.ctl"));
   EXPECT_EQ(read("area.ctl"), native_lines(testecho_block));
   EXPECT_EQ(con.transcript(),
             "\n\nWriting input to " + upper(path("area.ctl")) + "... Done!\n");
@@ -210,7 +211,7 @@ TEST_F(AreaBlock, EachSettingGivesItsLines) {
     std::string name = "case" + std::to_string(n++) + ".ctl";
     scripted_console con("");
     close_path(base.path); // as the run does once the area is confirmed
-    write_msg(path(name), 2);
+    write_block(path(name));
     EXPECT_EQ(read(name), native_lines(c.block)) << c.what;
   }
 }
@@ -219,11 +220,11 @@ TEST_F(AreaBlock, TwoAreasFollowEachOtherSetOffByOneEmptyLine) {
   write("a.ctl", "Area OLD\r\nEnd Area\r\n");
   testecho();
   scripted_console con("");
-  close_path(base.path);       // as the run does once the area is confirmed
-  write_msg(path("A.CTL"), 2); // named in upper case: the existing file
+  close_path(base.path);      // as the run does once the area is confirmed
+  write_block(path("A.CTL")); // named in upper case: the existing file
   small_area('\\');
   close_path(base.path); // as the run does once the area is confirmed
-  write_msg(path("A.CTL"), 2);
+  write_block(path("A.CTL"));
   EXPECT_EQ(
       read("a.ctl"),
       "Area OLD\r\nEnd Area\r\n" +
@@ -250,7 +251,7 @@ TEST_F(AreaBlock, AFileThatCannotBeWrittenIsReportedAndTheRunGoesOn) {
     testecho();
     scripted_console con("");
     block_written = true;
-    write_msg(c.name, 2);
+    write_block(c.name);
     EXPECT_EQ(con.transcript(), "\n\nWriting input to " + c.shown);
     EXPECT_FALSE(block_written);
     EXPECT_EQ(run_status(), 5);

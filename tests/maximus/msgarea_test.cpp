@@ -1,8 +1,9 @@
 // The MsgArea block that an area control file of Maximus 3 blocks receives,
 // byte for byte, and what decides between it and the Area block.
-#include "run/area.h"
 #include "console/script.h"
+#include "maximus/area_file.h"
 #include "model/model.h"
+#include "one_area.h"
 
 #include "lines.h"
 #include "scratch.h"
@@ -138,7 +139,7 @@ TEST_F(MsgAreaBlock, EachSettingGivesItsLine) {
     write(name, existing);
     scripted_console con("");
     close_path(base.path); // as the run does once the area is confirmed
-    write_msg(path(name), 2);
+    write_block(path(name));
     EXPECT_EQ(read(name), existing + c.block) << c.what;
   }
 }
@@ -178,7 +179,7 @@ TEST_F(MsgAreaBlock, TheFileDecidesTheDialectAndTheLineEnd) {
       write(name, c.content);
     scripted_console con("");
     close_path(base.path); // as the run does once the area is confirmed
-    write_msg(path(name), 2);
+    write_block(path(name));
     std::string got = read(name);
     EXPECT_EQ(got.substr(c.content.size(), c.starts.size()), c.starts)
         << c.what;

@@ -121,11 +121,11 @@ TEST(FindExisting, FallsBackToAFileDifferingOnlyInLetterCase) {
   scratch_dir dir;
   scratch_dir::write("squish.cfg", "x");
   std::string d = dir.path("");
-  EXPECT_EQ(find_name(d + "SQUISH.CFG"), d + "squish.cfg");
-  EXPECT_EQ(find_name(d + "squish.cfg"), d + "squish.cfg");
-  EXPECT_EQ(find_name("Squish.CFG"), "squish.cfg");
-  EXPECT_EQ(find_name(d + "AREAS.BBS"), d + "AREAS.BBS");
-  EXPECT_EQ(find_name(d + "nodir/SQUISH.CFG"), d + "nodir/SQUISH.CFG");
+  EXPECT_EQ(*find_name(d + "SQUISH.CFG"), d + "squish.cfg");
+  EXPECT_EQ(*find_name(d + "squish.cfg"), d + "squish.cfg");
+  EXPECT_EQ(*find_name("Squish.CFG"), "squish.cfg");
+  EXPECT_EQ(*find_name(d + "AREAS.BBS"), d + "AREAS.BBS");
+  EXPECT_EQ(*find_name(d + "nodir/SQUISH.CFG"), d + "nodir/SQUISH.CFG");
 }
 
 } // namespace

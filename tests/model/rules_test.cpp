@@ -1,5 +1,7 @@
 // The rules answers must follow to reach the files as typed.
+#include "model/address.h"
 #include "model/rules.h"
+#include "model/text.h"
 
 #include <gtest/gtest.h>
 
@@ -29,8 +31,105 @@ TEST(AnswerRules, WordsNumbersAndBlanks) {
   EXPECT_TRUE(all_digits("0123456789"));
   for (std::string bad : {"", "1a", " 1", "-1", "+1", "1.5"})
     EXPECT_FALSE(all_digits(bad)) << bad;
-  EXPECT_EQ(trim_blanks("  a b  "), "a b");
-  EXPECT_EQ(trim_blanks("   "), "");
+}
+
+TEST(Texts, TrimTakesBlanksAndTabsOrTheSetItIsGiven) {
+  struct {
+    std::string in, set, out;
+  } cases[] = {
+      {"  a b  ", " \t", "a b"}, {"   ", " \t", ""},
+      {"", " \t", ""},           {"\tAreaFix\t", " \t", "AreaFix"},
+      {"x\r\n", " \t", "x\r\n"}, {" a\r\t", " \t\r", "a"},
+      {"\r\r", " \t\r", ""},
+  };
+  for (auto &c : cases)
+    EXPECT_EQ(trim(c.in, c.set), c.out) << '"' << c.in << '"';
+}
+
+// One number parser for every number read: the digits at the start, a sign
+// only where a number may be negative, a number past its range held at the
+// end it passed (never wrapped round), and why it is no number in range.
+TEST(Texts, NumbersAreReadOneWay) {
+  struct {
+    std::string in;
+    std::int64_t min, max, value;
+    std::size_t length;
+    const char *why;
+  } cases[] = {
+      {"500", 0, 65535, 500, 3, nullptr},
+      {"0065535x", 0, 65535, 65535, 7, nullptr},
+      {"65536", 0, 65535, 65535, 5, "is too large"},
+      {"99999999999999999999999", 0, 65535, 65535, 23, "is too large"},
+      {"-5", 0, 65535, 0, 0, "is not a number"},
+      {"-5", -10, 10, -5, 2, nullptr},
+      {"+7;", -10, 10, 7, 2, nullptr},
+      {"-11", -10, 10, -10, 3, "is too small"},
+      {"", 0, 9, 0, 0, "is not a number"},
+      {"x1", 0, 9, 0, 0, "is not a number"},
+      {"4294967295.msg", 0, 4294967295, 4294967295, 10, nullptr},
+      {"4294967296.msg", 0, 4294967295, 4294967295, 10, "is too large"},
+  };
+  for (auto &c : cases) {
+    SCOPED_TRACE(c.in);
+    number_read r = read_number(c.in, c.min, c.max);
+    EXPECT_EQ(r.value, c.value);
+    EXPECT_EQ(r.length, c.length);
+    EXPECT_EQ(r.why ? std::string(r.why) : "", c.why ? c.why : "");
+  }
+  std::string why;
+  EXPECT_EQ(to_number("12", 1, 12), 12);
+  EXPECT_EQ(to_number("12 ", 1, 12, &why), std::nullopt);
+  EXPECT_EQ(why, "is not a number");
+  EXPECT_EQ(to_number("00", 1, 12, &why), std::nullopt);
+  EXPECT_EQ(why, "is too small");
+  // The leading number of an answer: blanks skipped, held at a million.
+  EXPECT_EQ(leading_number("  -42abc"), -42);
+  EXPECT_EQ(leading_number("\t7"), 7);
+  EXPECT_EQ(leading_number("x"), 0);
+  EXPECT_EQ(leading_number("99999999999999999999"), 1000000);
+  EXPECT_EQ(leading_number("-99999999999999999999"), -1000000);
+  EXPECT_EQ(grouped(1234567), "1,234,567");
+}
+
+// One address grammar: zone:net/node[.point][@domain], each number 0 to
+// 65535, the text nothing else.
+TEST(Addresses, OneGrammar) {
+  struct {
+    std::string text;
+    bool ok;
+    std::string four_d;
+  } cases[] = {
+      {"1:234/56", true, "1:234/56.0"},
+      {"2:5020/9999.1", true, "2:5020/9999.1"},
+      {"0:0/0.0", true, "0:0/0.0"},
+      {"65535:65535/65535.65535", true, "65535:65535/65535.65535"},
+      {"2:5020/1@fidonet", true, "2:5020/1.0"},
+      {"002:05020/001", true, "2:5020/1.0"},
+      {"1:70000/1", false, ""},
+      {"1:2/3.65536", false, ""},
+      {"1:2/3@", false, ""},
+      {"1:2/3.", false, ""},
+      {":2/3", false, ""},
+      {"1:2", false, ""},
+      {"1:2/3x", false, ""},
+      {"1:2/-3", false, ""},
+      {"+1:2/3", false, ""},
+      {"1:2/3 ", false, ""},
+      {"", false, ""},
+  };
+  for (auto &c : cases) {
+    SCOPED_TRACE(c.text);
+    std::optional<fido_address> a = parse_address(c.text);
+    ASSERT_EQ(a.has_value(), c.ok);
+    EXPECT_EQ(a ? four_d(*a) : "", c.four_d);
+  }
+  EXPECT_EQ(parse_address("2:5020/1@fidonet")->domain, "fidonet");
+  // What a reader that takes other texts must refuse: an address in form
+  // whose number is out of range.
+  for (std::string out : {"1:70000/1", "1:2/3.65536", "99999999999:1/1"})
+    EXPECT_TRUE(address_out_of_range(out)) << out;
+  for (std::string not_out : {"1:2/3", "nnnn", "1:2/3x", ""})
+    EXPECT_FALSE(address_out_of_range(not_out)) << not_out;
 }
 
 } // namespace

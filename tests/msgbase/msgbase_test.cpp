@@ -26,14 +26,14 @@ namespace {
 class MsgArea : public ::testing::Test, protected scratch_dir {
 protected:
   void SetUp() override {
-    _minf mi{0, 1, 0};
+    _minf mi{1, 0};
     MSGOPENAPI(&mi);
   }
   void TearDown() override { MSGCLOSEAPI(); }
 
   // Stores one message with the text "hi" in the area at `path`.
   int store(const std::string &path) {
-    auto mh = MSGOPENAREA(path, MSGAREA_NORMAL, MSGTYPE_SDM);
+    auto mh = MSGOPENAREA(path, MSGAREA_NORMAL, MSGTYPE_SDM, why);
     if (!mh)
       return -2;
     auto msgh = mh->OpenMsg(MOPEN_CREATE, MSGNUM_NEW);
@@ -41,13 +41,14 @@ protected:
       return -3;
     XMSG msg{};
     msg.orig.zone = msg.dest.zone = 1; // the node's own zone: no INTL line
-    int rc = msgh->WriteMsg(0, &msg, "hi", 2, 7, 0, nullptr);
+    int rc = msgh->WriteMsg(&msg, "hi", 2, 0, nullptr);
     msgh->CloseMsg();
     mh->CloseArea();
     return rc;
   }
 
   fs::path root = fs::current_path();
+  failure why; // why the latest area was not opened
 };
 
 TEST_F(MsgArea, NumbersFollowTheHighestMessageInAnyLetterCase) {
@@ -74,14 +75,15 @@ TEST_F(MsgArea, NumbersFollowTheHighestMessageInAnyLetterCase) {
 TEST_F(MsgArea, AMessageCreatedByAnotherProgramMeanwhileIsNotOverwritten) {
   for (int n = 1; n <= 12; ++n)
     write("net/" + std::to_string(n) + ".msg", "x");
-  auto mh = MSGOPENAREA((root / "net").string(), MSGAREA_NORMAL, MSGTYPE_SDM);
+  auto mh =
+      MSGOPENAREA((root / "net").string(), MSGAREA_NORMAL, MSGTYPE_SDM, why);
   ASSERT_TRUE(mh);
   write("net/13.msg", "theirs"); // after the area was read
   auto msgh = mh->OpenMsg(MOPEN_CREATE, MSGNUM_NEW);
   ASSERT_TRUE(msgh);
   XMSG msg{};
   msg.orig.zone = msg.dest.zone = 1;
-  EXPECT_EQ(msgh->WriteMsg(0, &msg, "mine", 4, 9, 0, nullptr), 0);
+  EXPECT_EQ(msgh->WriteMsg(&msg, "mine", 4, 0, nullptr), 0);
   msgh->CloseMsg();
   mh->CloseArea();
   EXPECT_EQ(read("net/13.msg"), "theirs");
@@ -107,19 +109,21 @@ TEST_F(MsgArea, TheDirectoryIsFoundRegardlessOfCaseAndNeverCreated) {
   for (const std::string &path : {r + "/ftn/outbound", r + "/FTN/FILE",
                                   r + "/nothere/netmail", std::string()})
     EXPECT_EQ(store(path), -2) << path;
+  EXPECT_TRUE(why.is(sys_error::missing));
   EXPECT_FALSE(fs::exists(root / "ftn" / "outbound"));
   EXPECT_FALSE(fs::exists(root / "nothere"));
 }
 
 TEST_F(MsgArea, OnlyAStartedLayerOpensAreasOfItsOwnKind) {
   std::string r = root.string();
-  EXPECT_FALSE(MSGOPENAREA(r, MSGAREA_NORMAL, 2));
-  EXPECT_FALSE(MSGOPENAREA(r, 1, MSGTYPE_SDM));
+  EXPECT_FALSE(MSGOPENAREA(r, MSGAREA_NORMAL, 2, why));
+  EXPECT_TRUE(why.is(sys_error::bad_argument));
+  EXPECT_FALSE(MSGOPENAREA(r, 1, MSGTYPE_SDM, why));
   MSGCLOSEAPI();
-  EXPECT_FALSE(MSGOPENAREA(r, MSGAREA_NORMAL, MSGTYPE_SDM));
-  _minf mi{0, 1, 0};
+  EXPECT_FALSE(MSGOPENAREA(r, MSGAREA_NORMAL, MSGTYPE_SDM, why));
+  _minf mi{1, 0};
   EXPECT_EQ(MSGOPENAPI(&mi), 0);
-  EXPECT_TRUE(MSGOPENAREA(r, MSGAREA_NORMAL, MSGTYPE_SDM));
+  EXPECT_TRUE(MSGOPENAREA(r, MSGAREA_NORMAL, MSGTYPE_SDM, why));
 }
 
 TEST_F(MsgArea, AMessageThatDoesNotGoOutWholeIsRemoved) {

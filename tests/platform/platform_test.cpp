@@ -8,8 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -61,20 +59,20 @@ const std::string dos_bytes = "one\r\ntwo\nthree\r\x1a\r\n";
 
 TEST_F(Files, AnAppendGoesOutByteForByteAfterWhatIsThere) {
   write("a.ctl", "old\r\n");
-  int fd = open_append("a.ctl");
-  ASSERT_GE(fd, 0) << std::strerror(errno);
+  result<int> fd = open_append("a.ctl");
+  ASSERT_TRUE(fd) << fd.error().text();
   std::int64_t before = -1;
-  EXPECT_EQ(append_whole(fd, dos_bytes, before), "");
+  EXPECT_FALSE(append_whole(*fd, dos_bytes, before));
   EXPECT_EQ(before, 5);
-  EXPECT_EQ(append_whole(fd, "\r\n", before), "");
+  EXPECT_FALSE(append_whole(*fd, "\r\n", before));
   EXPECT_EQ(before, static_cast<std::int64_t>(5 + dos_bytes.size()));
-  EXPECT_TRUE(close_file(fd));
+  EXPECT_FALSE(close_file(*fd));
   EXPECT_EQ(read("a.ctl"), "old\r\n" + dos_bytes + "\r\n");
   fd = open_append("new.ctl");
-  ASSERT_GE(fd, 0);
-  EXPECT_EQ(append_whole(fd, dos_bytes, before), "");
+  ASSERT_TRUE(fd);
+  EXPECT_FALSE(append_whole(*fd, dos_bytes, before));
   EXPECT_EQ(before, 0);
-  EXPECT_TRUE(close_file(fd));
+  EXPECT_FALSE(close_file(*fd));
   EXPECT_EQ(read("new.ctl"), dos_bytes);
 }
 
@@ -89,11 +87,8 @@ TEST_F(Files, AnAppendIsTakenBackOnlyWhenTheFileEndsWithIt) {
 
 TEST_F(Files, AFolderOrAMissingFolderIsNoFileToAppendTo) {
   std::filesystem::create_directory("dir");
-  errno = 0;
-  EXPECT_EQ(open_append("dir"), -1);
-  EXPECT_EQ(errno, EISDIR);
-  EXPECT_EQ(open_append("no/such.ctl"), -1);
-  EXPECT_EQ(errno, ENOENT);
+  EXPECT_TRUE(open_append("dir").error().is(sys_error::is_folder));
+  EXPECT_TRUE(open_append("no/such.ctl").error().is(sys_error::missing));
 }
 
 TEST_F(Files, ANewFileGetsItsNameOnlyWhenTheNameIsFree) {
@@ -101,18 +96,17 @@ TEST_F(Files, ANewFileGetsItsNameOnlyWhenTheNameIsFree) {
   write("netmail/1.msg", "theirs");
   {
     unseen_file f;
-    ASSERT_TRUE(f.create("netmail", 0644)) << std::strerror(errno);
-    ASSERT_TRUE(f.write(dos_bytes));
+    failure created = f.create("netmail", 0644);
+    ASSERT_FALSE(created) << created.text();
+    ASSERT_FALSE(f.write(dos_bytes));
     // Before it is complete the file has no name, or one beginning with
     // "tollivan-" that no mailer looks for.
     std::vector<std::string> seen = names("netmail");
     std::erase_if(
         seen, [](const std::string &n) { return n.starts_with("tollivan-"); });
     EXPECT_EQ(seen, std::vector<std::string>{"1.msg"});
-    errno = 0;
-    EXPECT_FALSE(f.publish("1.msg"));
-    EXPECT_EQ(errno, EEXIST);
-    EXPECT_TRUE(f.publish("2.msg")) << std::strerror(errno);
+    EXPECT_TRUE(f.publish("1.msg").is(sys_error::exists));
+    EXPECT_FALSE(f.publish("2.msg"));
   }
   EXPECT_EQ(names("netmail"), (std::vector<std::string>{"1.msg", "2.msg"}));
   EXPECT_EQ(read("netmail/1.msg"), "theirs");
@@ -122,30 +116,31 @@ TEST_F(Files, ANewFileGetsItsNameOnlyWhenTheNameIsFree) {
 TEST_F(Files, AFileThatIsNotPublishedLeavesNothing) {
   {
     unseen_file f;
-    ASSERT_TRUE(f.create("", 0644));
-    ASSERT_TRUE(f.write("half"));
+    ASSERT_FALSE(f.create("", 0644));
+    ASSERT_FALSE(f.write("half"));
   }
   EXPECT_TRUE(names().empty());
 }
 
 TEST_F(Files, AReplacedFileKeepsItsNameAndTakesTheNewBytesWhole) {
   write("Tollivan.Cfg", "Keys       OLD\r\n");
-  std::optional<std::string> name = find_name("TOLLIVAN.CFG");
+  result<std::string> name = find_name("TOLLIVAN.CFG");
   ASSERT_TRUE(name);
   EXPECT_EQ(*name, "Tollivan.Cfg");
   unseen_file f;
-  ASSERT_TRUE(f.create("", 0600));
-  ASSERT_TRUE(f.write(dos_bytes));
-  ASSERT_TRUE(f.replace(*name)) << std::strerror(errno);
+  ASSERT_FALSE(f.create("", 0600));
+  ASSERT_FALSE(f.write(dos_bytes));
+  failure replaced = f.replace(*name);
+  ASSERT_FALSE(replaced) << replaced.text();
   EXPECT_EQ(names(), std::vector<std::string>{"Tollivan.Cfg"});
   EXPECT_EQ(read("Tollivan.Cfg"), dos_bytes);
 }
 
 TEST_F(Files, AFileMadeForTheOwnerOnlyIsTheOwnersOnly) {
   unseen_file f;
-  ASSERT_TRUE(f.create("", 0600));
-  ASSERT_TRUE(f.write("Address 1:2/3 1:2/4 AreaFix SECRET\r\n"));
-  ASSERT_TRUE(f.publish("tollivan.cfg"));
+  ASSERT_FALSE(f.create("", 0600));
+  ASSERT_FALSE(f.write("Address 1:2/3 1:2/4 AreaFix SECRET\r\n"));
+  ASSERT_FALSE(f.publish("tollivan.cfg"));
   EXPECT_TRUE(owner_only("tollivan.cfg"));
 }
 
@@ -154,7 +149,7 @@ TEST_F(Files, TheCaseBlindLookup) {
   write("Fido/squish.cfg", "x");
   struct {
     std::string name;
-    std::optional<std::string> found;
+    std::string found;
   } cases[] = {
       {"Fido/squish.cfg", "Fido/squish.cfg"},
       {"Fido/SQUISH.CFG", "Fido/squish.cfg"},
@@ -164,24 +159,23 @@ TEST_F(Files, TheCaseBlindLookup) {
   };
   for (auto &c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(find_name(c.name), c.found);
+    result<std::string> found = find_name(c.name);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(*found, c.found);
   }
-  EXPECT_EQ(entry_like("Fido", "Squish.Cfg"), "squish.cfg");
-  errno = 0;
-  EXPECT_EQ(entry_like("Fido", "areas.bbs"), std::nullopt);
-  EXPECT_EQ(errno, ENOENT);
-  EXPECT_EQ(entry_like("nodir", "x"), std::nullopt);
-  EXPECT_EQ(errno, ENOENT);
+  EXPECT_EQ(*entry_like("Fido", "Squish.Cfg"), "squish.cfg");
+  EXPECT_TRUE(entry_like("Fido", "areas.bbs").error().is(sys_error::missing));
+  EXPECT_TRUE(entry_like("nodir", "x").error().is(sys_error::missing));
 }
 
 TEST_F(Files, WhatANameStandsFor) {
   std::filesystem::create_directory("dir");
   write("file", "x");
-  EXPECT_EQ(kind_of("dir"), path_kind::directory);
-  EXPECT_EQ(kind_of("file"), path_kind::regular);
-  errno = 0;
-  EXPECT_EQ(kind_of("none"), path_kind::none);
-  EXPECT_EQ(errno, ENOENT);
+  EXPECT_EQ(look_at("dir").kind, path_kind::directory);
+  EXPECT_EQ(look_at("file").kind, path_kind::regular);
+  path_info none = look_at("none");
+  EXPECT_EQ(none.kind, path_kind::none);
+  EXPECT_TRUE(none.why.is(sys_error::missing));
   EXPECT_TRUE(name_exists("file"));
   EXPECT_FALSE(name_exists("none"));
 }
@@ -194,7 +188,7 @@ TEST_F(Files, TheLineReader) {
                      "last\x1a"
                      "after the end\n");
   text_reader r;
-  ASSERT_TRUE(r.open("a.cfg"));
+  ASSERT_FALSE(r.open("a.cfg"));
   EXPECT_TRUE(r.regular());
   r.watch_for(';');
   std::vector<std::pair<std::string, bool>> lines;
@@ -211,15 +205,55 @@ TEST_F(Files, TheLineReader) {
                    }));
 }
 
+// Lines as the readers of the files a run extends take them: every byte
+// counts (a Ctrl-Z too), a CR before the line feed is told and taken off,
+// and a long line is kept in part, wherever the chunks it is read in fall.
+TEST_F(Files, TheWholeLineReader) {
+  const std::size_t chunk = 1 << 16; // what the reader reads at a time
+  struct line {
+    std::string text;
+    bool cut, cr, lf;
+    bool operator==(const line &) const = default;
+  };
+  struct {
+    std::string content;
+    std::vector<line> lines;
+  } cases[] = {
+      {"", {}},
+      {"a\r\n\r\nb\x1a\n", {{"a", 0, 1, 1}, {"", 0, 1, 1}, {"b\x1a", 0, 0, 1}}},
+      {"last", {{"last", 0, 0, 0}}},
+      {"tail\r", {{"tail\r", 0, 0, 0}}}, // a CR at the very end is a byte
+      {"12345\r\n123456\n", {{"12345", 0, 1, 1}, {"12345", 1, 0, 1}}},
+      // The CR at the end of a chunk, its LF the next one's first.
+      {std::string(chunk - 1, 'x') + "\r\nnext",
+       {{"xxxxx", 1, 1, 1}, {"next", 0, 0, 0}}},
+      {"x\n" + std::string(chunk - 4, 'y') + "\r\n",
+       {{"x", 0, 0, 1}, {"yyyyy", 1, 1, 1}}},
+      {std::string(3 * chunk + 5, 'z') + "\n", {{"zzzzz", 1, 0, 1}}},
+  };
+  for (auto &c : cases) {
+    SCOPED_TRACE(c.content.substr(0, 20));
+    write("f", c.content);
+    text_reader r;
+    ASSERT_FALSE(r.open("f"));
+    std::vector<line> seen;
+    for (text_reader::line l; r.next_line(l, 5);)
+      seen.push_back({std::string(l.text), l.cut, l.cr, l.lf});
+    EXPECT_EQ(seen, c.lines);
+  }
+}
+
 TEST_F(Files, TheLineReaderTellsAMissingFileFromAFolder) {
   text_reader missing;
-  errno = 0;
-  EXPECT_FALSE(missing.open("none.cfg"));
-  EXPECT_EQ(errno, ENOENT);
+  EXPECT_TRUE(missing.open("none.cfg").is(sys_error::missing));
   std::filesystem::create_directory("dir.cfg");
   text_reader folder;
-  ASSERT_TRUE(folder.open("dir.cfg"));
+  ASSERT_FALSE(folder.open("dir.cfg"));
   EXPECT_FALSE(folder.regular());
+  bool crlf = false;
+  EXPECT_TRUE(read_lines(
+                  "dir.cfg", 10, [](std::string_view, bool) {}, crlf)
+                  .is(sys_error::not_regular));
 }
 
 TEST_F(Files, ListingAFolder) {
@@ -227,16 +261,16 @@ TEST_F(Files, ListingAFolder) {
   write("dir/1.msg", "");
   write("dir/2.MSG", "");
   std::vector<std::string> seen;
-  EXPECT_TRUE(list_dir("dir", [&](std::string_view n) {
+  EXPECT_FALSE(list_dir("dir", [&](std::string_view n) {
     if (n != "." && n != "..")
       seen.emplace_back(n);
     return true;
   }));
   std::sort(seen.begin(), seen.end());
   EXPECT_EQ(seen, (std::vector<std::string>{"1.msg", "2.MSG"}));
-  errno = 0;
-  EXPECT_FALSE(list_dir("none", [](std::string_view) { return true; }));
-  EXPECT_EQ(errno, ENOENT);
+  EXPECT_TRUE(list_dir("none", [](std::string_view) {
+                return true;
+              }).is(sys_error::missing));
 }
 
 } // namespace

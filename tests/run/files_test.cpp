@@ -1,11 +1,12 @@
 // What the reader tells of a file before the run extends it: its line end,
 // the dialect of an area control file and the areas each file defines, also
 // where lines and line ends fall across the pieces the file is read in.
-#include "run/area.h"
-#include "run/files.h"
 #include "console/script.h"
+#include "maximus/area_file.h"
 #include "model/model.h"
+#include "one_area.h"
 #include "platform/platform.h"
+#include "run/files.h"
 
 #include "scratch.h"
 
@@ -180,7 +181,7 @@ TEST_F(Reader, AFileIsReadOnceAndWhatTheRunAppendsIsRemembered) {
   EXPECT_EQ(defined_in(base), "");
   scripted_console con("");
   close_path(base.path); // as the run does once the area is confirmed
-  write_msg(path("a.ctl"), 2);
+  write_block(path("a.ctl"));
   EXPECT_TRUE(read("a.ctl").ends_with("\nMsgArea NEW_ONE\n"
                                       "        ACS             \n"
                                       "        Desc            \n"
@@ -204,7 +205,7 @@ TEST_F(Reader, AFileIsReadOnceAndWhatTheRunAppendsIsRemembered) {
 
   // A failed append defines nothing.
   base.msgname = "LOST";
-  write_msg("/dev/full", 2);
+  write_block("/dev/full");
   EXPECT_EQ(defined_in(base), "");
 }
 

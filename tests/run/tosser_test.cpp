@@ -1,8 +1,9 @@
 // The tosser's lines: the EchoArea line and the area list line, byte for
 // byte.
-#include "run/area.h"
 #include "console/script.h"
+#include "maximus/area_file.h"
 #include "model/model.h"
+#include "one_area.h"
 
 #include "lines.h"
 #include "scratch.h"
@@ -39,8 +40,8 @@ protected:
     scripted_console con("");
     std::string tag = std::to_string(n_++);
     close_path(base.path); // as the run does once the area is confirmed
-    write_area(path("squish" + tag));
-    write_sqsh(path("areas" + tag));
+    write_echoarea_line(path("squish" + tag));
+    write_areas_line(path("areas" + tag));
     return {read("squish" + tag), read("areas" + tag)};
   }
 
@@ -52,8 +53,8 @@ TEST_F(TosserLines, TheExamplesGoOutByteForByte) {
   testecho();
   scripted_console con("");
   close_path(base.path); // as the run does once the area is confirmed
-  write_area(path("SQUISH.CFG"));
-  write_sqsh(path("AREAS.BBS"));
+  write_echoarea_line(path("SQUISH.CFG"));
+  write_areas_line(path("AREAS.BBS"));
   EXPECT_EQ(read("SQUISH.CFG"),
             native_lines("\nEchoArea TESTECHO C:\\MSGS\\TESTECHO  -$M500 -s  "
                          "-p1:2/3 1:2/4\n"));
@@ -172,11 +173,11 @@ TEST_F(TosserLines, ThePathKeepsItsSeparatorAndLinesFollowEachOther) {
   testecho();
   scripted_console con("");
   close_path(base.path); // as the run does once the area is confirmed
-  write_sqsh(path("AREAS.BBS"));
+  write_areas_line(path("AREAS.BBS"));
   EXPECT_EQ(base.path, "C:\\MSGS\\");
   base.msgname = "SECOND";
-  close_path(base.path);         // as the run does once the area is confirmed
-  write_sqsh(path("areas.bbs")); // the same file, named in another case
+  close_path(base.path); // as the run does once the area is confirmed
+  write_areas_line(path("areas.bbs")); // the same file, named in another case
   EXPECT_EQ(read("AREAS.BBS"),
             native_lines("\n$C:\\MSGS\\TESTECHO TESTECHO 1:2/4\n"
                          "\n$C:\\MSGS\\SECOND SECOND 1:2/4\n"));
@@ -188,11 +189,11 @@ TEST_F(TosserLines, AFileThatCannotBeWrittenIsReported) {
   scripted_console con("");
   std::string full;
 #ifndef _WIN32 // a device is no file to append to
-  write_area("/dev/full");
+  write_echoarea_line("/dev/full");
   full = "Writing input to /DEV/FULL... Failed: not a regular file\n";
 #endif
   close_path(base.path); // as the run does once the area is confirmed
-  write_sqsh(path("no/AREAS.BBS"));
+  write_areas_line(path("no/AREAS.BBS"));
   EXPECT_EQ(con.transcript(), full + "Writing input to " +
                                   upper(path("no/AREAS.BBS")) +
                                   "... Failed: No such file or directory\n");
@@ -202,8 +203,8 @@ TEST_F(TosserLines, AnAreaWhoseBlockWasNotWrittenIsNotAnnounced) {
   testecho();
   block_written = false;
   scripted_console con("");
-  write_area(path("SQUISH.CFG"));
-  write_sqsh(path("AREAS.BBS"));
+  write_echoarea_line(path("SQUISH.CFG"));
+  write_areas_line(path("AREAS.BBS"));
   EXPECT_EQ(con.transcript(), " Not announced to " + upper(path("SQUISH.CFG")) +
                                   ": the area block was not written\n"
                                   " Not announced to " +

@@ -1,0 +1,14 @@
+// The setup dialogue: every value of the configuration asked on one screen
+// form, then the addresses as a running list, a summary and a yes/no
+// question.
+#pragma once
+
+namespace tollivan {
+
+// Asks for the values of `setup` and `fido`, offering those they hold when
+// `offering` (the values of the configuration being replaced, with
+// `offered_akas` AKAs), until the sysop confirms them; a pass not confirmed
+// starts again from the values there were. Gives the AKA count, 0 to 12.
+int ask_setup(bool offering, int offered_akas);
+
+} // namespace tollivan

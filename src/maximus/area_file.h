@@ -1,0 +1,35 @@
+// The Maximus area control file, in its 2.x dialect of Area ... End Area
+// blocks or its 3.x dialect of MsgArea ... End MsgArea blocks (which may
+// stand inside MsgDivisionBegin ... MsgDivisionEnd): what is read of it,
+// and the block that defines a new area in it.
+#pragma once
+
+#include "model/model.h"
+#include "platform/platform.h"
+
+#include <string>
+#include <string_view>
+
+namespace tollivan {
+
+// Reads the area control file `file` into `f`: its line end, whether it
+// speaks the 3.x dialect (a MsgArea, division or FileArea line and no Area
+// line), its tags (MsgName and Tag lines) and its block names (an area in
+// a division is named DIVISION.AREA, as the compiler names it). A line
+// whose first word begins with ";" or "%" is a comment.
+failure read_area_file(const std::string &file, known_file &f);
+
+// The bytes an area's block is, each line break a line feed: in 2.x form,
+// and in 3.x form under the block name `name`.
+std::string area_block(const area_def &a);
+std::string msgarea_block(const area_def &a, std::string_view name);
+
+// The name an area's own block gets in the area control file `ctl`: its
+// base name, the dots replaced by underscores in a MsgArea block, where a
+// dot would separate message divisions.
+std::string block_name(std::string_view areaname, const known_file &ctl);
+
+// The area's block in the dialect of the area control file `ctl`.
+std::string block_for(const area_def &a, const known_file &ctl);
+
+} // namespace tollivan

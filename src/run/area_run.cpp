@@ -1,0 +1,143 @@
+// The one-area run: each pass reads and checks the files before the form,
+// asks for one area and appends it to every file of the run.
+#include "run/run.h"
+
+#include "console/console.h"
+#include "dialogue/form.h"
+#include "husky/husky.h"
+#include "model/model.h"
+#include "run/files.h"
+#include "run/writers.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tollivan {
+
+namespace {
+
+// True when `tail`, a path's last separator (of either kind) and what
+// follows it, names the file `name`, given with its leading backslash,
+// regardless of letter case.
+bool names_file(std::string_view tail, std::string_view name) {
+  return tail.size() == name.size() && iequals(tail.substr(1), name.substr(1));
+}
+
+// A file the pass cannot extend ends the run before the form.
+void check_file(const std::string &name, file_kind kind) {
+  std::string problem = know_file(name, kind);
+  if (problem.empty())
+    return;
+  write_failed = true;
+  console_write(problem);
+  console_exit(run_status());
+}
+
+// Right before the confirmation: where the area's echo tag is defined
+// already, and where its block's name is used. The sysop decides whether to
+// go on.
+void note_defined_twice() {
+  std::string where = defined_in(base);
+  if (!where.empty()) {
+    console_write("\n Note: ");
+    console_write(base.msgname);
+    console_write(" is already defined in ");
+    console_write(where);
+    // A Husky tosser refuses a tag defined twice: it gets no line.
+    const known_file *config = husky_config();
+    if (config && config->tags.contains(base.msgname.str()))
+      console_write(where == upper(config->name)
+                        ? "; no line is added there"
+                        : "; no line is added to " + upper(config->name));
+  }
+  name_use name = name_used_in(base);
+  if (!name.files.empty()) {
+    console_write("\n Note: the area name ");
+    console_write(name.name);
+    console_write(" is already used in ");
+    console_write(name.files);
+  }
+}
+
+// Then what the line to a Husky configuration leaves out, or why it is not
+// written.
+void note_husky_line() {
+  const known_file *config = husky_config();
+  if (!config)
+    return;
+  for (const std::string &note : husky_line(current_area(), *config).notes) {
+    console_write("\n Note: ");
+    console_write(note);
+  }
+}
+
+} // namespace
+
+form_checks one_area_checks() {
+  return {squish_path, [] {
+            note_defined_twice();
+            note_husky_line();
+          }};
+}
+
+std::optional<file_kind> begin_pass(int arg, const std::string &argv1,
+                                    const std::string *argv2) {
+  if (arg >= 2 && iequals(argv1, "SETUP"))
+    get_config_data();
+  if (arg < 2)
+    show_syntax();
+  if (test == 0)
+    read_config_file();
+  ++test;
+  console_cursor(cursor_shape::normal);
+  console_clear();
+
+  // The last path separator in the second argument, and what follows it.
+  std::optional<std::string_view> file1;
+  if (argv2) {
+    std::size_t cut = argv2->find_last_of("\\/");
+    if (cut != std::string::npos)
+      file1 = std::string_view(*argv2).substr(cut);
+  }
+  // A bare name matches only the first test of a pair, a name with a path
+  // only the second, so each tosser file gets at most one line a pass.
+  bool squish =
+      (argv2 && iequals(*argv2, str2)) || (file1 && names_file(*file1, str22));
+  bool areas =
+      (argv2 && iequals(*argv2, str1)) || (file1 && names_file(*file1, str11));
+  // A Husky configuration goes by the names its tosser looks for.
+  std::string_view leaf = argv2 ? (file1 ? file1->substr(1) : *argv2) : "";
+  bool husky = iequals(leaf, "config") || iequals(leaf, "fidoconfig");
+  // Read once a run, and checked every pass, before the form asks anything.
+  check_file(argv1, file_kind::area_control);
+  std::optional<file_kind> tosser;
+  if (squish)
+    tosser = file_kind::squish_cfg;
+  else if (areas)
+    tosser = file_kind::areas_bbs;
+  else if (husky)
+    tosser = file_kind::husky; // never created: one that cannot be read
+                               // ends the run before the form
+  if (tosser)
+    check_file(*argv2, *tosser);
+  return tosser;
+}
+
+void set_files(int arg, const std::string &argv1, const std::string *argv2) {
+  std::optional<file_kind> tosser = begin_pass(arg, argv1, argv2);
+  get_info(one_area_checks());
+  // The base lies in the path's folder: every file names it by the closed
+  // path and the tag, and the next area starts from this path.
+  close_path(base.path);
+  area_def a = current_area();
+  write_blocks(argv1, {&a, 1}, false);
+  if (tosser == file_kind::squish_cfg)
+    write_echoarea_lines(*argv2, {&a, 1}, false);
+  if (tosser == file_kind::areas_bbs)
+    write_areas_lines(*argv2, {&a, 1}, false);
+  if (tosser == file_kind::husky)
+    write_husky_lines(*argv2, {&a, 1}, false);
+}
+
+} // namespace tollivan

@@ -1,0 +1,118 @@
+// The screens of a run around the form: the intro, the usage screen, the
+// closing menu and the farewell.
+#include "run/run.h"
+
+#include "console/console.h"
+#include "model/model.h"
+#include "run/options.h"
+
+#include <string>
+#include <vector>
+
+namespace tollivan {
+
+namespace {
+
+// The address from which the latest version can be requested.
+constexpr const char *home_address = "9:999/999";
+
+// The request for the echoes of an echo-list run, or for the area just
+// defined; true when it is stored.
+bool store_request(const std::vector<std::string> *tags) {
+  return write_request(
+      tags ? *tags
+           : std::vector<std::string>{std::string(trim(base.msgname.view()))});
+}
+
+} // namespace
+
+void draw_intro() {
+  console_clear();
+  console_cursor(cursor_shape::hidden);
+  console_write(" \n\n\n\n\n\n\n\n");
+  console_write("\t\t\t      TOLLIVAN v");
+  console_write(ver);
+  console_write("\n\n\t\t   The message area maker for FidoNet sysops");
+  console_write("\n\t\tCompiled on ");
+  console_write(dat);
+  console_write(" by the Tollivan developers");
+  console_write("\n\t\t     Free software under the MIT License");
+  console_write("\n\n\n\n\n\n\n\n");
+  console_write("Press Any Key to Proceed");
+  console_key();
+}
+
+void show_syntax() {
+  console_clear();
+  console_write(syntax_text());
+  console_write("\n\n Press and key to continue...");
+  console_key();
+  console_cursor(cursor_shape::normal);
+  console_exit(1);
+}
+
+void farewell() {
+  console_write("\n\nThanks for using Tollivan version ");
+  console_write(ver);
+  console_write("\n");
+  console_write("\n Remember: The latest version can");
+  console_write("\n always be FREQ'ed from ");
+  console_write(home_address);
+  console_write("\n with the Magic name of TOLLIVAN\n");
+}
+
+void closing_menu(int argc, const std::string &argv1, const std::string *argv2,
+                  const std::vector<std::string> *tags) {
+  fidonet *entry = origin_entry();
+  console_write("\n\nWould you like to create another entry? ");
+  console_write("\n\n (1) No, Quit Now\n");
+  console_write(" (2) Yes and use the ");
+  console_write(upper(argv1));
+  if (argc == 2)
+    console_write(" file\n");
+  else if (argc >= 3 && argv2) {
+    console_write(" and ");
+    console_write(upper(*argv2));
+    console_write(" files\n");
+  }
+  // Only an echo the BBS now has can be linked at the uplink: for a Local
+  // area, or one whose block was not written, 3 and 4 are neither shown nor
+  // taken.
+  bool echo = has(base.bast, '1') && block_written;
+  if (echo) {
+    console_write(" (3) No, Quit Now, but create request message to ");
+    if (entry)
+      console_write(entry->hub);
+    console_write("\n (4) Yes and create request message to ");
+    if (entry)
+      console_write(entry->hub);
+    console_write("\n");
+  }
+  for (;;) {
+    console_write("\nSelect Choice: ");
+    int key = console_single_key(false);
+    if (key == '1') {
+      console_clear();
+      console_write("\n\n");
+      farewell();
+      console_cursor(cursor_shape::normal);
+      console_exit(run_status());
+    }
+    if (key == '2')
+      return;
+    if (key == '3' && echo) {
+      if (!store_request(tags))
+        console_exit(run_status());
+      farewell();
+      console_cursor(cursor_shape::normal);
+      console_exit(run_status());
+    }
+    if (key == '4' && echo) {
+      store_request(tags);
+      return;
+    }
+    console_write("\n Invalid Selection, please try again\n");
+  }
+}
+
+} // namespace tollivan

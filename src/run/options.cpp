@@ -1,0 +1,140 @@
+#include "run/options.h"
+
+#include <span>
+#include <string_view>
+
+namespace tollivan {
+
+namespace {
+
+// What an option sets, once its argument (if it takes one) is read.
+using set_option = void (*)(command_line &, const std::string &argument);
+
+struct option {
+  std::string_view name;     // "--echolist"; "--" for the end of options
+  std::string_view short_of; // "-l", or empty
+  std::string_view argument; // "FILE" when it takes one, else empty
+  std::string_view help;
+  set_option set;
+};
+
+constexpr option options[] = {
+    {"--echolist", "-l", "FILE",
+     "define the echoes chosen from an uplink's list",
+     [](command_line &c, const std::string &file) { c.echo_list = file; }},
+    {"--help", "-h", "", "this text",
+     [](command_line &c, const std::string &) { c.help = true; }},
+    {"--version", "-V", "", "the version",
+     [](command_line &c, const std::string &) { c.version = true; }},
+    {"--", "", "", "what follows is a file name, also when it begins with -",
+     nullptr},
+};
+
+const option *find_option(std::string_view word) {
+  for (const option &o : options)
+    if (o.set &&
+        (word == o.name || (!o.short_of.empty() && word == o.short_of)))
+      return &o;
+  return nullptr;
+}
+
+std::string refusal(const std::string &text) {
+  return "tollivan: " + text + "\nTry 'tollivan --help'.\n";
+}
+
+} // namespace
+
+command_line read_command_line(const std::vector<std::string> &words) {
+  command_line c;
+  c.files.push_back(words.empty() ? "tollivan" : words[0]);
+  bool reading_options = true;
+  for (std::size_t i = 1; i < words.size(); ++i) {
+    std::string_view w = words[i];
+    if (reading_options && w == "--") {
+      reading_options = false;
+      continue;
+    }
+    if (!reading_options || w.size() < 2 || w[0] != '-') {
+      c.files.emplace_back(w);
+      continue;
+    }
+    // --name=value gives the value with the option.
+    std::size_t eq = w.starts_with("--") ? w.find('=') : std::string_view::npos;
+    const option *o = find_option(w.substr(0, eq));
+    if (!o || (eq != std::string_view::npos && o->argument.empty())) {
+      c.error = refusal("unknown option '" + words[i] + "'");
+      return c;
+    }
+    std::string argument;
+    if (eq != std::string_view::npos) {
+      argument = std::string(w.substr(eq + 1));
+    } else if (!o->argument.empty()) {
+      if (i + 1 == words.size()) {
+        c.error = refusal("option '" + words[i] + "' needs a file");
+        return c;
+      }
+      argument = words[++i];
+    }
+    o->set(c, argument);
+    // --help and --version answer at once, whatever follows.
+    if (c.help || c.version)
+      return c;
+  }
+  return c;
+}
+
+const char *syntax_text() {
+  return "\n\n Syntax for using TOLLIVAN.EXE is as follows:\n\n\n"
+         "              TOLLIVAN FILENAME.CTL <SQUISH.CFG> <AREAS.BBS> "
+         "<config> \n\n"
+         "               The SQUISH.CFG, AREAS.BBS and config are optional. If "
+         "\n               you'd like TOLLIVAN to also add the new area "
+         "\n                  into one of these files, use one of: \n\n"
+         "                      TOLLIVAN FILENAME.CTL SQUISH.CFG\n"
+         "                                    or \n"
+         "                      TOLLIVAN FILENAME.CTL AREAS.BBS\n"
+         "                                    or \n"
+         "                      TOLLIVAN FILENAME.CTL /etc/ftn/config\n\n"
+         "               TOLLIVAN SETUP will create and prompt for info "
+         "\n                       for the TOLLIVAN.CFG file"
+         "\n\n   TOLLIVAN --echolist FIDONET.NA FILENAME.CTL ... defines the "
+         "echoes of a list"
+         "\n";
+}
+
+std::string help_text() {
+  // Each option's names, then its help from column 20, or on a line of its
+  // own below names that reach it.
+  constexpr std::size_t help_col = 16;
+  std::string out = " Options:\n";
+  for (const option &o : options) {
+    std::string names(o.name);
+    if (!o.argument.empty())
+      names += " " + std::string(o.argument);
+    if (!o.short_of.empty()) {
+      names += ", " + std::string(o.short_of);
+      if (!o.argument.empty())
+        names += " " + std::string(o.argument);
+    }
+    out += "   " + names;
+    if (names.size() < help_col)
+      out += std::string(help_col - names.size(), ' ');
+    else
+      out += "\n" + std::string(help_col + 3, ' ');
+    out += std::string(o.help) + "\n";
+  }
+  out += "\n"
+         " Exit status:\n"
+         "   0  --help or --version\n"
+         "   1  the normal end: everything confirmed was written\n"
+         "   2  the configuration is missing, unreadable or not written\n"
+         "   3  input ended before the dialogue was finished\n"
+         "   4  the terminal is smaller than 80 x 24\n"
+         "   5  a file cannot be read or written, something confirmed was not\n"
+         "      written whole, or the echo list lists no echo\n"
+         "  64  an unknown option\n"
+         " 130  ended by a signal (Ctrl-C)\n";
+  return out;
+}
+
+} // namespace tollivan

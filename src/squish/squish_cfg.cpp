@@ -1,0 +1,76 @@
+// SQUISH.CFG: the tags its area lines define, read once before the first
+// area is confirmed, and the line for a new area, set off by an empty line.
+#include "squish/squish_cfg.h"
+
+#include <string>
+#include <string_view>
+
+namespace tollivan {
+
+namespace {
+
+// What is looked at of a line: far more than a keyword and a tag.
+constexpr std::size_t kept_line = 1024;
+
+// Room for a whole line, so that it is built without growing.
+constexpr std::size_t line_room = 192;
+
+bool area_keyword(std::string_view w) {
+  for (std::string_view k :
+       {"EchoArea", "NetArea", "LocalArea", "BadArea", "DupeArea"})
+    if (iequals(w, k))
+      return true;
+  return false;
+}
+
+} // namespace
+
+failure read_squish_cfg(const std::string &file, known_file &f) {
+  failure why = read_lines(
+      file, kept_line,
+      [&](std::string_view l, bool cut) {
+        auto [first, rest] = next_word(l);
+        if (first.empty() || first[0] == ';' || first[0] == '%' ||
+            (cut && rest.empty()))
+          return;
+        if (area_keyword(first))
+          f.tags.hold(whole_word(rest, cut));
+      },
+      f.crlf);
+  f.tags.seal();
+  return why;
+}
+
+std::string echoarea_line(const area_def &a) {
+  const newarea &v = a.values;
+  std::string l;
+  l.reserve(line_room);
+  l = "\nEchoArea ";
+  l += v.msgname;
+  l += " ";
+  l += base_file(v);
+  l += " ";
+  if (squish_base(v)) {
+    l += " -$";
+    l += has(v.other, '8') ? "D" + a.details.days.str()
+                           : "M" + v.renum_max.str();
+  }
+  // Strip private flags follow the attribute the area has, typed or taken
+  // as the default.
+  if (has(v.attrib, '3'))
+    l += " -s ";
+  if (has(v.attrib, '1'))
+    l += " -s ";
+  if (has(v.bast, '1')) {
+    l += " -p";
+    if (a.entry)
+      l += a.entry->node;
+    l += " ";
+    if (a.entry)
+      l += a.entry->hub;
+  }
+  l += "\n";
+  return l;
+}
+
+} // namespace tollivan

@@ -1,0 +1,25 @@
+// SQUISH.CFG, the Squish tosser's configuration: what is read of it, and
+// the EchoArea line that announces a new area to it.
+#pragma once
+
+#include "model/model.h"
+#include "platform/platform.h"
+
+#include <cstddef>
+#include <string>
+
+namespace tollivan {
+
+// The longest word Squish reads from SQUISH.CFG: it copies each word into a
+// buffer of 64 bytes.
+inline constexpr std::size_t squish_word_max = 63;
+
+// Reads SQUISH.CFG into `f`: its line end and the tags of its EchoArea,
+// NetArea, LocalArea, BadArea and DupeArea lines. A line whose first word
+// begins with ";" or "%" is a comment.
+failure read_squish_cfg(const std::string &file, known_file &f);
+
+// The area's EchoArea line, "\n", the line and "\n".
+std::string echoarea_line(const area_def &a);
+
+} // namespace tollivan

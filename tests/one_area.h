@@ -1,0 +1,27 @@
+// The area the records hold written to one file, as a pass of the one-area
+// run writes it.
+#pragma once
+
+#include "model/model.h"
+#include "run/writers.h"
+
+#include <string>
+
+namespace tollivan {
+
+inline void write_block(const std::string &name) {
+  area_def a = current_area();
+  write_blocks(name, {&a, 1}, false);
+}
+
+inline void write_echoarea_line(const std::string &name) {
+  area_def a = current_area();
+  write_echoarea_lines(name, {&a, 1}, false);
+}
+
+inline void write_areas_line(const std::string &name) {
+  area_def a = current_area();
+  write_areas_lines(name, {&a, 1}, false);
+}
+
+} // namespace tollivan
