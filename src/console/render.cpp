@@ -17,6 +17,33 @@
 // change, and where the rest of the screen is to change much, one erase of
 // everything below. Line feeds move down only (the terminal backend turns off
 // the CR LF translation), so what is counted here is what goes down the wire.
+//
+// Everything it ever sends besides the cells' own text, in UTF-8:
+//
+//   ESC [ m           attributes back to normal (a whole frame, the message
+//                     of a terminal too small)
+//   ESC [ H           cursor home: row 1, column 1
+//   ESC [ r ; c H     cursor to row r, column c (ESC [ r H for column 1)
+//   ESC [ n A, ESC [ n B
+//                     cursor up, down n rows (ESC [ A, ESC [ B for one)
+//   ESC [ n C, ESC [ n D
+//                     cursor right, left n columns (ESC [ C, ESC [ D)
+//   ESC M             reverse line feed: up one row, and on the top row of
+//                     the scrolling region the rows in it move down one
+//   ESC [ t ; b r     the scrolling region: rows t to b (a band to scroll)
+//   ESC [ r           the scrolling region back to the whole screen
+//   ESC [ J           erase from the cursor to the end of the screen
+//   ESC [ 2 J         erase the whole screen
+//   ESC [ K           erase from the cursor to the end of its row
+//   ESC [ ? 25 h, ESC [ ? 25 l
+//                     show, hide the cursor
+//   CR                to column 1
+//   LF                down one row; on the bottom row of the scrolling
+//                     region the rows in it move up one
+//   BS                left one column
+//   BEL               the bell, for a key that no longer fits its field
+// The terminal backend adds ESC [ m and ESC [ ? 25 h as the program goes,
+// and after a signal ESC [ r, a move below the form and CR LF.
 #include "console/backend.h"
 
 #include <algorithm>
