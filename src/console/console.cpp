@@ -447,6 +447,14 @@ void console_select_mode(int) {
   console_now().out->reset();
 }
 
+std::string outside_text(std::string_view bytes) {
+  std::string out(bytes);
+  for (char &c : out)
+    if (control_byte(static_cast<unsigned char>(c)))
+      c = '?';
+  return out;
+}
+
 void console_exit(int status) {
   console_state &c = console_now();
   c.out->leave(*c.scr);

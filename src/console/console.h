@@ -114,6 +114,11 @@ bool console_confirm();
 int console_mode();
 void console_select_mode(int mode);
 
+// Text from outside the program (a description from a file, a message's
+// header or text) as the screens and reports show it: every control byte,
+// the tab and the line ends included, as '?'.
+std::string outside_text(std::string_view bytes);
+
 // Ends the program with the given status, restoring the terminal.
 [[noreturn]] void console_exit(int status);
 

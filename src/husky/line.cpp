@@ -73,7 +73,7 @@ husky_entry husky_line(const area_def &a, const known_file &config) {
   const fidonet *entry = a.entry;
   husky_entry out;
   const husky_facts &h = config.husky;
-  std::string name = upper(config.name);
+  std::string name = shown_name(config.name);
   out.notes = h.unfollowed;
   // Areas that cannot be seen may define the tag already.
   if (!h.unfollowed.empty()) {

@@ -106,13 +106,13 @@ private:
   };
 
   bool fail(const std::string &name, std::string_view reason) {
-    f_.husky.failure = "Can't read " + upper(name) + ": " + std::string(reason);
+    f_.husky.failure = "Can't read " + shown_name(name) + ": " + std::string(reason);
     return false;
   }
 
   // A line fidoconfig refuses, which stops hpt: the run ends before the form.
   bool refused(const std::string &name, long number, std::string_view address) {
-    f_.husky.failure = upper(name) + " line " + std::to_string(number) + ": " +
+    f_.husky.failure = shown_name(name) + " line " + std::to_string(number) + ": " +
                        std::string(address) +
                        " is not an address (zone:net/node[.point], each "
                        "number 0 to 65535): fidoconfig refuses this "
@@ -231,7 +231,7 @@ private:
     if (iequals(word.substr(0, configdir.size()), configdir))
       file = configdir_ + std::string(word.substr(configdir.size()));
     if (file.find_first_of("[`") != std::string::npos) {
-      f_.husky.unfollowed.push_back(upper(name) + " line " +
+      f_.husky.unfollowed.push_back(shown_name(name) + " line " +
                                     std::to_string(number) +
                                     " is not followed: " + std::string(word));
       return true;

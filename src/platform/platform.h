@@ -183,6 +183,10 @@ std::size_t leaf_start(std::string_view path);
 // a backslash too.
 std::string_view path_separators();
 
+// A file's name as the program's texts show it: in upper case, as DOS
+// showed every name.
+std::string shown_name(std::string_view name);
+
 // ---- files and directories -------------------------------------------------
 
 // The system's own text line end: CR LF on Windows, a bare LF elsewhere. A

@@ -47,9 +47,9 @@ void note_defined_twice() {
     // A Husky tosser refuses a tag defined twice: it gets no line.
     const known_file *config = husky_config();
     if (config && config->tags.contains(base.msgname.str()))
-      console_write(where == upper(config->name)
+      console_write(where == shown_name(config->name)
                         ? "; no line is added there"
-                        : "; no line is added to " + upper(config->name));
+                        : "; no line is added to " + shown_name(config->name));
   }
   name_use name = name_used_in(base);
   if (!name.files.empty()) {

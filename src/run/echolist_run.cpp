@@ -39,12 +39,12 @@ bool tag_defined(const std::string &tag) {
 }
 
 // "\n Note: 3 lines of FILE skipped (lines 4, 9, 12)".
-void note_skipped(const echo_list &list, const std::string &shown_name) {
+void note_skipped(const echo_list &list, const std::string &list_shown) {
   if (list.skipped == 0)
     return;
   std::string n =
       "\n Note: " + grouped(static_cast<std::size_t>(list.skipped)) +
-      (list.skipped == 1 ? " line of " : " lines of ") + shown_name +
+      (list.skipped == 1 ? " line of " : " lines of ") + list_shown +
       " skipped (";
   n += list.skipped_at.size() == 1 ? "line " : "lines ";
   for (std::size_t i = 0; i < list.skipped_at.size(); ++i) {
@@ -96,9 +96,9 @@ void note_areas(const std::vector<newarea> &areas) {
 // The choice: the pick list on a terminal, else a line of tag masks.
 std::vector<bool> choose(const echo_list &list,
                          const std::vector<bool> &defined,
-                         const std::string &shown_name) {
+                         const std::string &list_shown) {
   if (console_on_terminal()) {
-    auto picked = pick_echoes(list.echoes, defined, shown_name);
+    auto picked = pick_echoes(list.echoes, defined, list_shown);
     console_clear();
     if (!picked)
       console_exit(1);
@@ -113,20 +113,20 @@ std::vector<bool> choose(const echo_list &list,
 
 void echolist_run(const std::string &list_name, int arg,
                   const std::string &argv1, const std::string *argv2) {
-  std::string shown_name = upper(list_name);
+  std::string list_shown = shown_name(list_name);
   echo_list list;
   std::string why;
   if (!read_echo_list(list_name, list, why))
-    end_with("Can't read " + shown_name + ": " + why, 5);
+    end_with("Can't read " + list_shown + ": " + why, 5);
   if (list.echoes.empty())
-    end_with(shown_name + " lists no echo", 5);
+    end_with(list_shown + " lists no echo", 5);
 
   draw_intro();
   std::optional<file_kind> tosser = begin_pass(arg, argv1, argv2);
   std::vector<bool> defined;
   for (const listed_echo &e : list.echoes)
     defined.push_back(tag_defined(std::string(e.tag)));
-  std::vector<bool> chosen = choose(list, defined, shown_name);
+  std::vector<bool> chosen = choose(list, defined, list_shown);
   std::size_t count =
       static_cast<std::size_t>(std::count(chosen.begin(), chosen.end(), true));
   if (count == 0)
@@ -136,12 +136,12 @@ void echolist_run(const std::string &list_name, int arg,
   bool squish_cfg = tosser == file_kind::squish_cfg;
   listed_form form;
   form.tags = grouped(count) + (count == 1 ? " echo from " : " echoes from ") +
-              shown_name;
-  form.description = "from " + shown_name;
+              list_shown;
+  form.description = "from " + list_shown;
   get_list_info(form, {squish_path, [&] {
                          echo_plan plan = plan_echoes(list.echoes, chosen, base,
                                                       ctl, squish_cfg);
-                         note_skipped(list, shown_name);
+                         note_skipped(list, list_shown);
                          for (const std::string &why_not : plan.left_out)
                            console_write("\n Not defined: " + why_not);
                          note_husky_lines(plan.areas);

@@ -64,7 +64,7 @@ known_file &add_known(const std::string &name, file_kind kind) {
 
 std::string complaint(const char *what, const std::string &name,
                       const failure &why) {
-  return std::string(what) + upper(name) + "\n" + why.text() + "\n";
+  return std::string(what) + shown_name(name) + "\n" + why.text() + "\n";
 }
 
 // What stands in the way of extending a Husky configuration: a file of it
@@ -88,7 +88,7 @@ std::string files_where(const std::function<bool(const known_file &)> &holds) {
       continue;
     if (!where.empty())
       where += " and ";
-    where += upper(f.name);
+    where += shown_name(f.name);
   }
   return where;
 }

@@ -4,6 +4,7 @@
 
 #include "console/console.h"
 #include "model/model.h"
+#include "platform/platform.h"
 #include "run/options.h"
 
 #include <string>
@@ -67,12 +68,12 @@ void closing_menu(int argc, const std::string &argv1, const std::string *argv2,
   console_write("\n\nWould you like to create another entry? ");
   console_write("\n\n (1) No, Quit Now\n");
   console_write(" (2) Yes and use the ");
-  console_write(upper(argv1));
+  console_write(shown_name(argv1));
   if (argc == 2)
     console_write(" file\n");
   else if (argc >= 3 && argv2) {
     console_write(" and ");
-    console_write(upper(*argv2));
+    console_write(shown_name(*argv2));
     console_write(" files\n");
   }
   // Only an echo the BBS now has can be linked at the uplink: for a Local

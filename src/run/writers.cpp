@@ -36,7 +36,7 @@ bool announced(std::string_view file) {
   if (block_written)
     return true;
   console_write(" Not announced to ");
-  console_write(upper(file));
+  console_write(shown_name(file));
   console_write(": the area block was not written\n");
   return false;
 }
@@ -72,7 +72,7 @@ bool append_to_file(const std::string &name, std::string_view text, bool crlf,
   console_write("Writing ");
   console_write(progress);
   console_write(" to ");
-  console_write(upper(name));
+  console_write(shown_name(name));
   console_write("...");
   failure why;
   bool left_in = false; // the text may be in the file after all
@@ -104,7 +104,7 @@ bool append_to_file(const std::string &name, std::string_view text, bool crlf,
     console_write(" The ");
     console_write(what);
     console_write(" is in ");
-    console_write(upper(name));
+    console_write(shown_name(name));
     console_write("; look at it before you run again\n");
   }
   return false;
