@@ -23,6 +23,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tollivan {
 
@@ -148,6 +149,29 @@ private:
   std::uint32_t num_ = 0;
   failure failure_;
 };
+
+// A stored message as read back from its file, whoever wrote it.
+struct stored_text {
+  std::string from, to, subject, date; // the header's texts, NUL-cut
+  // The addresses: net and node from the header, the zones from an INTL
+  // line (0 without one), the points from FMPT and TOPT lines (else 0).
+  NETADDR orig{}, dest{};
+  bool intl = false; // an INTL line gave the zones
+  std::uint16_t attr = 0;
+  _stamp written{};
+  // Each control line in order, its 0x01 and CR taken off ("MSGID: ...",
+  // "PID: ...", "Via ..."), wherever it stands in the text.
+  std::vector<std::string> kludges;
+  // The text without its control lines, up to its first NUL: lines end in
+  // CR (or CR LF, or LF, as the writer wrote them).
+  std::string text;
+};
+
+// Reads the message stored in the file `path` (found regardless of letter
+// case): the failure when it cannot be read, or is no stored message (too
+// short for the 190-byte header, or a header text not ended by a NUL
+// within its field).
+result<stored_text> read_stored_message(const std::string &path);
 
 // Starts the layer; always gives 0.
 int MSGOPENAPI(_minf *mi);

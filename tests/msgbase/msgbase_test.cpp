@@ -145,3 +145,74 @@ TEST_F(MsgArea, AMessageThatDoesNotGoOutWholeIsRemoved) {
 
 } // namespace
 } // namespace tollivan
+
+namespace tollivan {
+namespace {
+
+// A stored message read back as written: its header's texts and addresses,
+// the control lines apart from the text, the zones and points of INTL,
+// FMPT and TOPT.
+TEST_F(MsgArea, AStoredMessageReadsBackAsItWasWritten) {
+  fs::create_directory("net");
+  _minf mi{1, 0};
+  MSGOPENAPI(&mi);
+  auto mh = MSGOPENAREA("net", MSGAREA_NORMAL, MSGTYPE_SDM, why);
+  ASSERT_TRUE(mh);
+  auto msgh = mh->OpenMsg(MOPEN_CREATE, MSGNUM_NEW);
+  ASSERT_TRUE(msgh);
+  XMSG msg{};
+  msg.orig = {2, 5020, 9999, 3};
+  msg.dest = {2, 5020, 1, 0};
+  msg.attr = 0x0181;
+  msg.date_written.date.da = 4;
+  msg.date_written.date.mo = 1;
+  msg.date_written.date.yr = 47;
+  msg.date_written.time.hh = 17;
+  std::copy_n("John Doe", 8, msg.from.begin());
+  std::copy_n("AreaFix", 7, msg.to.begin());
+  std::copy_n("Areafix reply: list request", 27, msg.subj.begin());
+  const char ctrl[] = "\x01MSGID: 2:5020/1 6b3bbde0\x01PID: hpt";
+  const std::string text = "Available areas\r\r--- hpt\r";
+  ASSERT_EQ(
+      msgh->WriteMsg(&msg, text.data(), text.size(), sizeof ctrl - 1, ctrl), 0);
+  msgh->CloseMsg();
+  mh->CloseArea();
+  // A control line the tosser added at the end is taken out too.
+  std::ofstream("net/1.msg", std::ios::app | std::ios::binary)
+      << "\x01Via 2:5020/1 @20270104.154802\r" << std::string(1, '\0')
+      << "after the NUL";
+
+  result<stored_text> m = read_stored_message("net/1.MSG");
+  ASSERT_TRUE(m) << m.error().text();
+  EXPECT_EQ(m->from, "John Doe");
+  EXPECT_EQ(m->to, "AreaFix");
+  EXPECT_EQ(m->subject, "Areafix reply: list request");
+  EXPECT_EQ(m->date, "04 Jan 27  17:00:00");
+  EXPECT_TRUE(m->intl);
+  EXPECT_EQ(m->orig.zone, 2);
+  EXPECT_EQ(m->orig.net, 5020);
+  EXPECT_EQ(m->orig.node, 9999);
+  EXPECT_EQ(m->orig.point, 3);
+  EXPECT_EQ(m->dest.node, 1);
+  EXPECT_EQ(m->dest.point, 0);
+  EXPECT_EQ(m->attr, 0x0181);
+  EXPECT_EQ(m->written.date.yr, 47);
+  EXPECT_EQ(m->written.time.hh, 17);
+  EXPECT_EQ(m->kludges,
+            (std::vector<std::string>{"INTL 2:5020/1 2:5020/9999", "FMPT 3",
+                                      "MSGID: 2:5020/1 6b3bbde0", "PID: hpt",
+                                      "Via 2:5020/1 @20270104.154802"}));
+  EXPECT_EQ(m->text, text);
+}
+
+TEST_F(MsgArea, AFileThatIsNoStoredMessageIsRefused) {
+  write("short.msg", std::string(189, '\0'));
+  write("unended.msg", std::string(200, 'x'));
+  for (const char *name : {"short.msg", "unended.msg"})
+    EXPECT_EQ(read_stored_message(name).error().text(), "not a stored message")
+        << name;
+  EXPECT_TRUE(read_stored_message("none.msg").error().is(sys_error::missing));
+}
+
+} // namespace
+} // namespace tollivan
