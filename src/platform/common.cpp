@@ -146,16 +146,6 @@ void terminal_farewell(std::string_view reset, std::string_view below) {
   keep(detail::below_text, below);
 }
 
-// ---- names ----------------------------------------------------------------
-
-std::string shown_name(std::string_view name) {
-  std::string out(name);
-  for (char &c : out)
-    if (c >= 'a' && c <= 'z')
-      c = static_cast<char>(c - 'a' + 'A');
-  return out;
-}
-
 // ---- directories ----------------------------------------------------------
 
 namespace {

@@ -183,9 +183,13 @@ std::size_t leaf_start(std::string_view path);
 // a backslash too.
 std::string_view path_separators();
 
-// A file's name as the program's texts show it: in upper case, as DOS
-// showed every name.
+// A file's name as the program's texts show it: as typed on POSIX, where
+// letter case tells files apart; in upper case on Windows, as DOS showed
+// every name.
 std::string shown_name(std::string_view name);
+
+// The current folder's absolute name; the failure when it cannot be told.
+result<std::string> current_folder();
 
 // ---- files and directories -------------------------------------------------
 

@@ -245,6 +245,19 @@ std::size_t leaf_start(std::string_view path) {
 
 std::string_view path_separators() { return "/"; }
 
+std::string shown_name(std::string_view name) { return std::string(name); }
+
+result<std::string> current_folder() {
+  std::vector<char> buf(256);
+  for (;;) {
+    if (::getcwd(buf.data(), buf.size()))
+      return std::string(buf.data());
+    if (errno != ERANGE)
+      return failure::from_code(errno);
+    buf.resize(buf.size() * 2);
+  }
+}
+
 // ---- files and directories -------------------------------------------------
 
 path_info look_at(const std::string &path) {

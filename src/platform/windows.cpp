@@ -400,6 +400,26 @@ std::size_t leaf_start(std::string_view path) {
 
 std::string_view path_separators() { return "\\/"; }
 
+std::string shown_name(std::string_view name) {
+  std::string out(name);
+  for (char &c : out)
+    if (c >= 'a' && c <= 'z')
+      c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
+
+result<std::string> current_folder() {
+  DWORD n = ::GetCurrentDirectoryW(0, nullptr);
+  if (n == 0)
+    return last_error();
+  std::wstring buf(n, L'\0');
+  DWORD got = ::GetCurrentDirectoryW(n, buf.data());
+  if (got == 0 || got >= n)
+    return last_error();
+  buf.resize(got);
+  return narrow(buf);
+}
+
 // ---- files and directories -------------------------------------------------
 
 path_info look_at(const std::string &path) {

@@ -5,6 +5,7 @@
 #include "dialogue/form.h"
 #include "maximus/area_file.h"
 #include "model/model.h"
+#include "platform/platform.h"
 #include "run/run.h"
 
 #include <gtest/gtest.h>
@@ -943,10 +944,10 @@ TEST_F(AreaForm, ATagDefinedAlreadyIsNotedRightAboveTheQuestion) {
   ASSERT_EQ(form(answers{}.all(), con), -1);
   EXPECT_EQ(con->row(17), " Path                 : C:\\MSGS");
   EXPECT_EQ(con->row(18), "");
-  EXPECT_EQ(con->row(19), " Note: TESTECHO is already defined in "
-                          "FIDO/SQUISH.CFG");
-  EXPECT_EQ(con->row(20), " Note: the area name TESTECHO is already used in "
-                          "AREAS.CTL");
+  EXPECT_EQ(con->row(19), " Note: TESTECHO is already defined in " +
+                              shown_name("fido/squish.cfg"));
+  EXPECT_EQ(con->row(20), " Note: the area name TESTECHO is already used in " +
+                              shown_name("areas.ctl"));
   EXPECT_EQ(con->row(21), "Are the above values correct? y");
 
   // N asks the form again; a tag defined nowhere gets no note.

@@ -55,6 +55,12 @@ def native(data):
     return data.replace(b"\n", NL)
 
 
+def shown(name):
+    """A file name as the binary's texts show it: in upper case from the
+    Windows build, as given elsewhere (bytes or text)."""
+    return name.upper() if WINDOWS else name
+
+
 def command(*args):
     """The command line that starts the binary with these arguments."""
     return RUNNER + [BINARY] + list(args)

@@ -127,8 +127,8 @@ class EchoList(harness.Case):
 
     def test_a_list_that_cannot_be_read_or_lists_nothing_ends_at_once(self):
         out = self.run_list(["A.CTL"], "x", 5, listname="nope.na")
-        self.assertEqual(out, b"\nCan't read NOPE.NA: No such file or "
-                              b"directory\n")
+        self.assertEqual(out, b"\nCan't read " + harness.shown(b"nope.na") +
+                         b": No such file or directory\n")
         self.write("EMPTY.NA", "; only comments\n\n-x -y\n")
         out = self.run_list(["A.CTL"], "x", 5, listname="EMPTY.NA")
         self.assertEqual(out, b"\nEMPTY.NA lists no echo\n")
@@ -164,7 +164,7 @@ class EchoList(harness.Case):
                                             "y" "1")
                         self.assertIn(b"Writing 3 areas to A.CTL... Done!\n"
                                       b"Writing 3 areas to %s... Done!\n" %
-                                      tosser.upper().encode(), out)
+                                      harness.shown(tosser.encode()), out)
                     else:
                         for tag, desc in CHOSEN:
                             got, _ = self.tollivan(
@@ -213,9 +213,10 @@ class EchoList(harness.Case):
         out = self.run_list(["A.CTL", "fido/config"], "x" "\r" +
                             ANSWERS.replace("C:\\MSGS", "/var/msgb") +
                             "y" "1")
-        self.assertEqual(out.count(b"\n Note: 1:2/4 is not a link in "
-                                   b"FIDO/CONFIG; the area gets no link"), 1)
-        self.assertIn(b"Writing 4 areas to FIDO/CONFIG... Done!\n", out)
+        config = harness.shown(b"fido/config")
+        self.assertEqual(out.count(b"\n Note: 1:2/4 is not a link in " +
+                                   config + b"; the area gets no link"), 1)
+        self.assertIn(b"Writing 4 areas to " + config + b"... Done!\n", out)
         self.assertEqual(self.read("fido/config").count(b"\nEchoArea "), 4)
 
     def test_the_request_asks_for_every_echo_in_messages_of_200(self):

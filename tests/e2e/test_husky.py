@@ -6,6 +6,12 @@ import os
 
 import harness
 
+# The names of the configuration's files as the texts show them.
+CFG = harness.shown(b"fido/config")
+INC = harness.shown(b"fido/areas.inc")
+NETMAIL_INC = harness.shown(b"fido/netmail.inc")
+GONE_INC = harness.shown(b"fido/gone.inc")
+
 CONFIG = ("Address 2:5020/9999 2:5020/1 AreaFix PW\r\n"
           "Aka01 2:5020/9999.1 2:5020/1.0 AreaFix PW\r\n"
           # An address the configuration lacks; a link defined only after
@@ -123,7 +129,7 @@ class Husky(harness.Case):
                 self.assert_unchanged(but=TARGET)
                 self.assertNotIn(b"Note:", out)
                 self.assertIn(b"Writing input to A.CTL... Done!\n"
-                              b"Writing input to FIDO/AREAS.INC... Done!\n",
+                              b"Writing input to " + INC + b"... Done!\n",
                               out)
 
     def test_the_top_file_in_its_line_end_when_no_file_has_an_area_line(self):
@@ -140,43 +146,43 @@ class Husky(harness.Case):
                     self.read("fido/config"),
                     husky["fido/config"] + eol + AREAS[0][2] + eol)
                 self.assert_unchanged(but="fido/config", husky=husky)
-                self.assertIn(b"Writing input to FIDO/CONFIG... Done!", out)
+                self.assertIn(b"Writing input to " + CFG + b"... Done!", out)
 
     def test_what_fidoconfig_would_refuse_is_left_out_with_a_note(self):
         cases = [
             # (what, keys, notes, the line; None for no line)
             ("an address the configuration lacks, a link defined too late",
              area_keys(options="7", followups="2\r" "Origin\r"),
-             [b"2:5020/9999.2 is not an address in FIDO/CONFIG; the area "
+             [b"2:5020/9999.2 is not an address in " + CFG + b"; the area "
               b"takes the main address",
-              b"2:5020/2 is not a link in FIDO/CONFIG; the area gets no "
+              b"2:5020/2 is not a link in " + CFG + b"; the area gets no "
               b"link"],
              b"EchoArea NEW.ECHO /var/spool/ftn/msgb/NEW.ECHO -b Squish "
              b"-$m 500 -d \"New echo\""),
             ("an address and a link defined only in an ifdef block",
              area_keys(options="7", followups="3\r" "Origin\r"),
-             [b"2:5020/9999.3 is not an address in FIDO/CONFIG; the area "
+             [b"2:5020/9999.3 is not an address in " + CFG + b"; the area "
               b"takes the main address",
-              b"2:5020/3 is not a link in FIDO/CONFIG; the area gets no "
+              b"2:5020/3 is not a link in " + CFG + b"; the area gets no "
               b"link"],
              b"EchoArea NEW.ECHO /var/spool/ftn/msgb/NEW.ECHO -b Squish "
              b"-$m 500 -d \"New echo\""),
             ("days, with a hub that is no link",
              area_keys(options="78", followups="2\r" "Origin\r" "14\r"),
-             [b"2:5020/9999.2 is not an address in FIDO/CONFIG; the area "
+             [b"2:5020/9999.2 is not an address in " + CFG + b"; the area "
               b"takes the main address",
-              b"2:5020/2 is not a link in FIDO/CONFIG; the area gets no "
+              b"2:5020/2 is not a link in " + CFG + b"; the area gets no "
               b"link"],
              b"EchoArea NEW.ECHO /var/spool/ftn/msgb/NEW.ECHO -b Squish "
              b"-p 14 -d \"New echo\""),
             # A Windows build takes a backslash for a separator.
             ("a DOS path", area_keys(path="C:\\MSGS"),
              [b"C:\\MSGS\\NEW.ECHO is not a path Husky can read; no line is "
-              b"added to FIDO/CONFIG"], None) if not harness.WINDOWS else None,
+              b"added to " + CFG], None) if not harness.WINDOWS else None,
             # fidoconfig takes the word for a comment.
             ("a tag that is the comment character", area_keys(tag="#"),
-             [b"# is not a tag Husky can read; no line is added to "
-              b"FIDO/CONFIG"], None),
+             [b"# is not a tag Husky can read; no line is added to " + CFG],
+             None),
         ]
         for what, keys, notes, line in filter(None, cases):
             with self.subTest(what=what):
@@ -187,7 +193,7 @@ class Husky(harness.Case):
                 self.assertEqual(out.count(b"Note:"), len(notes))
                 if line is None:
                     self.assert_unchanged()
-                    self.assertNotIn(b"FIDO/AREAS.INC", out)
+                    self.assertNotIn(INC, out)
                 else:
                     self.assertEqual(self.read(TARGET), HUSKY[TARGET] +
                                      b"\r\n" + line + b"\r\n")
@@ -225,11 +231,11 @@ class Husky(harness.Case):
                                      b"  include `ls /etc/fido/*.inc` \n")
         self.setup_files(husky)
         out = self.run_area(area_keys())
-        self.assertIn(b"\n Note: FIDO/NETMAIL.INC line 2 is not followed: "
+        self.assertIn(b"\n Note: " + NETMAIL_INC + b" line 2 is not followed: "
                       b"[HOME]/areas"
-                      b"\n Note: FIDO/NETMAIL.INC line 3 is not followed: "
+                      b"\n Note: " + NETMAIL_INC + b" line 3 is not followed: "
                       b"`ls /etc/fido/*.inc`"
-                      b"\n Note: no line is added to FIDO/CONFIG while an "
+                      b"\n Note: no line is added to " + CFG + b" while an "
                       b"include is not followed" + QUESTION, out)
         self.assert_unchanged(husky=husky)
 
@@ -251,9 +257,8 @@ class Husky(harness.Case):
                 if ctl:
                     self.write("A.CTL", ctl)
                 out = self.run_area(area_keys(tag=tag))
-                where = b"A.CTL and FIDO/CONFIG; no line is added to " \
-                        b"FIDO/CONFIG" if ctl else \
-                        b"FIDO/CONFIG; no line is added there"
+                where = (b"A.CTL and " + CFG + b"; no line is added to " +
+                         CFG if ctl else CFG + b"; no line is added there")
                 self.assertIn(b"\n Note: " + shown + b" is already defined in "
                               + where + QUESTION, out)
                 self.assertEqual(out.count(b"Note:"), 1)
@@ -291,8 +296,8 @@ class Husky(harness.Case):
         status, out = self.tollivan(["A.CTL", "fido/config"],
                                     "x" + form + "y2" + form + "y1")
         self.assertEqual(status, 1)
-        self.assertIn(b"\n Note: NEW.ECHO is already defined in A.CTL and "
-                      b"FIDO/CONFIG; no line is added to FIDO/CONFIG"
+        self.assertIn(b"\n Note: NEW.ECHO is already defined in A.CTL and " +
+                      CFG + b"; no line is added to " + CFG +
                       b"\n Note: the area name NEW.ECHO is already used in "
                       b"A.CTL" + QUESTION, out)
         self.assertEqual(self.read(TARGET),
@@ -316,14 +321,14 @@ class Husky(harness.Case):
 
     def test_a_file_that_cannot_be_read_ends_the_run_before_the_form(self):
         cases = [
-            ("the configuration is missing", {}, b"Can't read FIDO/CONFIG: "
+            ("the configuration is missing", {}, b"Can't read " + CFG + b": "
              b"No such file or directory"),
             ("an include is missing",
              {"fido/config": b"include fido/gone.inc\n"},
-             b"Can't read FIDO/GONE.INC: No such file or directory"),
+             b"Can't read " + GONE_INC + b": No such file or directory"),
             ("an include is a folder",
              {"fido/config": b"Address 2:5020/9999\ninclude fido\n"},
-             b"Can't read FIDO: not a regular file"),
+             b"Can't read " + harness.shown(b"fido") + b": not a regular file"),
         ]
         for what, husky, message in cases:
             with self.subTest(what=what):
@@ -352,7 +357,7 @@ class Husky(harness.Case):
         self.assertEqual(p.returncode, 5)
         self.assertIn(b"Writing input to A.CTL... Failed: wrote 100 of ",
                       p.stdout)
-        self.assertIn(b" Not announced to FIDO/AREAS.INC: the area block was "
+        self.assertIn(b" Not announced to " + INC + b": the area block was "
                       b"not written\n", p.stdout)
         self.assertNotIn(b"(3)", p.stdout)
         self.assertEqual(self.read("A.CTL"), b"")
@@ -370,7 +375,7 @@ class HuskyTarget(harness.AsOtherUser):
         status, out = self.run_as_other_user(["A.CTL", "fido/config"],
                                              "x" + area_keys() + "y1")
         self.assertEqual(status, 5)
-        self.assertTrue(out.endswith(b"Can't write FIDO/AREAS.INC\n"
+        self.assertTrue(out.endswith(b"Can't write " + INC + b"\n"
                                      b"Permission denied\n"), out[-200:])
         self.assertNotIn(b"Type of Base", out)
         for name, data in HUSKY.items():

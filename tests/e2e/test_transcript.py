@@ -119,7 +119,7 @@ class Transcript(harness.Case):
         self.assertEqual(status, 1)
         self.assertIn(b"Message Access       : N?[2J????\xc3\xa9\n", out)
         if not harness.WINDOWS:
-            self.assertIn(b"Writing input to A?]0;X?.CTL... Done!", out)
+            self.assertIn(b"Writing input to A?]0;x?.CTL... Done!", out)
         # Latin-1 stays (an echo tag is ASCII only)
         self.assertIn(b"Description of Area  : D\xe9\n", out)
         self.assertIn(b"\t\t\t      TOLLIVAN", out)

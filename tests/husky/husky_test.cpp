@@ -2,8 +2,8 @@
 // line for a new area goes; and the builder's rules that the end-to-end
 // tests do not single out.
 #include "husky/husky.h"
-#include "run/files.h"
 #include "model/model.h"
+#include "run/files.h"
 
 #include "scratch.h"
 
@@ -55,6 +55,50 @@ TEST_F(HuskyReader, CommentsAreWholeLinesAndBlankedCommentCharacters) {
   EXPECT_EQ(f.husky.comment, ';');
 }
 
+// What setup offers: the Address lines and the links as written, outside
+// any if-block, and the first NetmailArea with its base type.
+TEST_F(HuskyReader, WhatSetupOffersIsReadAsWritten) {
+  known_file &f = read_files(
+      {{"config", "Address 2:5020/9999\n"
+                  "include links.inc\n"
+                  "ifdef POINT\n"
+                  "Address 2:5020/9999.5\n"
+                  "Link Hidden\n"
+                  "Aka 2:5020/77\n"
+                  "endif\n"
+                  "Address 2:5020/9999.1 # a point\n"
+                  "NetmailArea NETMAIL /var/spool/ftn/netmail/ -b msg -d x\n"
+                  "NetmailArea OTHER /var/other -b Squish\n"},
+       {"links.inc", "Link Uplink\n"
+                     "  Aka      2:5020/1\n"
+                     "  areafixPwd SECRET\n"
+                     "  Password pktpw\n"
+                     "Link Point\n"
+                     "  AKA 2:5020/9999.7\n"
+                     "  OURAKA 2:5020/9999.1\n"
+                     "  password PTPW\n"}});
+  const husky_facts::setup_offer &o = f.husky.offer;
+  EXPECT_EQ(o.addresses,
+            (std::vector<std::string>{"2:5020/9999", "2:5020/9999.1"}));
+  ASSERT_EQ(o.links.size(), 2u);
+  EXPECT_EQ(o.links[0].aka, "2:5020/1");
+  EXPECT_EQ(o.links[0].our_aka, "");
+  EXPECT_EQ(o.links[0].areafix_pwd, "SECRET");
+  EXPECT_EQ(o.links[0].password, "pktpw");
+  EXPECT_EQ(o.links[1].aka, "2:5020/9999.7");
+  EXPECT_EQ(o.links[1].our_aka, "2:5020/9999.1");
+  EXPECT_EQ(o.links[1].areafix_pwd, "");
+  EXPECT_EQ(o.links[1].password, "PTPW");
+  EXPECT_EQ(o.netmail_path, "/var/spool/ftn/netmail/");
+  EXPECT_TRUE(o.netmail_msg);
+
+  reset_state();
+  known_file &g =
+      read_files({{"config", "NetmailArea NETMAIL /var/spool/ftn/netmail\n"}});
+  EXPECT_EQ(g.husky.offer.netmail_path, "/var/spool/ftn/netmail");
+  EXPECT_FALSE(g.husky.offer.netmail_msg); // a Squish base: no folder
+}
+
 TEST_F(HuskyReader, AContinuedLineStartsNoStatement) {
   known_file &f = read_files({{"config", "EchoArea A /x/A -d \"one\" \\\n"
                                          "EchoArea NOT.ONE /x\n"
@@ -99,10 +143,11 @@ TEST_F(HuskyReader, IncludesAreReadOnceAndOnlyWhenTheyCanBeKnown) {
   EXPECT_EQ(tags(f), (std::set<std::string>{"A", "BC"}));
   EXPECT_EQ(f.husky.target, "b c");
   EXPECT_TRUE(f.husky.target_crlf);
-  EXPECT_EQ(f.husky.unfollowed,
-            (std::vector<std::string>{
-                "CONFIG line 4 is not followed: dir[configdir]x",
-                "CONFIG line 5 is not followed: `cat list`"}));
+  EXPECT_EQ(
+      f.husky.unfollowed,
+      (std::vector<std::string>{
+          shown_name("config") + " line 4 is not followed: dir[configdir]x",
+          shown_name("config") + " line 5 is not followed: `cat list`"}));
   EXPECT_EQ(f.husky.failure, "");
 }
 

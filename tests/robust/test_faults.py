@@ -195,7 +195,7 @@ class Appends(harness.Case):
         self.addCleanup(subprocess.run, ["umount", mnt])
         # One page of the area file holds 4090 bytes and has room for 6
         # more; the other three pages of the file system are full.
-        old = b"x" * 4088 + b"\r\n"
+        old = b";" + b"x" * 4087 + b"\r\n"
         with open(os.path.join(mnt, "A.CTL"), "wb") as f:
             f.write(old)
         with open(os.path.join(mnt, "filler"), "wb") as f:
@@ -205,7 +205,7 @@ class Appends(harness.Case):
                 pass
         status, out = self.tollivan(["small/A.CTL"], AREA + "1")
         self.assertEqual(status, 5)
-        self.assertRegex(out, rb"Writing input to SMALL/A\.CTL\.\.\. Failed: "
+        self.assertRegex(out, rb"Writing input to small/A\.CTL\.\.\. Failed: "
                               rb"(wrote 6 of \d+ bytes|No space left on "
                               rb"device)\n")
         with open(os.path.join(mnt, "A.CTL"), "rb") as f:
