@@ -1,5 +1,5 @@
 // The configuration loader: TOLLIVAN.CFG, line by line, into `base`,
-// `fido` and `total_aka`.
+// `fido`, `total_aka` and `settings`.
 //
 // The file is read line by line, and each line that is not a comment is
 // interpreted as soon as it is read, so a file of any size costs the
@@ -97,6 +97,42 @@ std::string fill_entry(fidonet &e, const std::vector<std::string_view> &w,
   return {};
 }
 
+// The longest file name a line may give: a longer one may have been cut
+// with the line, and would name another file.
+constexpr std::size_t file_name_s = 4001;
+
+// A line of what the configuration remembers besides the defaults and the
+// addresses: the files of a run that names none, and the from-name. Gives
+// why it cannot be taken, or an empty text; false in `known` when the
+// keyword is none of them.
+std::string remembered_line(std::string_view keyword, std::string_view value,
+                            long number, bool &known) {
+  known = true;
+  std::string *file = keyword == "AREAFILE"      ? &settings.area_file
+                      : keyword == "TOSSERFILE"  ? &settings.tosser_file
+                      : keyword == "HUSKYCONFIG" ? &settings.husky_config
+                                                 : nullptr;
+  if (file) {
+    if (std::string why = too_wide(number, value, file_name_s, "file name");
+        !why.empty())
+      return why;
+    *file = value;
+    if (!settings.tosser_file.empty() && !settings.husky_config.empty())
+      return line_refusal(number, ": TosserFile and HuskyConfig both name the "
+                                  "tosser file");
+    return {};
+  }
+  if (keyword == "FROM") {
+    if (std::string why = too_wide(number, value, to_name_s, "From name");
+        !why.empty())
+      return why;
+    settings.from = value;
+    return {};
+  }
+  known = false;
+  return {};
+}
+
 // Interprets one configuration line, the `number`th; gives why it cannot be
 // taken, or an empty text.
 std::string search_for_keywords(std::string_view line, long number,
@@ -106,6 +142,10 @@ std::string search_for_keywords(std::string_view line, long number,
     return {};
   std::string_view value = value_after(line, w[0]);
   std::string keyword = upper(w[0]);
+  bool remembered = false;
+  if (std::string why = remembered_line(keyword, value, number, remembered);
+      remembered)
+    return why;
   if (keyword == "AREAPATH")
     base.path = value;
   else if (keyword == "TYPE")
@@ -141,8 +181,8 @@ config_read unusable(std::string why) {
 
 } // namespace
 
-config_read load_config_file() {
-  result<std::string> name = find_name(config_name);
+config_read load_config_file(const std::string &path) {
+  result<std::string> name = find_name(path);
   if (!name)
     return unusable("Can't read TOLLIVAN.CFG: " + name.error().text());
   text_reader file;

@@ -1,4 +1,5 @@
-// The configuration writer: TOLLIVAN.CFG from `setup` and the address table.
+// The configuration writer: TOLLIVAN.CFG from `setup`, the address table
+// and what the file remembers for the runs.
 //
 // The file is a text file of keyword lines (value lines with the keyword
 // padded to 11 columns, and one address line per entry). It is replaced
@@ -14,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tollivan {
 
@@ -52,6 +54,18 @@ void address_line(std::string &out, int j) {
     out += fields[f].empty() && f < filled ? "-" : fields[f];
   }
   out += '\n';
+}
+
+// What the file remembers for the runs, each line only when it is set.
+void remembered_lines(std::string &out) {
+  auto line = [&](std::string_view keyword, std::string_view value) {
+    if (!value.empty())
+      value_line(out, keyword, value);
+  };
+  line("AreaFile   ", settings.area_file);
+  line("TosserFile ", settings.tosser_file);
+  line("HuskyConfig ", settings.husky_config);
+  line("From       ", settings.from);
 }
 
 // The file that the configuration `name` is written to, found before
@@ -159,25 +173,42 @@ std::string config_text(int count) {
   value_line(out, "Messages   ", setup.renum_max);
   value_line(out, "Attribute  ", setup.attrib);
   value_line(out, "Other      ", setup.other);
+  remembered_lines(out);
   return out;
 }
 
-std::string write_config_data(int count) {
+std::string config_file_bytes(const std::string &path, int count) {
   if (!setup.path.empty())
     close_path(setup.path);
   if (!setup.netpath.empty())
     close_path(setup.netpath);
-  result<std::string> name = find_name(config_name);
-  if (!name)
-    return name.error().text();
+  result<std::string> name = find_name(path);
   std::string text = config_text(count);
-  return replace_file(*name, crlf_of(*name) ? with_crlf(text) : text);
+  return name && crlf_of(*name) ? with_crlf(text) : text;
 }
 
-std::string config_target_problem() {
-  result<std::string> name = find_name(config_name);
+std::string write_config_data(const std::string &path, int count) {
+  result<std::string> name = find_name(path);
+  if (!name)
+    return name.error().text();
+  return replace_file(*name, config_file_bytes(path, count));
+}
+
+std::string config_target_problem(const std::string &path) {
+  result<std::string> name = find_name(path);
   config_target t;
   return name ? find_target(*name, t) : name.error().text();
+}
+
+std::string masked_config_line(std::string_view line) {
+  std::vector<std::string_view> w = words(line);
+  if (w.size() < 5 || w[4] == "-" ||
+      (!iequals(w[0], "Address") &&
+       !(w[0].size() == 5 && iequals(w[0].substr(0, 3), "Aka"))))
+    return std::string(line);
+  std::size_t at = static_cast<std::size_t>(w[4].data() - line.data());
+  return std::string(line.substr(0, at)) + "********" +
+         std::string(line.substr(at + w[4].size()));
 }
 
 } // namespace tollivan

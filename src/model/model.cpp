@@ -12,6 +12,7 @@ int total_aka = 0;
 newarea base;
 temp tempp;
 temp setup;
+remembered settings;
 
 int test = 0;
 int z1 = 0;
@@ -27,6 +28,7 @@ void reset_state() {
   base = {};
   tempp = {};
   setup = {};
+  settings = {};
   test = z1 = 0;
   x = y = x1 = y1 = 0;
   write_failed = false;

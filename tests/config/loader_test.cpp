@@ -186,6 +186,8 @@ TEST(ConfigLoader, MissingFileAnsweredNoEndsWithStatusTwo) {
   scripted_console con("xn");
   EXPECT_EQ(run_to_exit(read_config_file), 2);
   EXPECT_EQ(con.row(7), "Error Opening TOLLIVAN.CFG file!!!");
+  EXPECT_EQ(con.row(9), " Looked for TOLLIVAN.CFG, in any letter case, in " +
+                            shown_name(*current_folder()));
   EXPECT_EQ(con.row(11), "Would you like to create one?  [Y/n]  x");
   EXPECT_EQ(con.row(12), "Invalid Selection");
   EXPECT_EQ(con.row(14), "Would you like to create one?  [Y/n]  n");
@@ -232,6 +234,51 @@ TEST(ConfigLoader, WholeNamesAndPasswordsAndRefusedLines) {
     EXPECT_EQ(run_to_exit(read_config_file), 2);
     EXPECT_EQ(con.row(7), c.refusal);
     EXPECT_EQ(scratch_dir::read("tollivan.cfg"), c.file);
+  }
+}
+
+// The files a run takes when it names none, and the request's from-name:
+// each value the rest of its line, as written; a file name or from-name
+// that would be cut, or two tosser files, end the run with the line.
+TEST(ConfigLoader, WhatTheFileRemembersForTheRuns) {
+  {
+    reset_state();
+    scratch_dir dir;
+    scripted_console con("");
+    scratch_dir::write("tollivan.cfg", "areafile  /srv/bbs/Msg Area.ctl \r\n"
+                                       "TOSSERFILE /etc/ftn/squish.cfg\r\n"
+                                       "From " +
+                                           std::string(35, 'n') +
+                                           "\r\n"
+                                           "Fromage ignored\r\n");
+    EXPECT_EQ(run_to_exit(read_config_file), -1);
+    EXPECT_EQ(settings.area_file, "/srv/bbs/Msg Area.ctl");
+    EXPECT_EQ(settings.tosser_file, "/etc/ftn/squish.cfg");
+    EXPECT_EQ(settings.husky_config, "");
+    EXPECT_EQ(settings.from, std::string(35, 'n'));
+  }
+  struct {
+    std::string file, refusal;
+  } cases[] = {
+      {"TosserFile squish.cfg\nHuskyConfig /etc/ftn/config\n",
+       "TOLLIVAN.CFG line 2: TosserFile and HuskyConfig both name the tosser "
+       "file"},
+      {"HuskyConfig config\n; x\nTosserFile areas.bbs\n",
+       "TOLLIVAN.CFG line 3: TosserFile and HuskyConfig both name the tosser "
+       "file"},
+      {"From " + std::string(36, 'n') + "\n",
+       "TOLLIVAN.CFG line 1: the From name is longer than 35 characters"},
+      {"AreaFile /" + std::string(4001, 'p') + "\n",
+       "TOLLIVAN.CFG line 1: the file name is longer than 4000 characters"},
+  };
+  for (auto &c : cases) {
+    SCOPED_TRACE(c.refusal);
+    reset_state();
+    scratch_dir dir;
+    scripted_console con("");
+    scratch_dir::write("tollivan.cfg", c.file);
+    EXPECT_EQ(run_to_exit(read_config_file), 2);
+    EXPECT_EQ(con.row(7), c.refusal);
   }
 }
 

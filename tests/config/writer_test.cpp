@@ -151,6 +151,38 @@ const writer_case writer_cases[] = {
      ";Messages   \n"
      ";Attribute  \n"
      ";Other      \n"},
+    {"the files a run takes and the from-name, at the end",
+     [] {
+       entry(0, "1:2/3", "1:2/0", "AreaFix", "pw", "H");
+       settings.area_file = "/srv/bbs/Msg Area.ctl";
+       settings.tosser_file = "/etc/ftn/squish.cfg";
+       settings.from = "John Doe";
+     },
+     0,
+     ";AreaPath   \n"
+     ";NetPath    \n"
+     "Address 1:2/3 1:2/0 AreaFix pw H\n"
+     ";Type       \n"
+     ";Access     \n"
+     ";Keys       \n"
+     ";Messages   \n"
+     ";Attribute  \n"
+     ";Other      \n"
+     "AreaFile   /srv/bbs/Msg Area.ctl\n"
+     "TosserFile /etc/ftn/squish.cfg\n"
+     "From       John Doe\n"},
+    {"a Husky configuration of any name",
+     [] { settings.husky_config = "/etc/ftn/hpt.conf"; }, 0,
+     ";AreaPath   \n"
+     ";NetPath    \n"
+     "Address     \n"
+     ";Type       \n"
+     ";Access     \n"
+     ";Keys       \n"
+     ";Messages   \n"
+     ";Attribute  \n"
+     ";Other      \n"
+     "HuskyConfig /etc/ftn/hpt.conf\n"},
     {"fields at their widths",
      [] {
        every_value();
@@ -180,7 +212,7 @@ TEST(ConfigWriter, WritesTheLinesInTheirOrderByteForByte) {
     scratch_dir dir;
     scripted_console con("");
     c.fill();
-    EXPECT_EQ(write_config_data(c.count), "");
+    EXPECT_EQ(write_config_data(config_name, c.count), "");
     EXPECT_EQ(scratch_dir::read("tollivan.cfg"), native_lines(c.file));
     EXPECT_EQ(scratch_dir::names(), std::vector<std::string>{"tollivan.cfg"});
     EXPECT_EQ(con.transcript(), "");
@@ -194,12 +226,17 @@ TEST(ConfigWriter, WhatItWritesTheLoaderReadsBackAsWritten) {
     scratch_dir dir;
     scripted_console con("");
     c.fill();
-    write_config_data(c.count);
+    write_config_data(config_name, c.count);
     const temp wrote = setup;
     const auto entries = fido;
+    const remembered kept = settings;
 
     reset_state();
     read_config_file();
+    EXPECT_EQ(settings.area_file, kept.area_file);
+    EXPECT_EQ(settings.tosser_file, kept.tosser_file);
+    EXPECT_EQ(settings.husky_config, kept.husky_config);
+    EXPECT_EQ(settings.from, kept.from);
     EXPECT_EQ(base.path, wrote.path);
     EXPECT_EQ(base.netpath, wrote.netpath);
     EXPECT_EQ(base.tip, wrote.tip);
@@ -221,6 +258,22 @@ TEST(ConfigWriter, WhatItWritesTheLoaderReadsBackAsWritten) {
   }
 }
 
+TEST(ConfigWriter, ALineIsShownWithItsPasswordMasked) {
+  struct {
+    std::string line, shown;
+  } cases[] = {
+      {"Address 1:2/3 1:2/0 AreaFix Secret HC",
+       "Address 1:2/3 1:2/0 AreaFix ******** HC"},
+      {"aka12  1:2/3.1\t1:2/0 Raid pw ",
+       "aka12  1:2/3.1\t1:2/0 Raid ******** "},
+      {"Aka01 1:2/3.1 1:2/0 Raid - K", "Aka01 1:2/3.1 1:2/0 Raid - K"},
+      {"Address 1:2/3 1:2/0 AreaFix", "Address 1:2/3 1:2/0 AreaFix"},
+      {"Keys       AB CD EF GH", "Keys       AB CD EF GH"},
+  };
+  for (auto &c : cases)
+    EXPECT_EQ(masked_config_line(c.line), c.shown);
+}
+
 TEST(ConfigWriter, ReplacesAFileOfAnyLetterCaseKeepingItsNameAndMode) {
   reset_state();
   scratch_dir dir;
@@ -230,7 +283,7 @@ TEST(ConfigWriter, ReplacesAFileOfAnyLetterCaseKeepingItsNameAndMode) {
   ::chmod("TOLLIVAN.CFG", 0640);
 #endif
   setup.key = "NEW";
-  write_config_data(0);
+  write_config_data(config_name, 0);
   EXPECT_EQ(scratch_dir::names(), std::vector<std::string>{"TOLLIVAN.CFG"});
   EXPECT_NE(scratch_dir::read("TOLLIVAN.CFG").find("Keys       NEW\r\n"),
             std::string::npos);
@@ -259,7 +312,7 @@ TEST(ConfigWriter, AReplacedFileKeepsItsLineEndANewOneGetsTheSystems) {
     scratch_dir::write("tollivan.cfg", c.old);
     setup.key = "NEW";
     fido[0].node = "1:2/3";
-    write_config_data(0);
+    write_config_data(config_name, 0);
     EXPECT_EQ(scratch_dir::read("tollivan.cfg"),
               lines_in(";AreaPath   \n;NetPath    \nAddress 1:2/3    \n"
                        ";Type       \n;Access     \nKeys       NEW\n"
@@ -273,7 +326,7 @@ TEST(ConfigWriter, ANewFileIsReadableByItsOwnerOnly) {
   scratch_dir dir;
   scripted_console con("");
   fido[0].password = "SECRET";
-  write_config_data(0);
+  write_config_data(config_name, 0);
   EXPECT_TRUE(owner_only("tollivan.cfg"));
 }
 
@@ -282,7 +335,7 @@ TEST(ConfigWriter, AFolderInTheWayEndsWithStatusTwoAndLeavesNothing) {
   scratch_dir dir;
   scripted_console con("");
   std::filesystem::create_directory("tollivan.cfg");
-  EXPECT_EQ(write_config_data(0), "Is a directory");
+  EXPECT_EQ(write_config_data(config_name, 0), "Is a directory");
   EXPECT_EQ(scratch_dir::names(), std::vector<std::string>{"tollivan.cfg"});
   EXPECT_TRUE(std::filesystem::is_empty("tollivan.cfg"));
 }
@@ -306,7 +359,7 @@ TEST(ConfigWriter, AFailedWriteKeepsTheOldFile) {
   small.rlim_cur = 20;
   auto handler = ::signal(SIGXFSZ, SIG_IGN);
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  std::string why = write_config_data(0);
+  std::string why = write_config_data(config_name, 0);
   ::setrlimit(RLIMIT_FSIZE, &saved);
   ::signal(SIGXFSZ, handler);
 
