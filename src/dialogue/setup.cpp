@@ -212,8 +212,9 @@ std::string_view primary_answer(std::string_view a) {
 // its fields at blanks, so an answer holding a blank or a tab is refused on
 // the row below and the field asked again in place, and so is a value,
 // typed or kept, that `check` refuses (it gives the refusal, empty for
-// none); the refusal goes once an answer is taken. A long answer runs on
-// to the rows below.
+// none); the refusal goes once an answer is taken. An answer that `check`
+// looks at (an address) is taken without blanks around it. A long answer
+// runs on to the rows below.
 template <std::size_t N>
 void ask_word(std::string_view label, text<N> &field,
               std::string_view (*check)(std::string_view) = nullptr) {
@@ -227,6 +228,9 @@ void ask_word(std::string_view label, text<N> &field,
     long scrolls = console_scrolls();
     int first = console_row();
     std::optional<std::string> answer = answer_over(N, field.view());
+    // An address is one word: blanks typed around it are dropped.
+    if (answer && check)
+      *answer = trim(*answer);
     first -= static_cast<int>(console_scrolls() - scrolls);
     int below = console_row(); // the row below the answer
     std::string value = answer ? *answer : field.str();
@@ -429,7 +433,8 @@ void show_summary(int n) {
 
 } // namespace
 
-int ask_setup(bool offered, int offered_akas) {
+int ask_setup(bool offered, int offered_akas,
+              const std::function<void()> &notes) {
   offering = offered;
   // A pass the sysop does not confirm starts again from what was there.
   const temp start = setup;
@@ -441,6 +446,8 @@ int ask_setup(bool offered, int offered_akas) {
     int n = ask_akas(offered_akas);
     default_names(n);
     show_summary(n);
+    if (notes)
+      notes();
     if (console_confirm())
       return n;
   }

@@ -106,14 +106,15 @@ private:
   };
 
   bool fail(const std::string &name, std::string_view reason) {
-    f_.husky.failure = "Can't read " + shown_name(name) + ": " + std::string(reason);
+    f_.husky.failure =
+        "Can't read " + shown_name(name) + ": " + std::string(reason);
     return false;
   }
 
   // A line fidoconfig refuses, which stops hpt: the run ends before the form.
   bool refused(const std::string &name, long number, std::string_view address) {
-    f_.husky.failure = shown_name(name) + " line " + std::to_string(number) + ": " +
-                       std::string(address) +
+    f_.husky.failure = shown_name(name) + " line " + std::to_string(number) +
+                       ": " + std::string(address) +
                        " is not an address (zone:net/node[.point], each "
                        "number 0 to 65535): fidoconfig refuses this "
                        "configuration";
@@ -179,6 +180,7 @@ private:
       word = {};
     if (keyword.empty())
       return true;
+    note_offer(keyword, word, after);
     if (iequals(keyword, "if") || iequals(keyword, "ifdef") ||
         iequals(keyword, "ifndef")) {
       ++depth_;
@@ -239,6 +241,40 @@ private:
     return read(file);
   }
 
+  // What setup may offer: the Address lines, each link's addresses and
+  // passwords, the netmail area; all as written, outside any if-block.
+  void note_offer(std::string_view keyword, std::string_view word,
+                  std::string_view after) {
+    husky_facts::setup_offer &o = f_.husky.offer;
+    if (iequals(keyword, "Link"))
+      link_offered_ = depth_ == 0;
+    if (depth_ != 0 || word.empty())
+      return;
+    if (iequals(keyword, "Address") && parse_address(word)) {
+      o.addresses.emplace_back(word);
+    } else if (iequals(keyword, "Link")) {
+      o.links.emplace_back();
+    } else if (link_offered_ && !o.links.empty()) {
+      husky_facts::link_offer &l = o.links.back();
+      if (iequals(keyword, "Aka"))
+        l.aka = word;
+      else if (iequals(keyword, "ourAka"))
+        l.our_aka = word;
+      else if (iequals(keyword, "areafixPwd"))
+        l.areafix_pwd = word;
+      else if (iequals(keyword, "Password"))
+        l.password = word;
+    }
+    if (iequals(keyword, "NetmailArea") && o.netmail_path.empty()) {
+      auto [path, options] = next_word(after);
+      o.netmail_path = path;
+      std::vector<std::string_view> w = words(options);
+      for (std::size_t i = 0; i + 1 < w.size(); ++i)
+        if (iequals(w[i], "-b"))
+          o.netmail_msg = iequals(w[i + 1], "Msg");
+    }
+  }
+
   void add_tag(std::string_view tag) {
     if (!tag.empty())
       f_.tags.held.push_back(defined_words::entry_of(upper(tag)));
@@ -257,9 +293,23 @@ private:
   int depth_ = 0;         // if-blocks open
   char comment_ = '#';
   bool in_link_ = false;
+  bool link_offered_ = false; // the link being read is offered to setup
 };
 
 } // namespace
+
+bool husky_area_keyword(std::string_view word) {
+  for (std::string_view k :
+       {"EchoArea", "LocalArea", "NetmailArea", "BadArea", "DupeArea"})
+    if (iequals(word, k))
+      return true;
+  return false;
+}
+
+bool husky_config_keyword(std::string_view word) {
+  return iequals(word, "Address") || iequals(word, "Link") ||
+         iequals(word, "include");
+}
 
 std::string husky_address(std::string_view address) {
   std::optional<fido_address> a = parse_address(address);

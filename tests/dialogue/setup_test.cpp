@@ -308,6 +308,32 @@ TEST(SetupDialogue, ThePrimaryAddressIsNeededAndAddressesReadAsAddresses) {
       << waiting.transcript();
 }
 
+// Blanks typed around an address or a hub are dropped, not refused; in the
+// other fields a blank is still refused.
+TEST(SetupDialogue, BlanksAroundAnAddressAreDropped) {
+  const std::string keys =
+      typed({"Normal",   "13",       "KEY1",    "500",    "12",
+             "159",      "C:\\MSGS", "C:\\NET", "1:2/3 ", "\t1:2/0  ",
+             "Area Fix", "AreaFix",  "pw",      "HC",     "1",
+             " 1:2/3.1", "1:2/0 ",   "",        "",       "K"});
+  reset_state();
+  scratch_dir dir;
+  scripted_console con(keys + "Y");
+  EXPECT_EQ(run_to_exit(get_config_data), 1);
+  EXPECT_EQ(fido[0].node, "1:2/3");
+  EXPECT_EQ(fido[0].hub, "1:2/0");
+  EXPECT_EQ(fido[0].name, "AreaFix");
+  EXPECT_EQ(fido[1].node, "1:2/3.1");
+  EXPECT_EQ(fido[1].hub, "1:2/0");
+  const std::string &t = con.transcript();
+  EXPECT_EQ(t.find(" No blanks, please"), t.rfind(" No blanks, please"));
+  EXPECT_NE(t.find(": Area Fix\n No blanks, please"), std::string::npos) << t;
+  EXPECT_TRUE(scratch_dir::read("tollivan.cfg")
+                  .find(native_lines("Address 1:2/3 1:2/0 AreaFix pw HC\n"
+                                     "Aka01 1:2/3.1 1:2/0 - - K\n")) !=
+              std::string::npos);
+}
+
 // The To: name and the password are taken whole, up to what the request
 // holds (35 and 71): a long answer runs on to the next row, the next prompt
 // follows below it, and the summary pushes the columns after it right.
@@ -390,7 +416,7 @@ TEST(SetupDialogue, RejectedValuesAreAskedAgainThenTheFileIsWritten) {
       " Invalid Selection, please try Again",
       "",
       "Are the above values correct? Y",
-      "",
+      " Written to " + shown_name("./tollivan.cfg"),
   };
   for (std::size_t r = 0; r < summary.size(); ++r)
     EXPECT_EQ(con.row(static_cast<int>(r + 1)), summary[r]) << "row " << r + 1;
@@ -424,13 +450,15 @@ TEST(SetupDialogue, ALongSummaryScrollsWithItsTableIntact) {
                   {56, pw},
                   {71, "K"}});
   };
-  EXPECT_EQ(con.row(8), " Your Address      Hub Address         To: Field    "
+  // The last row says where the file went.
+  EXPECT_EQ(con.row(7), " Your Address      Hub Address         To: Field    "
                         "  Password       Flags");
-  EXPECT_EQ(con.row(10), table_row("1:2/3", "p0"));
+  EXPECT_EQ(con.row(9), table_row("1:2/3", "p0"));
   for (int j = 10; j <= 12; ++j)
-    EXPECT_EQ(con.row(10 + j),
+    EXPECT_EQ(con.row(9 + j),
               table_row("1:2/3." + std::to_string(j), "p" + std::to_string(j)));
-  EXPECT_EQ(con.row(24), "Are the above values correct? Y");
+  EXPECT_EQ(con.row(23), "Are the above values correct? Y");
+  EXPECT_EQ(con.row(24), " Written to " + shown_name("./tollivan.cfg"));
   const std::string &out = con.transcript();
   EXPECT_NE(out.find("\n Base Attribute     : Public Only\nPrivate Only\n"
                      "Read-Only\nPublic and Private\n Keys               : "),
