@@ -131,6 +131,7 @@ void echolist_run(const std::string &list_name, int arg,
       static_cast<std::size_t>(std::count(chosen.begin(), chosen.end(), true));
   if (count == 0)
     end_with("Nothing chosen", 1);
+  note_unannounced(argv2, tosser);
 
   const known_file &ctl = known_as(argv1, file_kind::area_control);
   bool squish_cfg = tosser == file_kind::squish_cfg;

@@ -7,12 +7,17 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace tollivan {
 
 // The longest word Squish reads from SQUISH.CFG: it copies each word into a
 // buffer of 64 bytes.
 inline constexpr std::size_t squish_word_max = 63;
+
+// True for the keywords of SQUISH.CFG's area lines (EchoArea, NetArea,
+// LocalArea, BadArea, DupeArea), in any letter case.
+bool squish_area_keyword(std::string_view word);
 
 // Reads SQUISH.CFG into `f`: its line end and the tags of its EchoArea,
 // NetArea, LocalArea, BadArea and DupeArea lines. A line whose first word
