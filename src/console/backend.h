@@ -65,11 +65,12 @@ struct console_state {
   std::unique_ptr<screen> scr;
   std::unique_ptr<key_source> keys;
   std::unique_ptr<display> out;
-  std::function<void(int)> on_exit; // must not return
-  bool after_cr = false;            // an LF right after a CR is the same Enter
-  bool owed_line_end = false;       // a single key was answered: one line
-                                    // end that comes next is its own
-  int pushed_back = key_timeout;    // a byte read ahead after an Escape
+  std::function<void(int)> on_exit;    // must not return
+  std::function<void()> before_exit{}; // writes the run's last words, if any
+  bool after_cr = false;         // an LF right after a CR is the same Enter
+  bool owed_line_end = false;    // a single key was answered: one line
+                                 // end that comes next is its own
+  int pushed_back = key_timeout; // a byte read ahead after an Escape
   // What the rows of the panels now shown held from the panel's column on,
   // for when the panel goes.
   std::map<int, std::string> under_panels{};

@@ -455,8 +455,14 @@ std::string outside_text(std::string_view bytes) {
   return out;
 }
 
+void console_before_exit(std::function<void()> last_words) {
+  console_now().before_exit = std::move(last_words);
+}
+
 void console_exit(int status) {
   console_state &c = console_now();
+  if (std::function<void()> last = std::move(c.before_exit))
+    last();
   c.out->leave(*c.scr);
   c.on_exit(status);
   exit_program(status); // on_exit does not return; should it, we end here

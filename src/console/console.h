@@ -11,6 +11,7 @@
 #include "model/text.h"
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -121,5 +122,8 @@ std::string outside_text(std::string_view bytes);
 
 // Ends the program with the given status, restoring the terminal.
 [[noreturn]] void console_exit(int status);
+// What console_exit writes first, once: the report of a run that wrote
+// nothing (a dry run).
+void console_before_exit(std::function<void()> last_words);
 
 } // namespace tollivan

@@ -7,6 +7,7 @@
 #include "husky/husky.h"
 #include "maximus/area_file.h"
 #include "platform/platform.h"
+#include "run/dry_run.h"
 #include "run/files.h"
 #include "squish/squish_cfg.h"
 
@@ -77,6 +78,11 @@ bool append_to_file(const std::string &name, std::string_view text, bool crlf,
   failure why;
   bool left_in = false; // the text may be in the file after all
   result<std::string> file = find_name(name);
+  if (dry_run && file) {
+    pending_append(name, *file, crlf ? dos_lines(text) : std::string(text));
+    console_write(" Not written (dry run)\n");
+    return true;
+  }
   result<int> fd = file ? open_append(*file) : file.error();
   if (!fd) {
     why = fd.error();

@@ -23,7 +23,8 @@ namespace tollivan {
 // Anything but a regular file is refused unwritten. Ends the progress line
 // with " Done!", or with " Failed: " and the reason. True when the text
 // went out whole. `progress` names what goes out in the progress line:
-// "input", or "12 areas".
+// "input", or "12 areas". In a dry run nothing is opened: the text is noted
+// for the report and the progress line ends with " Not written (dry run)".
 bool append_to_file(const std::string &name, std::string_view text, bool crlf,
                     std::string_view what, std::string_view progress = "input");
 
