@@ -75,8 +75,13 @@ class MissingFile(harness.Case):
     def test_another_key_then_n_ends_with_2_and_the_retry_text(self):
         status, out = self.tollivan(["A.CTL"], b"x" + b"qn")
         self.assertEqual(status, 2)
-        self.assertIn(b"\n\nError Opening TOLLIVAN.CFG file!!!\n\n"
-                      b"\n\nWould you like to create one?  [Y/n]  q"
+        # Where it looked: the current folder, by its name.
+        looked = (b"\n\nError Opening TOLLIVAN.CFG file!!!\n\n"
+                  b" Looked for TOLLIVAN.CFG, in any letter case, in ")
+        self.assertIn(looked, out)
+        if not harness.WINDOWS:
+            self.assertIn(looked + self.dir.encode() + b"\n", out)
+        self.assertIn(b"\n\nWould you like to create one?  [Y/n]  q"
                       b"\nInvalid Selection"
                       b"\n\nWould you like to create one?  [Y/n]  n"
                       b"\n\nMake sure it's in the current directory and retry",
