@@ -57,8 +57,9 @@ fuzz:
 bench: build
 	python3 bench/bench.py $(BUILD)/tollivan
 
-# The stripped binary, the manual page, README.md and LICENSE under
-# $(DESTDIR)$(PREFIX); `make uninstall` removes exactly those again.
+# The stripped binary, the manual page, README.md, LICENSE and the sample
+# configuration under $(DESTDIR)$(PREFIX); `make uninstall` removes exactly
+# those again.
 install: build
 	DESTDIR='$(DESTDIR)' cmake -DBUILD=$(BUILD) -DPREFIX=$(PREFIX) -P cmake/install.cmake
 

@@ -40,6 +40,7 @@ void refuse_area_file(const std::string &name) {
   std::string why = area_file_refusal(name);
   if (why.empty())
     return;
+  console_clear();
   console_write("\n");
   console_write(why);
   console_write("\n");
