@@ -29,8 +29,10 @@ bool byte_lines::next(std::string_view &text, std::string_view &end) {
     return false;
   std::size_t lf = rest_.find('\n');
   if (lf == std::string_view::npos) {
-    text = rest_;
-    end = {};
+    // A CR that ends the last line is its end, as the readers take it.
+    std::size_t cr = rest_.back() == '\r' ? 1 : 0;
+    text = rest_.substr(0, rest_.size() - cr);
+    end = rest_.substr(rest_.size() - cr);
     rest_ = {};
     return true;
   }

@@ -69,7 +69,8 @@ class byte_lines {
 public:
   explicit byte_lines(std::string_view bytes) : rest_(bytes) {}
   // The next line: its text without its line end, and that end ("\r\n",
-  // "\n", or "" for a last line without one); false after the last.
+  // "\n", and for a last line without a line feed "\r" or ""); false after
+  // the last.
   bool next(std::string_view &text, std::string_view &end);
 
 private:

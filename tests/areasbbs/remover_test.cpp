@@ -31,8 +31,8 @@ TEST(AreasBbsRemover, ListsTheAreaLinesButNeverTheOriginLine) {
                                        {"COMP_OS_DOS", 3, 3},
                                        {"COMP_OS_WIN", 5, 5},
                                        {"LAST", 6, 6}}));
-  EXPECT_EQ(areas_bbs_echoes("\n; no origin\nC:\\A FIRST\n"),
-            (std::vector<defined_echo>{{"FIRST", 3, 3}}));
+  EXPECT_EQ(areas_bbs_echoes("\n; no origin\nC:\\A FIRST\r\nC:\\B LAST\r"),
+            (std::vector<defined_echo>{{"FIRST", 3, 3}, {"LAST", 4, 4}}));
 }
 
 TEST(AreasBbsRemover, CommentsOutTheLineAfterADatedComment) {

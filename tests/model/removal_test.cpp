@@ -20,6 +20,7 @@ TEST(ByteLines, GivesEachLineWithItsOwnEnd) {
       {"\n", {{"", "\n"}}},
       {"a\r\nb\nc", {{"a", "\r\n"}, {"b", "\n"}, {"c", ""}}},
       {"a\r\r\n\rb\n", {{"a\r", "\r\n"}, {"\rb", "\n"}}},
+      {"a\nb\r", {{"a", "\n"}, {"b", "\r"}}},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.bytes);
