@@ -76,20 +76,19 @@ bool append_to_file(const std::string &name, std::string_view text, bool crlf,
   console_write("...");
   failure why;
   bool left_in = false; // the text may be in the file after all
-  result<std::string> file = find_name(name);
-  result<int> fd = file ? open_append(*file) : file.error();
-  if (!fd) {
-    why = fd.error();
+  result<append_file> file = open_append(name);
+  if (!file) {
+    why = file.error();
   } else {
     std::string bytes = crlf ? dos_lines(text) : std::string(text);
     std::int64_t before = -1;
-    why = append_whole(*fd, bytes, before);
+    why = append_whole(file->fd, bytes, before);
     // A close that fails after a whole append: the bytes are on disk, so
     // they are taken out again rather than left for a second run to repeat.
-    failure closed = close_file(*fd);
+    failure closed = close_file(file->fd);
     if (closed && !why) {
       why = closed;
-      left_in = !take_back(*fd, *file, before, bytes.size());
+      left_in = !take_back(file->fd, file->path, before, bytes.size());
     }
   }
   if (!why) {

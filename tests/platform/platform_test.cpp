@@ -59,20 +59,21 @@ const std::string dos_bytes = "one\r\ntwo\nthree\r\x1a\r\n";
 
 TEST_F(Files, AnAppendGoesOutByteForByteAfterWhatIsThere) {
   write("a.ctl", "old\r\n");
-  result<int> fd = open_append("a.ctl");
-  ASSERT_TRUE(fd) << fd.error().text();
+  result<append_file> file = open_append("a.ctl");
+  ASSERT_TRUE(file) << file.error().text();
+  EXPECT_EQ(file->path, "a.ctl");
   std::int64_t before = -1;
-  EXPECT_FALSE(append_whole(*fd, dos_bytes, before));
+  EXPECT_FALSE(append_whole(file->fd, dos_bytes, before));
   EXPECT_EQ(before, 5);
-  EXPECT_FALSE(append_whole(*fd, "\r\n", before));
+  EXPECT_FALSE(append_whole(file->fd, "\r\n", before));
   EXPECT_EQ(before, static_cast<std::int64_t>(5 + dos_bytes.size()));
-  EXPECT_FALSE(close_file(*fd));
+  EXPECT_FALSE(close_file(file->fd));
   EXPECT_EQ(read("a.ctl"), "old\r\n" + dos_bytes + "\r\n");
-  fd = open_append("new.ctl");
-  ASSERT_TRUE(fd);
-  EXPECT_FALSE(append_whole(*fd, dos_bytes, before));
+  file = open_append("new.ctl");
+  ASSERT_TRUE(file);
+  EXPECT_FALSE(append_whole(file->fd, dos_bytes, before));
   EXPECT_EQ(before, 0);
-  EXPECT_FALSE(close_file(*fd));
+  EXPECT_FALSE(close_file(file->fd));
   EXPECT_EQ(read("new.ctl"), dos_bytes);
 }
 
