@@ -158,6 +158,17 @@ void on_continue(int) {
 
 void on_resize(int) { redraw = 1; }
 
+// Handles `sig` by `sa` unless the program was started with it ignored
+// (`nohup`, a background job of a shell without job control): what the
+// caller chose to ignore stays ignored.
+void handle_unless_ignored(int sig, const struct sigaction &sa) {
+  struct sigaction inherited {};
+  if (::sigaction(sig, nullptr, &inherited) == 0 &&
+      inherited.sa_handler == SIG_IGN)
+    return;
+  ::sigaction(sig, &sa, nullptr);
+}
+
 // Installed whatever stdin and stdout are, and before any mode changes. No
 // SA_RESTART: a waiting read wakes, so a resize or a return from a stop
 // draws at once.
@@ -166,9 +177,9 @@ void install_signals() {
   sigemptyset(&sa.sa_mask);
   sa.sa_handler = on_terminating_signal;
   for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP})
-    ::sigaction(sig, &sa, nullptr);
+    handle_unless_ignored(sig, sa);
   sa.sa_handler = on_stop;
-  ::sigaction(SIGTSTP, &sa, nullptr);
+  handle_unless_ignored(SIGTSTP, sa);
   sa.sa_handler = on_continue;
   ::sigaction(SIGCONT, &sa, nullptr);
   sa.sa_handler = on_resize;
