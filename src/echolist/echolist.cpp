@@ -32,6 +32,14 @@ constexpr std::size_t chunk_room = 64 << 10;
 
 constexpr bool line_end(char c) { return c == '\n' || c == '\r'; }
 
+// Where the run of bytes from `i` that `in_run` holds ends in `s`.
+template <class Pred>
+std::size_t run_end(std::string_view s, std::size_t i, Pred in_run) {
+  while (i < s.size() && in_run(s[i]))
+    ++i;
+  return i;
+}
+
 } // namespace
 
 bool echo_list::take_piece(std::string_view piece) {
@@ -40,6 +48,9 @@ bool echo_list::take_piece(std::string_view piece) {
   std::size_t eof = piece.find('\x1a');
   ended_ = eof != std::string_view::npos;
   piece = piece.substr(0, eof);
+  auto not_end = [](char c) { return !line_end(c); };
+  auto blank = [](char c) { return is_blank(c); };
+  auto word = [](char c) { return !line_end(c) && !is_blank(c); };
   for (std::size_t i = 0; i < piece.size();) {
     char c = piece[i];
     if (line_end(c)) {
@@ -51,16 +62,49 @@ bool echo_list::take_piece(std::string_view piece) {
       continue;
     }
     after_cr_ = false;
-    bool kept_all = at_ == place::skip ||
-                    (at_ == place::description &&
-                     description_.size() == description_kept && more_);
-    if (kept_all) {
-      // Nothing more of this line is kept: on to its end.
-      i = std::min(piece.find_first_of("\r\n", i), piece.size());
-      continue;
+    in_line_ = true;
+    // Each step takes a run of bytes of the line up to where its place
+    // changes or the piece ends.
+    std::size_t end = i;
+    switch (at_) {
+    case place::start:
+      end = run_end(piece, i, blank);
+      if (end < piece.size() && word(piece[end]))
+        at_ = piece[end] == ';' || piece[end] == '%' || piece[end] == '#'
+                  ? place::skip
+                  : place::tag;
+      break;
+    case place::tag: {
+      end = run_end(piece, i, word);
+      std::string_view w = piece.substr(i, end - i);
+      std::size_t room = tag_max - tag_.size();
+      for (char t : w.substr(0, room))
+        tag_ += ascii_upper(t);
+      tag_long_ = tag_long_ || w.size() > room;
+      if (end < piece.size() && is_blank(piece[end]))
+        at_ = place::gap;
+      break;
     }
-    take_byte(c);
-    ++i;
+    case place::gap:
+      end = run_end(piece, i, blank);
+      if (end < piece.size() && word(piece[end]))
+        at_ = place::description;
+      break;
+    case place::description: {
+      end = run_end(piece, i, not_end);
+      std::string_view d = piece.substr(i, end - i);
+      std::size_t room = description_kept - description_.size();
+      description_.append(d.substr(0, room));
+      more_ = more_ ||
+              (d.size() > room && d.substr(room).find_first_not_of(blanks) !=
+                                      std::string_view::npos);
+      break;
+    }
+    case place::skip:
+      end = run_end(piece, i, not_end);
+      break;
+    }
+    i = end;
   }
   return !ended_;
 }
@@ -69,45 +113,6 @@ void echo_list::finish() {
   if (in_line_)
     end_line();
   drop_duplicates();
-}
-
-// One byte of a line, no line end: the first word is the tag, and after
-// the blanks that follow it the rest is the description.
-void echo_list::take_byte(char c) {
-  in_line_ = true;
-  bool blank = is_blank(c);
-  switch (at_) {
-  case place::start:
-    if (blank)
-      return;
-    if (c == ';' || c == '%' || c == '#') {
-      at_ = place::skip;
-      return;
-    }
-    at_ = place::tag;
-    [[fallthrough]];
-  case place::tag:
-    if (blank)
-      at_ = place::gap;
-    else if (tag_.size() < tag_max)
-      tag_ += ascii_upper(c);
-    else
-      tag_long_ = true;
-    return;
-  case place::gap:
-    if (blank)
-      return;
-    at_ = place::description;
-    [[fallthrough]];
-  case place::description:
-    if (description_.size() < description_kept)
-      description_ += c;
-    else if (!blank)
-      more_ = true;
-    return;
-  case place::skip:
-    return;
-  }
 }
 
 // The line read is complete: an echo when its first word is a tag, else a

@@ -51,7 +51,6 @@ private:
     description, // in the rest
     skip,        // in a comment: nothing of it is kept
   };
-  void take_byte(char c);
   void end_line();
   std::string_view keep(std::string_view bytes);
   void drop_duplicates();
