@@ -181,6 +181,35 @@ TEST_F(Files, WhatANameStandsFor) {
   EXPECT_FALSE(name_exists("none"));
 }
 
+// A write goes to the name itself, or to its twin of another letter case,
+// and through links to where they lead, a file there or not.
+TEST_F(Files, TheFileAWriteGoesTo) {
+  std::filesystem::create_directory("dir");
+  write("Areas.Ctl", "x");
+  std::vector<std::pair<std::string, std::string>> cases = {
+      {"Areas.Ctl", "Areas.Ctl"},
+      {"AREAS.CTL", "Areas.Ctl"},
+      {"new.ctl", "new.ctl"},
+      {"missing/a.ctl", "missing/a.ctl"},
+  };
+#ifndef _WIN32 // links are not looked at on Windows
+  write("dir/real.ctl", "x");
+  std::filesystem::create_symlink("dir/real.ctl", "link");
+  std::filesystem::create_symlink("real.ctl", "dir/inside");
+  std::filesystem::create_symlink("dir/inside", "LINKS");
+  std::filesystem::create_symlink("dir/new.ctl", "dangling");
+  cases.insert(cases.end(), {{"link", "dir/real.ctl"},
+                             {"links", "dir/real.ctl"},
+                             {"dangling", "dir/new.ctl"},
+                             {"DANGLING", "dir/new.ctl"}});
+#endif
+  for (const auto &[name, file] : cases) {
+    result<std::string> target = write_target(name);
+    ASSERT_TRUE(target) << name << ": " << target.error().text();
+    EXPECT_EQ(*target, file) << name;
+  }
+}
+
 TEST_F(Files, TheLineReader) {
   write("a.cfg", "Keys AB\r\n"
                  "\r\n"
