@@ -631,25 +631,7 @@ def peak_memory(binary, size):
             f.write(chunk)
         f.write(b"x" * (rest % len(chunk)) + b"\n")
     keys = " " + "\r".join(AREA_ANSWERS) + "\rY"
-    with subprocess.Popen([binary, "BENCH.CTL"], cwd=cwd,
-                          stdin=subprocess.PIPE,
-                          stdout=subprocess.PIPE) as p:
-        p.stdin.write(keys.encode())
-        p.stdin.flush()
-        shown = b""
-        while b"Select Choice" not in shown:
-            chunk = p.stdout.read1(65536)
-            if not chunk:
-                raise RuntimeError("the memory run ended early")
-            shown = shown[-64:] + chunk
-        with open("/proc/%d/status" % p.pid) as status:
-            peak = next(int(line.split()[1]) for line in status
-                        if line.startswith("VmHWM:"))
-        p.stdin.write(b"1")
-        p.stdin.close()
-        p.stdout.read()
-    if p.returncode != 1:
-        raise RuntimeError("the memory run ended with %d" % p.returncode)
+    peak = peak_at_menu([binary, "BENCH.CTL"], cwd, keys)
     shutil.rmtree(cwd)
     return peak
 
