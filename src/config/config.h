@@ -35,16 +35,29 @@ config_read load_config_file(const std::string &path);
 // The whole file's lines as write_config_data puts them out, from `setup`,
 // fido[0..count] and `settings`, each ended by a bare line feed.
 std::string config_text(int count);
-// The bytes write_config_data would write to `path`: `setup`'s paths
-// closed with their separator first, then config_text in the line end of
-// the file it replaces, the system's own for a new one.
-std::string config_file_bytes(const std::string &path, int count);
 // Writes the configuration file `path` (an existing one found in any letter
-// case) with config_file_bytes. The file is replaced whole: the new text
-// goes to a file beside the old one that nobody sees, renamed over it only
-// once every byte is on disk. Gives why it was not written, or an empty
-// text.
-std::string write_config_data(const std::string &path, int count);
+// case, through a link) from `setup`, fido[0..count] and `settings`, first
+// closing both paths with their separator; in the line end of the file it
+// replaces, the system's own for a new one. The file is replaced whole:
+// the new text goes to a file beside the old one that nobody sees, renamed
+// over it only once every byte is on disk. The file it replaces keeps its
+// mode, less the others' bits when an entry holds a password; `note` then
+// says so ("Note: TOLLIVAN.CFG holds uplink passwords, ..."). A read error
+// on the old file (read again to learn its line end) is a failure, and the
+// old file stays.
+struct config_written {
+  std::string failure; // why it was not written; empty when it was
+  std::string note;    // what the sysop is to know of what was written
+};
+config_written write_config_data(const std::string &path, int count);
+// What write_config_data would write, for a run that writes nothing: the
+// file it would replace or make, and its bytes; or why that cannot be told.
+struct config_bytes {
+  std::string failure;
+  std::string file;
+  std::string bytes;
+};
+config_bytes config_file_bytes(const std::string &path, int count);
 // Why the configuration file `path` could not be written, found before
 // anything is asked: a link that cannot be read or is not to be followed,
 // an old file that cannot be looked at or is not a regular file, a folder

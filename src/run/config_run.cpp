@@ -218,14 +218,22 @@ void get_config_data() {
   // The name as created: a file of the current folder as ./NAME.
   std::string shown = shown_name(leaf_start(file) == 0 ? "./" + file : file);
   if (dry_run) {
-    pending_config(run_config.name, file,
-                   config_file_bytes(run_config.name, n));
+    config_bytes b = config_file_bytes(run_config.name, n);
+    if (!b.failure.empty())
+      cannot_create(b.failure);
+    pending_config(run_config.name, b.file, std::move(b.bytes));
     console_write(" Not written (dry run): " + shown + "\n");
     console_exit(1);
   }
-  if (std::string why = write_config_data(run_config.name, n); !why.empty())
-    cannot_create(why);
+  config_written wrote = write_config_data(run_config.name, n);
+  if (!wrote.failure.empty())
+    cannot_create(wrote.failure);
   console_write(" Written to " + shown + "\n");
+  if (!wrote.note.empty()) {
+    console_write("\n ");
+    console_write(wrote.note);
+    console_write("\n");
+  }
   console_exit(1);
 }
 

@@ -276,9 +276,8 @@ class Remembered(Files):
         self.write("tollivan.cfg", CONFIG.encode().replace(b"\r", b"") + kept)
         status, out = self.tollivan(["SETUP"], "x" + "\r" * 14 + "Y")
         self.assertEqual(status, 1)
-        self.assertTrue(out.endswith(b"correct? Y\n Written to " +
-                                     harness.shown(b"./tollivan.cfg") +
-                                     b"\n"))
+        self.assertIn(b"correct? Y\n Written to " +
+                      harness.shown(b"./tollivan.cfg") + b"\n", out)
         self.assertEqual(self.read("tollivan.cfg"),
                          b"AreaPath   msgs/\n"
                          b"NetPath    netmail/\n"
