@@ -126,9 +126,9 @@ bool offer_hub(fidonet &e, const husky_facts::setup_offer &o,
     return false;
   std::vector<const husky_facts::link_offer *> uses;
   for (const husky_facts::link_offer &l : o.links) {
-    std::string_view ours = !l.our_aka.empty()     ? l.our_aka
-                            : !o.addresses.empty() ? o.addresses[0]
-                                                   : "";
+    std::string_view ours = l.our_aka;
+    if (ours.empty() && !o.addresses.empty())
+      ours = o.addresses[0];
     if (!l.aka.empty() && !ours.empty() && same_address(ours, e.node))
       uses.push_back(&l);
   }
