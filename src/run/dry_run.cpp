@@ -125,7 +125,8 @@ std::string dry_run_report() {
   out += " What the run would write:\n\n" + diffs;
   for (const pending_request &r : requests) {
     result<stored_text> m = parse_stored_message(r.bytes);
-    out += "\nA request message to store in " + shown_name(r.folder) + ":\n";
+    // The folder as configured, as " Stored as" names it.
+    out += "\nA request message to store in " + outside_text(r.folder) + ":\n";
     if (m)
       out += message_text(*m, true);
   }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -186,12 +187,18 @@ TEST(ConfigLoader, MissingFileAnsweredNoEndsWithStatusTwo) {
   scripted_console con("xn");
   EXPECT_EQ(run_to_exit(read_config_file), 2);
   EXPECT_EQ(con.row(7), "Error Opening TOLLIVAN.CFG file!!!");
-  EXPECT_EQ(con.row(9), " Looked for TOLLIVAN.CFG, in any letter case, in " +
-                            shown_name(*current_folder()));
-  EXPECT_EQ(con.row(11), "Would you like to create one?  [Y/n]  x");
-  EXPECT_EQ(con.row(12), "Invalid Selection");
-  EXPECT_EQ(con.row(14), "Would you like to create one?  [Y/n]  n");
-  EXPECT_EQ(con.row(16), "Make sure it's in the current directory and retry");
+  // Where it looked, on row 9 and as many more as a long folder takes.
+  std::string looked =
+      wrap_text(" Looked for TOLLIVAN.CFG, in any letter case, in " +
+                    shown_name(*current_folder()),
+                " ");
+  int rows = static_cast<int>(std::count(looked.begin(), looked.end(), '\n'));
+  EXPECT_EQ(con.row(9), looked.substr(0, looked.find('\n')));
+  EXPECT_EQ(con.row(11 + rows), "Would you like to create one?  [Y/n]  x");
+  EXPECT_EQ(con.row(12 + rows), "Invalid Selection");
+  EXPECT_EQ(con.row(14 + rows), "Would you like to create one?  [Y/n]  n");
+  EXPECT_EQ(con.row(16 + rows),
+            "Make sure it's in the current directory and retry");
   EXPECT_TRUE(scratch_dir::names().empty());
 }
 

@@ -44,7 +44,11 @@ class Files(harness.Case):
                            stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                            timeout=60)
         self.assertEqual(p.stdout, b"")
-        return p.returncode, p.stderr
+        # Wine may say something of its own first.
+        err = p.stderr
+        if harness.WINDOWS:
+            err = err[err.rfind(b"tollivan: "):]
+        return p.returncode, err
 
 
 class AreaFileRefused(Files):

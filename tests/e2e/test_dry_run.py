@@ -51,6 +51,8 @@ def request(tag):
 
 
 HEAD = b"\n\n Dry run: nothing was written. What the run would write:\n\n"
+# A new file's CR before its line ends, as the diff shows it.
+NEW_CR = b"[CR]" if harness.WINDOWS else b""
 
 
 class DryRun(harness.Case):
@@ -129,10 +131,10 @@ class DryRun(harness.Case):
             b"--- AREAS.BBS\n"
             b"+++ AREAS.BBS\n"
             b"@@ -0,0 +1,4 @@\n"
-            b"+\n"
-            b"+msgs/FIDO.TEST FIDO.TEST 1:234/1\n"
-            b"+\n"
-            b"+msgs/OTHER.ECHO OTHER.ECHO 1:234/1\n"), out[-1500:])
+            b"+" + NEW_CR + b"\n"
+            b"+msgs/FIDO.TEST FIDO.TEST 1:234/1" + NEW_CR + b"\n"
+            b"+" + NEW_CR + b"\n"
+            b"+msgs/OTHER.ECHO OTHER.ECHO 1:234/1" + NEW_CR + b"\n"), out[-1500:])
 
     def test_setup_shows_the_new_configuration_its_passwords_masked(self):
         self.write("tollivan.cfg", "; my configuration\r\n" + CONFIG)
@@ -205,12 +207,18 @@ def reply():
 
 
 class Show(harness.Case):
-    def show(self, name, status=0):
+    def show(self, name, status=0, error=b""):
+        """Runs --show on the file; gives what it printed."""
         p = subprocess.run(harness.command("--show", name), cwd=self.dir,
                            stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                            timeout=60)
         self.assertEqual(p.returncode, status)
-        return p.stdout, p.stderr
+        # Wine may say something of its own first.
+        if harness.WINDOWS:
+            self.assertTrue(p.stderr.endswith(error), p.stderr)
+        else:
+            self.assertEqual(p.stderr, error)
+        return p.stdout
 
     def test_a_request_of_ours_with_its_password_masked(self):
         self.write("tollivan.cfg", CONFIG)
@@ -218,15 +226,13 @@ class Show(harness.Case):
         status, _ = self.tollivan(["A.CTL"], "x" + area("TESTECHO") + "3")
         self.assertEqual(status, 1)
         date = self.read("netmail/1.msg")[144:163]
-        out, err = self.show("netmail/1.msg")
-        self.assertEqual(err, b"")
+        out = self.show("netmail/1.msg")
         self.assertEqual(out, request(b"TESTECHO").replace(b"DATE", date))
 
     def test_a_reply_as_a_sysop_reads_it(self):
         self.write("tollivan.cfg", CONFIG)
         self.write("netmail/2.msg", reply())
-        out, err = self.show("netmail/2.msg")
-        self.assertEqual(err, b"")
+        out = self.show("netmail/2.msg")
         self.assertEqual(out,
                          b"From    : AreaFix, 2:234/1\n"
                          b"To      : Tollivan, 2:234/56.3\n"
@@ -246,13 +252,11 @@ class Show(harness.Case):
 
     def test_a_file_that_is_no_stored_message_ends_with_5(self):
         self.write("A.CTL", CTL)
-        out, err = self.show("A.CTL", 5)
-        self.assertEqual((out, err), (b"", b"tollivan: Can't read A.CTL: not "
-                                           b"a stored message\n"))
-        out, err = self.show("none.msg", 5)
-        self.assertEqual(err, b"tollivan: Can't read " +
-                         harness.shown(b"none.msg") +
-                         b": No such file or directory\n")
+        out = self.show("A.CTL", 5, b"tollivan: Can't read A.CTL: not a "
+                                    b"stored message\n")
+        self.assertEqual(out, b"")
+        self.show("none.msg", 5, b"tollivan: Can't read " +
+                  harness.shown(b"none.msg") + b": No such file or directory\n")
 
 
 if __name__ == "__main__":
