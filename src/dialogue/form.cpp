@@ -447,11 +447,9 @@ void ask_origin(int r) {
 void ask_days(int r) {
   console_write_at(followup_col, r + 2, "Enter Number of Days for Renum: ");
   console_show_at(followup_col, r + 4, "Example: 2");
-  // The days have no default: an empty answer is asked again.
-  tempp.days =
-      ask_in_place(34, r + 2, 4, offered.days, [](const std::string &a, bool) {
-        return a.empty() ? silently : number_answer(a, false);
-      });
+  // The days have no default: an empty answer is refused as any other
+  // that is not a number.
+  tempp.days = ask_in_place(34, r + 2, 4, offered.days, number_answer);
   given.days = tempp.days.str();
   console_clear_from(followup_col, r + 2);
   console_clear_from(followup_col, r + 4);

@@ -908,7 +908,9 @@ TEST_F(AreaForm, MessagesToKeepAndTheDaysTakeDigitsOnly) {
   EXPECT_NE(
       t.find("abc\n" + refusal + "5x\n" + refusal + " 5\n" + refusal + "200\n"),
       std::string::npos);
-  EXPECT_NE(t.find("Renum: \ntwo\n" + refusal + "14\n"), std::string::npos)
+  // An empty number of days is refused as a word is.
+  EXPECT_NE(t.find("Renum: \n" + refusal + "two\n" + refusal + "14\n"),
+            std::string::npos)
       << t;
   EXPECT_EQ(con->row(14), " Messages to Keep     : 200");
   EXPECT_EQ(con->row(15).substr(0, 24), " Format of Base       : ");
