@@ -494,12 +494,24 @@ void show_given(std::string_view label, std::string_view shown) {
   note_answer(shown);
 }
 
+// What a new area offers: the address entry and origin line of the area
+// before it, when that one chose option 7, as every defaulted answer of an
+// area is the next one's default; the rest starts empty.
+pass_answers next_area_offers() {
+  pass_answers next;
+  if (has(base.other, '7')) {
+    next.origin = tempp.origin.str();
+    next.origin1 = tempp.origin1.str();
+  }
+  return next;
+}
+
 // One pass of the form; a correction offers the answers of the pass before.
 // For an echo list the type, tag, base name and description are shown as
 // the list gives them, not asked.
 void fill_form(bool correcting, const listed_form *list,
                const form_checks &checks) {
-  offered = correcting ? given : pass_answers{};
+  offered = correcting ? given : next_area_offers();
   given = {};
   shown_answers.clear();
   console_write("\n\nEnter the values for the following fields:\n\n");

@@ -460,6 +460,50 @@ TEST_F(AreaForm, AkaNumbersAreCheckedAgainstTheAkasInUse) {
     EXPECT_EQ(con->row(r), "") << "row " << r;
 }
 
+// The next area (closing menu 2 or 4) offers the address entry and origin
+// line of option 7 with the default hint, as it offers every defaulted
+// answer; an area that does not choose option 7 uses the primary address,
+// and the area after it is offered none.
+TEST_F(AreaForm, TheAkaAndOriginOfOption7AreTheNextAreasDefaults) {
+  scripted_console *con;
+  fresh();
+  total_aka = 2;
+  answers first;
+  first.other = "7\r";
+  first.followups = "2\rMy BBS\r";
+  ASSERT_EQ(form(first.all(), con), -1);
+
+  answers next;
+  next.other = "\r"; // option 7 again, by default
+  next.followups = "\r\r";
+  // While the number waits, the hint stands and the field is blank.
+  EXPECT_EQ(
+      form(next.keys_until_path().substr(0, next.keys_until_path().size() - 2),
+           con),
+      3);
+  EXPECT_EQ(con->row(5), hint);
+  EXPECT_EQ(con->at(2, 18, 24), "Enter Aka Number  :     ");
+  ASSERT_EQ(form(next.all(), con), -1);
+  EXPECT_EQ(tempp.origin, "2");
+  EXPECT_EQ(tempp.origin1, "My BBS");
+  EXPECT_EQ(origin_entry(), &fido[2]);
+  EXPECT_NE(con->transcript().find("Enter Aka Number  : \n2\n"),
+            std::string::npos);
+
+  answers without;
+  without.other = "1\r";
+  ASSERT_EQ(form(without.all(), con), -1);
+  EXPECT_EQ(tempp.origin, "0");
+  EXPECT_EQ(origin_entry(), &fido[0]);
+
+  answers after;
+  after.other = "7\r";
+  after.followups = "\r\r";
+  ASSERT_EQ(form(after.all(), con), -1);
+  EXPECT_EQ(tempp.origin, "");
+  EXPECT_EQ(tempp.origin1, "");
+}
+
 TEST_F(AreaForm, NAsksAgainWithTheValuesJustTypedAsDefaults) {
   scripted_console *con;
   fresh();
