@@ -10,6 +10,7 @@
 
 #include "model/text.h"
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <span>
@@ -101,6 +102,11 @@ std::string console_line(std::size_t n, bool &cut);
 // console_line gives it.
 std::optional<std::string> console_line_over(std::size_t n,
                                              std::string_view offered);
+// A line typed on from a value, on a terminal: the value stands at the
+// cursor as if typed, the cursor after it; Enter keeps it, Backspace,
+// Ctrl-U and Ctrl-W edit it, and other keys go on from it. Gives the line
+// as console_line gives it, `cut` included.
+std::string console_line_from(std::size_t n, std::string_view value, bool &cut);
 // A whole number: empty lines skipped, then an optional sign and digits as a
 // 16-bit signed integer; the rest of the line dropped. No digits give 0.
 int console_number();
@@ -115,9 +121,33 @@ int console_mode();
 void console_select_mode(int mode);
 
 // Text from outside the program (a description from a file, a message's
-// header or text) as the screens and reports show it: every control byte,
-// the tab and the line ends included, as '?'.
+// header or text, a value of the configuration or typed by the sysop) as
+// the screens and reports show it: every control byte, the tab and the
+// line ends included, as '?'; and with a code page, each byte as its
+// character ('?' for a byte that is none).
 std::string outside_text(std::string_view bytes);
+
+// From now on the files' text is in the code page `name` (TOLLIVAN.CFG's
+// Charset), whose bytes' characters `chars` gives (as code_page_chars
+// does): text from outside, the values offered at a question and every
+// answer are its bytes, and a field's width counts them. The screen shows
+// them converted. What is typed on a terminal, in `terminal_set` (the
+// locale's character set; the C locale's ASCII is taken as UTF-8, as the
+// screen always was), is converted to the code page, and a character it
+// lacks is refused in place: the bell, and "Not in NAME" beside the answer
+// until the next key. From a byte stream, which sends the code page's
+// bytes, a line holding a byte that is no character of it is refused with
+// that reason on the row below and asked again in its place.
+void console_code_page(std::string_view name,
+                       const std::array<std::string, 256> &chars,
+                       std::string_view terminal_set);
+
+// A line that only a transcript gets, before the question that follows:
+// the choices that a screen shows in the question's panel.
+void console_aside(std::string_view line);
+// True when the console draws a screen (a terminal that is not dumb):
+// what only a screen shows is seen there; false for a transcript.
+bool console_draws();
 
 // Ends the program with the given status, restoring the terminal.
 [[noreturn]] void console_exit(int status);

@@ -109,6 +109,7 @@ public:
   explicit vt100(std::unique_ptr<terminal_out> out) : out_(std::move(out)) {}
   void reset() override { full_ = true; }
   void bell() override { out_->write("\a"); }
+  bool draws() const override { return true; }
 
   // Ends on a line of its own, so the shell's prompt does not run into the
   // last text the program left on screen.

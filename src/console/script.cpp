@@ -26,13 +26,24 @@ private:
   bool terminal_;
 };
 
+// What a drawn screen is sent, or what a transcript gets besides (the
+// asides), as written.
 class transcript_display : public display {
 public:
+  explicit transcript_display(bool drawn) : drawn_(drawn) {}
   void wrote(std::string_view s, place, place) override { text += s; }
   void control(std::string_view s, place) override { text += s; }
   void bell() override { ++bells; }
+  void aside(std::string_view line) override {
+    if (!drawn_)
+      (text += line) += '\n';
+  }
+  bool draws() const override { return drawn_; }
   std::string text;
   int bells = 0;
+
+private:
+  bool drawn_;
 };
 
 } // namespace
@@ -44,11 +55,14 @@ struct scripted_console::impl {
 };
 
 scripted_console::scripted_console(std::string keys, bool terminal)
+    : scripted_console(std::move(keys), terminal, terminal) {}
+
+scripted_console::scripted_console(std::string keys, bool terminal, bool drawn)
     : p_(std::make_unique<impl>()) {
   console_state &c = console_now();
   p_->saved = std::move(c);
   auto k = std::make_unique<script_keys>(std::move(keys), terminal);
-  auto o = std::make_unique<transcript_display>();
+  auto o = std::make_unique<transcript_display>(drawn);
   p_->keys = k.get();
   p_->out = o.get();
   c = console_state{std::make_unique<tollivan::screen>(), std::move(k),

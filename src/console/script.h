@@ -22,8 +22,12 @@ struct program_exit {
 class scripted_console {
 public:
   // `terminal` makes the keys behave as typed on a terminal (Backspace edits
-  // the line); otherwise they behave as a byte stream.
+  // the line); otherwise they behave as a byte stream. A terminal is drawn
+  // on as a screen, a byte stream's output is a transcript, unless `drawn`
+  // says otherwise (a dumb terminal: keys typed, a transcript written; the
+  // transcript then also holds the lines only a transcript gets).
   explicit scripted_console(std::string keys, bool terminal = false);
+  scripted_console(std::string keys, bool terminal, bool drawn);
   ~scripted_console();
   scripted_console(const scripted_console &) = delete;
   scripted_console &operator=(const scripted_console &) = delete;
