@@ -72,12 +72,50 @@ struct pass_answers {
 };
 pass_answers offered, given;
 
+// True in a pass after "N": a correction of the pass before.
+bool correcting = false;
+
+// True when an answer's previous value stands in its field to be edited:
+// in a correction, on a terminal, for a value that is not blank.
+bool edited(std::string_view previous) {
+  return correcting && console_on_terminal() && !trim(previous).empty();
+}
+
+// The hint of a value that stands in its field, at (x1, y1) while it
+// waits; the cursor stays where it is.
+void show_keep_hint() {
+  int col = console_col(), row = console_row();
+  console_clear_from(x1, y1);
+  console_show_at(x1, y1, " Press RETURN to keep the value shown");
+  console_move(col, row);
+}
+
+// A line answer at the cursor typed on from its previous value, which
+// stands there with the keep hint while it waits.
+std::string line_edited(std::size_t width, std::string_view previous,
+                        bool &cut) {
+  show_keep_hint();
+  std::string typed = console_line_from(width, previous, cut);
+  clear_default_hint();
+  return typed;
+}
+
+// A line answer of a field whose default is `value`: the field starts
+// blank, or in a correction on a terminal the value stands to be edited.
+std::string line_over_default(std::size_t width, std::string_view value) {
+  bool cut;
+  return edited(value) ? line_edited(width, value, cut) : console_line(width);
+}
+
 // A line answer at the cursor, at most width-1 characters. When an answer
 // is offered, the default hint stands while it waits, and Enter alone takes
-// the offer and shows it in the answer's place. `cut` tells whether a line
-// from a byte stream was longer than the field.
+// the offer and shows it in the answer's place; in a correction on a
+// terminal the offer stands in the field instead, to be edited. `cut`
+// tells whether a line from a byte stream was longer than the field.
 std::string line_offering(std::size_t width, const std::string &offer,
                           bool &cut) {
+  if (edited(offer))
+    return line_edited(width, offer, cut);
   int col = console_col(), row = console_row();
   long scrolls = console_scrolls();
   if (!offer.empty())
@@ -123,20 +161,24 @@ refusal too_long(std::size_t limit) {
 // Reads the answer at (col, row), offering `offer` as line_offering does,
 // until `check` takes it, each try in the answer's place. A refusal stands
 // on the row below, after one blank, until an answer is taken; the cursor
-// is then at column 1 of that row.
+// is then at column 1 of that row. An answer edited in place is refused
+// standing in its field, to be mended.
 std::string ask_in_place(int col, int row, std::size_t width,
                          const std::string &offer, const answer_check &check) {
   bool refused = false;
+  std::string again = offer;
   for (;;) {
     console_clear_from(col, row);
     bool cut = false;
-    std::string answer = line_offering(width, offer, cut);
+    std::string answer = line_offering(width, again, cut);
     refusal r = check(answer, cut);
     if (!r) {
       if (refused)
         console_clear_from(1, row + 1);
       return answer;
     }
+    if (edited(offer))
+      again = answer;
     if (r->empty())
       continue;
     console_write_at(1, row + 1, " " + *r);
@@ -190,12 +232,15 @@ void ask_defaulted(std::string_view label, std::size_t width, text<N> &typed,
                    text<M> &value, const answer_check &check = {}) {
   show_default_hint();
   prompt(label);
-  typed = ask_in_place(x, y, width, "", [&](const std::string &a, bool cut) {
-    if (!a.empty())
-      return check ? check(a, cut) : taken;
-    show_default(value);
-    return check && !value.empty() ? check(value.str(), false) : taken;
-  });
+  // In a correction on a terminal the value in force stands in the field.
+  std::string standing = edited(value) ? value.str() : "";
+  typed =
+      ask_in_place(x, y, width, standing, [&](const std::string &a, bool cut) {
+        if (!a.empty())
+          return check ? check(a, cut) : taken;
+        show_default(value);
+        return check && !value.empty() ? check(value.str(), false) : taken;
+      });
   if (!typed.empty())
     value = typed;
   note_answer(value);
@@ -308,7 +353,7 @@ void ask_attribute() {
   prompt(" Attribute for Area   : ");
   console_show_lines(panel_col, y - 6, attribute_panel);
   console_move(x, y);
-  tempp.attrib = console_line(attrib_s);
+  tempp.attrib = line_over_default(attrib_s, base.attrib);
   console_clear_lines(panel_col, y - 6, attribute_panel);
   if (!tempp.attrib.empty())
     base.attrib = tempp.attrib;
@@ -329,6 +374,12 @@ void ask_attribute() {
   clear_default_hint();
 }
 
+// The digit that chooses a format: "1" for a Squish base, "2" for *.MSG,
+// none for another.
+std::string format_digit(std::string_view format) {
+  return iequals(format, sqsh) ? "1" : iequals(format, "*.MSG") ? "2" : "";
+}
+
 // The hint stays up: it is cleared after the Extra Options.
 void ask_format() {
   show_default_hint();
@@ -341,7 +392,7 @@ void ask_format() {
     prompt(" Format of Base       : ");
     console_show_lines(panel_col, y - 8, format_panel);
     console_move(x, y);
-    tempp.tip = console_line(tip_s);
+    tempp.tip = line_over_default(tip_s, format_digit(base.tip));
     if (!accepted())
       console_write_at(followup_col, y + 3, illegal);
   } while (!accepted());
@@ -463,7 +514,7 @@ int ask_options(int format_row) {
   prompt(" Extra Options        : ");
   console_show_lines(panel_col, y - 9, options_panel);
   console_move(x, y);
-  tempp.other = console_line(other_s);
+  tempp.other = line_over_default(other_s, base.other);
   console_clear_lines(panel_col, y - 9, options_panel);
   if (tempp.other.empty())
     show_default(base.other);
@@ -509,8 +560,9 @@ pass_answers next_area_offers() {
 // One pass of the form; a correction offers the answers of the pass before.
 // For an echo list the type, tag, base name and description are shown as
 // the list gives them, not asked.
-void fill_form(bool correcting, const listed_form *list,
+void fill_form(bool correction, const listed_form *list,
                const form_checks &checks) {
+  correcting = correction;
   offered = correcting ? given : next_area_offers();
   given = {};
   shown_answers.clear();

@@ -14,7 +14,6 @@
 #include "model/model.h"
 
 #include <algorithm>
-#include <array>
 #include <optional>
 #include <span>
 #include <string>
@@ -46,14 +45,28 @@ bool has_any(std::string_view s, std::string_view digits) {
   return s.find_first_of(digits) != std::string_view::npos;
 }
 
-// True when the dialogue offers the values of the file it replaces.
+// True when the dialogue offers values: those of the file it replaces, or
+// after "N" the answers just given.
 bool offering = false;
+// True in a pass after "N", whose values a terminal edits in place.
+bool correcting = false;
 
 // An answer at the cursor over the value in force: Enter alone keeps it,
-// and a lone "-" empties it. Gives nothing when the value was kept.
+// and a lone "-" empties it. A value of the file goes at the first key
+// typed; in a pass after "N" on a terminal the value stands to be edited,
+// and what the field holds at Enter is the answer. Gives nothing when the
+// value was kept.
 std::optional<std::string> answer_over(std::size_t width,
                                        std::string_view value) {
-  std::optional<std::string> typed = console_line_over(width, value);
+  std::optional<std::string> typed;
+  if (correcting && console_on_terminal()) {
+    bool cut;
+    std::string line = console_line_from(width, value, cut);
+    if (line != value)
+      typed = line;
+  } else {
+    typed = console_line_over(width, value);
+  }
   if (typed && *typed == "-")
     typed->clear();
   return typed;
@@ -431,18 +444,16 @@ void show_summary(int n) {
 
 int ask_setup(bool offered, int offered_akas) {
   offering = offered;
-  // A pass the sysop does not confirm starts again from what was there.
-  const temp start = setup;
-  const std::array<fidonet, 13> start_fido = fido;
-  for (;;) {
-    setup = start;
-    fido = start_fido;
+  // A pass the sysop does not confirm offers the answers just given.
+  for (correcting = false;; correcting = true) {
     ask_fields();
     int n = ask_akas(offered_akas);
     default_names(n);
     show_summary(n);
     if (console_confirm())
       return n;
+    offering = true;
+    offered_akas = n;
   }
 }
 
