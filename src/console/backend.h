@@ -65,6 +65,11 @@ public:
   virtual void aside(std::string_view) {}
   // True when the model is drawn on a screen; false for a transcript.
   virtual bool draws() const { return false; }
+  // The size a screen may take: the terminal's, at least the form's 80 x
+  // 25; the form's where nothing is drawn.
+  virtual terminal_size room() const {
+    return {screen::form_cols, screen::form_rows};
+  }
   // The last show(), as the program ends.
   virtual void leave(const screen &s) { show(s); }
 };
@@ -95,6 +100,9 @@ struct console_state {
   // a code page too (it is UTF-8 otherwise). Both stay empty without one.
   std::optional<code_page> page{};
   std::optional<code_page> terminal_set{};
+  // What the screen showed before a page was shown over it.
+  std::optional<screen> kept{};
+  std::map<int, std::string> kept_panels{};
 };
 
 console_state &console_now();
@@ -124,7 +132,7 @@ inline constexpr int least_rows = 24;
 inline constexpr const char *too_small =
     "Tollivan needs a terminal of at least 80 columns and 24 rows";
 inline bool big_enough(term_size size) {
-  return size.cols >= screen::cols && size.rows >= least_rows;
+  return size.cols >= screen::form_cols && size.rows >= least_rows;
 }
 
 class terminal_out {

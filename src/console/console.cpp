@@ -14,6 +14,9 @@
 
 namespace tollivan {
 
+static_assert(form_size.cols == screen::form_cols &&
+              form_size.rows == screen::form_rows);
+
 console_state &console_now() {
   static console_state state{std::make_unique<screen>(), stream_keys(0),
                              plain_display(1), exit_program};
@@ -52,8 +55,21 @@ void emit(std::string_view s) {
   console_exit(3);
 }
 
+// Given instead of a byte when the screen may take another size.
+constexpr int key_resized = -4;
+
+// True when the screen may take another size than it has: the terminal's
+// changed while a list fills it.
+bool resized() {
+  console_state &c = console_now();
+  terminal_size room = c.out->room();
+  return room.cols != c.scr->cols() || room.rows != c.scr->rows();
+}
+
 // The next raw byte; the model is shown first whenever we may have to wait.
-int raw_byte(int timeout_ms) {
+// With `watch_size`, key_resized comes first once the screen may take
+// another size.
+int raw_byte(int timeout_ms, bool watch_size = false) {
   console_state &c = console_now();
   if (c.pushed_back != key_timeout) {
     int b = c.pushed_back;
@@ -63,6 +79,8 @@ int raw_byte(int timeout_ms) {
   for (;;) {
     if (!c.keys->ready())
       c.out->show(*c.scr);
+    if (watch_size && resized())
+      return key_resized;
     int b = c.keys->next(timeout_ms);
     if (b != key_interrupted)
       return b;
@@ -132,7 +150,9 @@ int read_sequence(int introducer) {
 int next_key(bool nav) {
   console_state &c = console_now();
   for (;;) {
-    int b = raw_byte(-1);
+    int b = raw_byte(-1, nav);
+    if (b == key_resized)
+      return nav_resize;
     if (b == key_end)
       input_ended();
     if (std::exchange(c.owed_line_end, false) && (b == '\r' || b == '\n')) {
@@ -203,14 +223,14 @@ note_shown show_note(std::string_view text) {
   const screen &s = scr();
   int len = static_cast<int>(text.size());
   int col = s.col() + 1, row = s.row();
-  if (col + len - 1 > screen::cols) {
-    col = screen::cols - len + 1;
-    row = row < screen::rows ? row + 1 : row - 1;
+  if (col + len - 1 > scr().cols()) {
+    col = scr().cols() - len + 1;
+    row = row < scr().rows() ? row + 1 : row - 1;
   }
   if (col > 1 && s.cell(col, row).empty())
     --col; // a wide character is covered whole
   note_shown n{col, row, {}};
-  for (int c = col; c <= std::min(screen::cols, col + len); ++c)
+  for (int c = col; c <= std::min(scr().cols(), col + len); ++c)
     n.under.emplace_back(s.cell(c, row));
   console_redraw_at(col, row, text);
   return n;
@@ -333,11 +353,11 @@ void take(answer &a, char b) {
 void retype(answer &a, std::string text) {
   screen &s = scr();
   int from_row = std::max(1, a.row - static_cast<int>(s.scrolls() - a.scrolls));
-  int old_end = (s.row() - 1) * screen::cols + s.col();
+  int old_end = (s.row() - 1) * scr().cols() + s.col();
   s.move(a.col, from_row);
   s.write(shown(text));
   int col = s.col(), row = s.row();
-  int cells = std::max(0, old_end - ((row - 1) * screen::cols + col));
+  int cells = std::max(0, old_end - ((row - 1) * scr().cols() + col));
   std::string blanks(static_cast<std::size_t>(cells), ' ');
   s.write(blanks);
   s.move(col, row);
@@ -402,9 +422,9 @@ void console_show_lines(
   std::map<int, std::string> &under = console_now().under_panels;
   for (auto [row, text] : lines) {
     int r = top + row;
-    if (r >= 1 && r <= screen::rows && !under.contains(r)) {
+    if (r >= 1 && r <= scr().rows() && !under.contains(r)) {
       std::string held;
-      for (int c = std::max(col, 1); c <= screen::cols; ++c)
+      for (int c = std::max(col, 1); c <= scr().cols(); ++c)
         held += scr().cell(c, r);
       under[r] = held.substr(0, held.find_last_not_of(' ') + 1);
     }
@@ -461,6 +481,16 @@ int console_nav_key() { return next_key(true); }
 
 bool console_on_terminal() { return console_now().keys->terminal(); }
 
+screen_size console_room() {
+  terminal_size room = console_now().out->room();
+  return {room.cols, room.rows};
+}
+
+void console_resize(screen_size size) {
+  console_now().scr->resize(size.cols, size.rows);
+  console_now().under_panels.clear();
+}
+
 int console_single_key(bool enter_answers) {
   int key = next_key(false);
   while (key == key_enter && !enter_answers)
@@ -478,7 +508,7 @@ namespace {
 // moves back there.
 void blank_back_to(int col, int row) {
   screen &s = scr();
-  int cells = (s.row() - row) * screen::cols + s.col() - col;
+  int cells = (s.row() - row) * scr().cols() + s.col() - col;
   s.move(col, row);
   s.write(std::string(static_cast<std::size_t>(std::max(0, cells)), ' '));
   s.move(col, row);
@@ -565,7 +595,7 @@ std::optional<std::string> console_line_over(std::size_t n,
   int col = console_col(), row = console_row();
   std::string seen = shown(offered);
   console_show_at(col, row, seen);
-  int cells = (console_row() - row) * screen::cols + console_col() - col;
+  int cells = (console_row() - row) * scr().cols() + console_col() - col;
   int key = next_key(false);
   console_move(col, row);
   if (key == key_enter) {
@@ -589,10 +619,19 @@ int console_number() {
   }
 }
 
-bool console_confirm() {
+bool console_confirm() { return console_confirm(0, {}); }
+
+bool console_confirm(char other, const std::function<void()> &then) {
   for (;;) {
     console_write("\nAre the above values correct? ");
+    int col = console_col(), row = console_row();
     int key = console_single_key(false);
+    while (other && key >= 0 && key < 256 &&
+           ascii_upper(static_cast<char>(key)) == ascii_upper(other)) {
+      then();
+      console_clear_from(col, row);
+      key = console_single_key(false);
+    }
     if (key == 'Y' || key == 'y') {
       console_write("\n");
       return true;
@@ -605,7 +644,22 @@ bool console_confirm() {
   }
 }
 
-int console_mode() { return screen::rows; }
+void console_keep_screen() {
+  console_state &c = console_now();
+  c.kept = *c.scr;
+  c.kept_panels = c.under_panels;
+}
+
+void console_restore_screen() {
+  console_state &c = console_now();
+  if (!c.kept)
+    return;
+  c.scr->restore(*c.kept);
+  c.under_panels = std::move(c.kept_panels);
+  c.kept.reset();
+}
+
+int console_mode() { return screen::form_rows; }
 
 void console_select_mode(int) {
   // The screen is one window in one attribute; selecting the mode again

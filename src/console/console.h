@@ -1,7 +1,8 @@
 // The console: the one way the forms reach the screen and the keyboard.
 //
 // Every operation works on a screen model of 80 columns and 25 rows, whatever
-// the terminal's size; positions are (column, row) counted from 1. What the
+// the terminal's size (a list alone may make it the terminal's size);
+// positions are (column, row) counted from 1. What the
 // model holds is shown by the chosen output (a terminal, plain text, or
 // nothing for a test script), and keys come from the chosen input (a
 // terminal in raw mode, a byte stream, or a test script). When input ends at
@@ -12,6 +13,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -77,6 +79,7 @@ enum nav_key : int {
   nav_home,
   nav_end,
   nav_escape, // Esc typed alone
+  nav_resize, // the terminal changed its size: see console_room()
 };
 // One key without echo, as console_key() gives it, except that on a terminal
 // (and in the Windows console) the arrow keys Up and Down, PgUp, PgDn, Home,
@@ -87,6 +90,20 @@ int console_nav_key();
 // True when the keys come from a terminal, where a list can be shown and
 // moved through; false for a byte stream.
 bool console_on_terminal();
+
+// A size of the screen, in cells, and the size of every form.
+struct screen_size {
+  int cols, rows;
+};
+inline constexpr screen_size form_size{80, 25};
+// The size the screen may take: the terminal's while it is drawn on, at
+// least the form's 80 x 25 (of which a terminal of 24 rows shows 24); the
+// form's otherwise. While the screen has another size, console_nav_key()
+// gives nav_resize.
+screen_size console_room();
+// Makes the screen that size, blank, the cursor at (1, 1): a list fills
+// the terminal so, and gives the form its 80 x 25 back after.
+void console_resize(screen_size size);
 // A line typed at the cursor, of which the first n-1 bytes are kept (whole
 // UTF-8 characters only); the rest of a longer line is read and dropped. A
 // Tab is kept as a blank and other control bytes never are; on a terminal
@@ -114,6 +131,15 @@ int console_number();
 // line break and gives true; N clears the screen and gives false; any other
 // key is refused and the question asked again.
 bool console_confirm();
+// The same, with one more answer: the key `other`, in either letter case,
+// calls `then` (which shows something and comes back), and the question
+// waits again in its place.
+bool console_confirm(char other, const std::function<void()> &then);
+
+// Keeps what the screen shows, cursor included, and shows it again: a page
+// shown in its place for a while (every echo chosen) and taken away.
+void console_keep_screen();
+void console_restore_screen();
 
 // The text mode, read once at start and selected again: the whole screen is
 // the text window and the normal attribute is current.

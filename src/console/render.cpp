@@ -64,8 +64,6 @@ using target_row = std::span<const std::string>;
 
 const std::string unknown = "\x01\x01"; // never a model cell, never sent
 
-constexpr int cols = screen::cols;
-
 // Bytes to send, and where they leave the terminal's cursor (col 0 when not
 // known for sure, as after the last column; row 0 when neither is known).
 struct pen {
@@ -84,9 +82,12 @@ std::string count_seq(int n, char final) {
                 : "\x1b[" + std::to_string(n) + final;
 }
 
+// The columns of a row.
+int width_of(target_row t) { return static_cast<int>(t.size()); }
+
 // Cells the glyph at column c of a row takes: 2 for a wide character.
 int glyph_width(target_row t, int c) {
-  return c < cols && t[static_cast<std::size_t>(c)].empty() ? 2 : 1;
+  return c < width_of(t) && t[static_cast<std::size_t>(c)].empty() ? 2 : 1;
 }
 
 std::string &cell(row_cells w, int c) {
@@ -98,7 +99,7 @@ const std::string &glyph_at(target_row t, int c) {
 }
 
 bool blank_from(target_row t, int c) {
-  for (; c <= cols; ++c)
+  for (; c <= width_of(t); ++c)
     if (glyph_at(t, c) != " ")
       return false;
   return true;
@@ -110,6 +111,10 @@ public:
   void reset() override { full_ = true; }
   void bell() override { out_->write("\a"); }
   bool draws() const override { return true; }
+  term_size room() const override {
+    return {std::max(size_.cols, screen::form_cols),
+            std::max(size_.rows, screen::form_rows)};
+  }
 
   // Ends on a line of its own, so the shell's prompt does not run into the
   // last text the program left on screen.
@@ -128,15 +133,17 @@ public:
       if (full_)
         out_->write("\x1b[m\x1b[H\x1b[J" +
                     std::string(too_small).substr(
-                        0, static_cast<std::size_t>(term_cols_)));
+                        0, static_cast<std::size_t>(size_.cols)));
       full_ = false;
       col_ = row_ = 0;
       visible_ = -1;
       return;
     }
+    if (s.cols() != model_cols_ || s.rows() != model_rows_)
+      fit(s);
     if (!full_ && s.version() == version_)
       return;
-    int offset = rows_ == 24 && s.row() == 25 ? 1 : 0;
+    int offset = std::max(0, s.row() - rows_);
     grid target = model_rows(s, offset);
     pen p;
     if (full_) {
@@ -147,9 +154,9 @@ public:
     } else {
       p = frame(s, offset, target);
     }
-    int row = s.row() - offset;
+    int row = std::min(s.row() - offset, rows_);
     target_row cursor_row = row_of(target, row);
-    move_to(p, cursor_row, cursor_row, s.col(), row);
+    move_to(p, cursor_row, cursor_row, std::min(s.col(), cols_), row);
     if (visible_ != s.cursor_visible()) {
       visible_ = s.cursor_visible();
       p.out += visible_ ? "\x1b[?25h" : "\x1b[?25l";
@@ -166,36 +173,47 @@ public:
 private:
   // The terminal's size and line feeds, read again after each redraw request.
   void measure() {
-    term_size size = out_->size();
-    too_small_ = !big_enough(size);
-    term_cols_ = size.cols;
-    rows_ = size.rows >= screen::rows ? screen::rows : least_rows;
-    out_->farewell_below(std::min(size.rows, screen::rows));
+    size_ = out_->size();
+    too_small_ = !big_enough(size_);
+    bare_lf_ = out_->bare_line_feed();
+    model_cols_ = model_rows_ = 0; // the model is fitted again
+  }
+
+  // The part of the model the terminal shows, from its top-left corner:
+  // all of it, or as much as fits (a form of 25 rows on a terminal of 24).
+  // A model of another size is drawn afresh.
+  void fit(const screen &s) {
+    model_cols_ = s.cols();
+    model_rows_ = s.rows();
+    cols_ = std::min(model_cols_, size_.cols);
+    rows_ = std::min(model_rows_, size_.rows);
+    out_->farewell_below(rows_);
     // Scrolling the terminal scrolls the rows shown only when they reach its
     // bottom.
-    can_scroll_ = size.rows == rows_;
-    bare_lf_ = out_->bare_line_feed();
+    can_scroll_ = size_.rows == rows_;
+    full_ = true;
   }
 
   grid blank_grid() const {
-    return grid(static_cast<std::size_t>(cols * rows_), " ");
+    return grid(static_cast<std::size_t>(cols_ * rows_), " ");
   }
 
   grid model_rows(const screen &s, int offset) const {
     grid g;
-    g.reserve(static_cast<std::size_t>(cols * rows_));
+    g.reserve(static_cast<std::size_t>(cols_ * rows_));
     for (int r = 1; r <= rows_; ++r)
-      for (int c = 1; c <= cols; ++c)
+      for (int c = 1; c <= cols_; ++c)
         g.emplace_back(s.cell(c, r + offset));
     return g;
   }
 
   row_cells row_of(grid &g, int r) const {
-    return row_cells(g).subspan(static_cast<std::size_t>((r - 1) * cols), cols);
+    return row_cells(g).subspan(static_cast<std::size_t>((r - 1) * cols_),
+                                cols_);
   }
   target_row row_of(const grid &g, int r) const {
-    return target_row(g).subspan(static_cast<std::size_t>((r - 1) * cols),
-                                 cols);
+    return target_row(g).subspan(static_cast<std::size_t>((r - 1) * cols_),
+                                 cols_);
   }
 
   // The cheapest of: changing what the terminal shows, scrolling it first
@@ -262,8 +280,8 @@ private:
       p.out += '\n';
       if (!bare_lf_)
         p.col = 1;
-      g.erase(g.begin(), g.begin() + cols);
-      g.insert(g.end(), cols, " ");
+      g.erase(g.begin(), g.begin() + cols_);
+      g.insert(g.end(), cols_, " ");
       draw_row(row_of(target, r), row_of(g, rows_), p, rows_);
     }
     return p;
@@ -330,11 +348,11 @@ private:
     p.out += "\x1b[r";
     p.col = p.row = 1;
     grid g = shown_;
-    auto row_start = [&g](int r) {
-      return g.begin() + static_cast<std::ptrdiff_t>((r - 1) * cols);
+    auto row_start = [&g, this](int r) {
+      return g.begin() + static_cast<std::ptrdiff_t>((r - 1) * cols_);
     };
     auto first = row_start(b.top), last = row_start(b.bottom + 1);
-    std::ptrdiff_t cells = static_cast<std::ptrdiff_t>(shift * cols);
+    std::ptrdiff_t cells = static_cast<std::ptrdiff_t>(shift * cols_);
     if (b.k > 0) {
       std::move(first + cells, last, first);
       std::fill(last - cells, last, " ");
@@ -353,7 +371,7 @@ private:
     int edge = k > 0 ? rows_ : 1;
     target_row edge_row = row_of(shown_, edge);
     move_to(p, edge_row, edge_row, c, edge);
-    std::size_t shift = static_cast<std::size_t>(cols * (k > 0 ? k : -k));
+    std::size_t shift = static_cast<std::size_t>(cols_ * (k > 0 ? k : -k));
     if (k > 0) {
       p.out += std::string(static_cast<std::size_t>(k), '\n');
       if (!bare_lf_)
@@ -400,13 +418,13 @@ private:
     move_to(p, w, t, first, r);
     p.out += "\x1b[J";
     std::vector<std::string> rest(t.begin(), t.end());
-    for (int c = first; c <= cols; ++c)
+    for (int c = first; c <= cols_; ++c)
       rest[static_cast<std::size_t>(c - 1)] = " ";
     draw_row(t, rest, p, r);
     for (int below = r + 1; below <= rows_; ++below) {
       t = row_of(target, below);
       if (!blank_from(t, 1)) {
-        std::vector<std::string> blank(cols, " ");
+        std::vector<std::string> blank(cols_, " ");
         draw_row(t, blank, p, below);
       }
     }
@@ -415,7 +433,7 @@ private:
 
   // Column of the first glyph that differs, 0 when the row is the same.
   static int first_change(row_cells w, target_row t) {
-    for (int c = 1; c <= cols; c += glyph_width(t, c))
+    for (int c = 1; c <= width_of(t); c += glyph_width(t, c))
       if (glyph_at(w, c) != glyph_at(t, c))
         return c;
     return 0;
@@ -446,7 +464,7 @@ private:
   // erase.
   void row_by_cells(target_row t, row_cells w, pen &p, int r,
                     bool erase_tail) const {
-    for (int c = 1; c <= cols; c += glyph_width(t, c)) {
+    for (int c = 1; c <= cols_; c += glyph_width(t, c)) {
       if (glyph_at(w, c) == glyph_at(t, c))
         continue;
       move_to(p, w, t, c, r);
@@ -465,7 +483,7 @@ private:
       return;
     move_to(p, w, t, first, r);
     erase_line(p, w, first);
-    for (int c = first; c <= cols; c += glyph_width(t, c))
+    for (int c = first; c <= cols_; c += glyph_width(t, c))
       if (glyph_at(t, c) != " ") {
         move_to(p, w, t, c, r);
         put(p, w, c, glyph_at(t, c), glyph_width(t, c));
@@ -477,7 +495,7 @@ private:
   // is sent first.
   static void erase_line(pen &p, row_cells w, int c) {
     p.out += "\x1b[K";
-    for (int i = c; i <= cols; ++i)
+    for (int i = c; i <= static_cast<int>(w.size()); ++i)
       cell(w, i) = " ";
   }
 
@@ -486,7 +504,7 @@ private:
   static void put(pen &p, row_cells w, int c, const std::string &glyph,
                   int width) {
     p.out += glyph;
-    int last = c + width - 1;
+    int last = c + width - 1, cols = static_cast<int>(w.size());
     if (cell(w, c).empty())
       cell(w, c - 1) = unknown;
     if (last < cols && cell(w, last + 1).empty())
@@ -566,13 +584,15 @@ private:
   grid shown_;
   bool full_ = true;       // draw everything afresh on the next frame
   bool too_small_ = false; // showing only the too-small line
-  int term_cols_ = cols;
-  int rows_ = screen::rows; // rows shown: 25, or 24
-  bool can_scroll_ = true;  // the rows shown reach the terminal's bottom
-  bool bare_lf_ = true;     // a line feed moves down only
-  int col_ = 0, row_ = 0;   // terminal cursor; 0 when unknown
-  int offset_ = 0;          // model row shown on terminal row 1, less one
-  int visible_ = -1;        // cursor shown (1), hidden (0), unknown (-1)
+  term_size size_{screen::form_cols, screen::form_rows}; // the terminal's
+  int model_cols_ = 0, model_rows_ = 0; // the model's size last fitted
+  int cols_ = screen::form_cols;        // columns shown
+  int rows_ = screen::form_rows;        // rows shown: 25 of the form, or 24
+  bool can_scroll_ = true; // the rows shown reach the terminal's bottom
+  bool bare_lf_ = true;    // a line feed moves down only
+  int col_ = 0, row_ = 0;  // terminal cursor; 0 when unknown
+  int offset_ = 0;         // model row shown on terminal row 1, less one
+  int visible_ = -1;       // cursor shown (1), hidden (0), unknown (-1)
   std::uint64_t scrolls_ = 0;
   std::uint64_t version_ = 0;
 };

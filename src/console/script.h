@@ -9,6 +9,7 @@
 // the process, so a dialogue that ends the program can be driven in a test.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -46,6 +47,10 @@ public:
   const std::string &transcript() const;
   // Keys not read yet.
   std::size_t keys_left() const;
+  // The terminal is cols x rows (80 x 25 at first), from now on, or once
+  // only `left` keys are left to read: what a screen may fill.
+  static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+  void terminal_size_is(int cols, int rows, std::size_t left = npos);
   // Times the bell has rung.
   int bells() const;
 

@@ -22,7 +22,7 @@ public:
   }
   term_size size() override {
     return size_of_terminal(fd_).value_or(
-        terminal_size{screen::cols, screen::rows});
+        terminal_size{screen::form_cols, screen::form_rows});
   }
   // Shows the cursor and resets the colours; and, after a signal, which may
   // have cut a frame short, scrolls the whole screen again and moves below

@@ -123,7 +123,7 @@ std::string line_offering(std::size_t width, const std::string &offer,
   std::string typed = console_line(width, cut);
   if (typed.empty() && !offer.empty()) {
     console_write_at(col, row - static_cast<int>(console_scrolls() - scrolls),
-                     offer);
+                     outside_text(offer));
     console_write("\n");
     typed = offer;
   }
@@ -195,7 +195,7 @@ void prompt(std::string_view label) {
   prompt_scrolls = console_scrolls();
 }
 
-// Notes the answer now shown at the latest prompt's (x, y).
+// Notes the answer now shown at the latest prompt's (x, y), as shown.
 void note_answer(std::string_view shown) {
   shown_answers.push_back({x, y, prompt_scrolls, std::string(shown)});
 }
@@ -213,7 +213,7 @@ void show_whole_answers() {
 
 // Shows the default taken for an empty answer in the answer's place.
 void show_default(std::string_view value) {
-  console_write_at(x, y, value);
+  console_write_at(x, y, outside_text(value));
   console_write("\n");
 }
 
@@ -243,7 +243,7 @@ void ask_defaulted(std::string_view label, std::size_t width, text<N> &typed,
       });
   if (!typed.empty())
     value = typed;
-  note_answer(value);
+  note_answer(outside_text(value));
   clear_default_hint();
 }
 
@@ -281,6 +281,7 @@ void ask_type() {
   do {
     // Asked again whole after a refusal, so a transcript shows the question.
     console_clear_from(1, row);
+    console_aside(type_choices);
     prompt(" Type of Base         : ");
     console_show_lines(panel_col, y, type_panel);
     console_move(x, y);
@@ -350,6 +351,7 @@ void ask_tag_and_name(int type_row) {
 
 void ask_attribute() {
   show_default_hint();
+  console_aside(attribute_choices);
   prompt(" Attribute for Area   : ");
   console_show_lines(panel_col, y - 6, attribute_panel);
   console_move(x, y);
@@ -389,6 +391,7 @@ void ask_format() {
   };
   do {
     console_clear_from(1, row);
+    console_aside(format_choices);
     prompt(" Format of Base       : ");
     console_show_lines(panel_col, y - 8, format_panel);
     console_move(x, y);
@@ -511,6 +514,7 @@ void ask_days(int r) {
 int ask_options(int format_row) {
   console_move(1, format_row + 1);
   show_default_hint();
+  console_aside(options_choices);
   prompt(" Extra Options        : ");
   console_show_lines(panel_col, y - 9, options_panel);
   console_move(x, y);
@@ -594,7 +598,7 @@ void fill_form(bool correction, const listed_form *list,
     prompt(" Description of Area  : ");
     base.msginfo = line_offering(info_s, offered.info);
     given.info = base.msginfo.str();
-    note_answer(base.msginfo);
+    note_answer(outside_text(base.msginfo));
   }
   ask_attribute();
   ask_defaulted(" Messages to Keep     : ", renum_s, tempp.renum_max,
@@ -615,14 +619,53 @@ void fill_form(bool correction, const listed_form *list,
 
 namespace {
 
-// The passes of the form until the sysop confirms one.
+// Every tag of `tags` in columns over the form, a page at a time (rows 3
+// to 22, the keys on row 23): a key shows the next page, Esc or the key
+// after the last page the form again.
+void page_tags(const std::vector<std::string> &tags) {
+  constexpr int first = 3, rows = 20, last_col = 79;
+  std::size_t widest = 1;
+  for (const std::string &t : tags)
+    widest = std::max(widest, t.size());
+  const int width = static_cast<int>(std::min<std::size_t>(widest, 76)) + 2;
+  const std::size_t per_page =
+      static_cast<std::size_t>(std::max(1, (last_col - 1) / width) * rows);
+  console_keep_screen();
+  console_cursor(cursor_shape::hidden);
+  for (std::size_t from = 0; from < tags.size(); from += per_page) {
+    std::size_t to = std::min(tags.size(), from + per_page);
+    console_clear();
+    console_write_at(1, 1,
+                     " Areas " + grouped(from + 1) + " to " + grouped(to) +
+                         " of " + grouped(tags.size()));
+    for (std::size_t i = from; i < to; ++i) {
+      int k = static_cast<int>(i - from);
+      console_write_at(2 + k / rows * width, first + k % rows,
+                       outside_text(tags[i]));
+    }
+    bool more = to < tags.size();
+    console_write_at(1, first + rows,
+                     more ? " Any key: the next page   Esc: back"
+                          : " Any key: back");
+    if (console_key() == 27)
+      break;
+  }
+  console_restore_screen();
+}
+
+// The passes of the form until the sysop confirms one; for an echo list on
+// a screen the key L at the confirmation shows every area it defines.
 void passes(const listed_form *list, const form_checks &c) {
   for (bool correcting = false;; correcting = true) {
     fill_form(correcting, list, c);
     show_whole_answers();
     if (c.notes)
       c.notes();
-    if (console_confirm())
+    bool confirmed =
+        list && list->areas && console_draws()
+            ? console_confirm('L', [&] { page_tags(list->areas()); })
+            : console_confirm();
+    if (confirmed)
       return;
   }
 }

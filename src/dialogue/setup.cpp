@@ -95,6 +95,7 @@ struct form_entry {
   std::size_t width;  // the field's width, its NUL counted
   bool below = false; // the label on the row below the last value's
   std::span<const panel_line> panel = {};
+  std::string_view choices = {}; // the panel's, on one line, for a transcript
   int panel_row = 0;
   std::string_view allowed = {}; // a typed answer holds one, or is empty
   int refusal_row = 0;           // a refused answer is told this far below
@@ -110,6 +111,7 @@ const form_entry form_entries[] = {
      .width = attrib_s,
      .below = true,
      .panel = attribute_panel,
+     .choices = attribute_choices,
      .panel_row = -1,
      .allowed = "1234",
      .refusal_row = 4,
@@ -125,6 +127,7 @@ const form_entry form_entries[] = {
      .field = field_of<&temp::tip>(),
      .width = tip_s,
      .panel = format_panel,
+     .choices = format_choices,
      .panel_row = -4,
      .allowed = "12",
      .refusal_row = 3,
@@ -134,6 +137,7 @@ const form_entry form_entries[] = {
      .width = other_s,
      .below = true,
      .panel = options_panel,
+     .choices = options_choices,
      .panel_row = -5},
     {.label = " Path                  : ",
      .field = field_of<&temp::path>(),
@@ -160,6 +164,7 @@ std::optional<std::string> ask_form_entry(const form_entry &e) {
     console_write_at(x - panel, y + e.refusal_row,
                      "Illegal choice, please select again");
     // Asked again whole, so a transcript shows the question.
+    console_aside(e.choices);
     console_write_at(x - label_w, y, e.label);
   }
 }
@@ -329,6 +334,8 @@ void ask_fields() {
       show_hint(false);
     if (e.below)
       console_move(x - label_w, y + 1);
+    if (!e.choices.empty())
+      console_aside(e.choices);
     console_write(e.label);
     x = console_col();
     y = console_row();
@@ -381,7 +388,7 @@ void default_names(int n) {
 void show_summary(int n) {
   console_clear();
   console_write("\n Access Level       : ");
-  console_write(setup.msgaccess);
+  console_write(outside_text(setup.msgaccess));
   console_write("\n Base Attribute     : ");
   for (char d = '1'; d <= '4'; ++d)
     if (has(setup.attrib, d)) {
@@ -389,11 +396,11 @@ void show_summary(int n) {
       console_write("\n");
     }
   console_write(" Keys               : ");
-  console_write(setup.key);
+  console_write(outside_text(setup.key));
   console_write("\n # of Messages      : ");
-  console_write(setup.renum_max);
+  console_write(outside_text(setup.renum_max));
   console_write("\n Base Type          : ");
-  console_write(setup.tip);
+  console_write(outside_text(setup.tip));
   console_write("\n");
   console_write(" Extra Options      : ");
   for (char d = '1'; d <= '9'; ++d)
@@ -402,10 +409,10 @@ void show_summary(int n) {
       console_write("\n");
     }
   console_write("\n Path               : ");
-  console_write(setup.path);
+  console_write(outside_text(setup.path));
   console_write("\n");
   console_write(" BasePath           : ");
-  console_write(setup.netpath);
+  console_write(outside_text(setup.netpath));
   console_write("\n");
   console_write("\n Your Address      Hub Address         To: Field      "
                 "Password       Flags\n\n");
@@ -426,11 +433,11 @@ void show_summary(int n) {
         console_move(at, row);
       else
         console_write(" ");
-      console_write(value);
+      console_write(outside_text(value));
     };
     console_write("  ");
-    console_write(e.node);
-    console_write_at(col + 20, row, e.hub);
+    console_write(outside_text(e.node));
+    console_write_at(col + 20, row, outside_text(e.hub));
     cell(col + 40, e.name);
     cell(col + 55, e.password);
     cell(col + 70, e.flags);

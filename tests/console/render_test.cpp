@@ -22,7 +22,7 @@ std::string frame(test_wire &w, const screen &s) {
 
 // A screen full of text on every row, as the closing menu leaves it.
 void fill(screen &s) {
-  for (int r = 1; r <= screen::rows; ++r) {
+  for (int r = 1; r <= screen::form_rows; ++r) {
     s.move(1, r);
     s.write("Row " + std::to_string(r) + " of a full screen of text");
   }
@@ -156,7 +156,7 @@ TEST(Renderer, EveryShiftOfABandOfRowsEndsAsTheModelShowsIt) {
        {term_size{80, 24}, term_size{80, 25}, term_size{100, 30}}) {
     screen s;
     test_wire w(size);
-    std::vector<std::string> rows(screen::rows + 1);
+    std::vector<std::string> rows(screen::form_rows + 1);
     int margins = 0;
     unsigned seed = 7;
     auto next = [&seed](unsigned n) {
@@ -164,8 +164,9 @@ TEST(Renderer, EveryShiftOfABandOfRowsEndsAsTheModelShowsIt) {
       return static_cast<int>((seed >> 16) % n);
     };
     for (int round = 0; round < 200; ++round) {
-      int top = 1 + next(20), bottom = top + 2 + next(screen::rows - top - 1);
-      bottom = std::min(bottom, screen::rows);
+      int top = 1 + next(20),
+          bottom = top + 2 + next(screen::form_rows - top - 1);
+      bottom = std::min(bottom, screen::form_rows);
       int k = 1 + next(3);
       bool up = next(2);
       std::vector<std::string> band(rows.begin() + top,
@@ -177,14 +178,14 @@ TEST(Renderer, EveryShiftOfABandOfRowsEndsAsTheModelShowsIt) {
         std::rotate(band.rbegin(),
                     band.rbegin() + std::min<int>(k, band.size()), band.rend());
       std::copy(band.begin(), band.end(), rows.begin() + top);
-      rows[static_cast<std::size_t>(1 + next(screen::rows))] =
+      rows[static_cast<std::size_t>(1 + next(screen::form_rows))] =
           "row " + std::to_string(round) + std::string(next(60), '-');
-      for (int r = 1; r <= screen::rows; ++r) {
+      for (int r = 1; r <= screen::form_rows; ++r) {
         s.move(1, r);
         s.clear_eol();
         s.write(rows[static_cast<std::size_t>(r)]);
       }
-      s.move(1 + next(80), 1 + next(screen::rows));
+      s.move(1 + next(80), 1 + next(screen::form_rows));
       std::string sent = frame(w, s);
       margins += sent.find("\x1b[r") != std::string::npos;
     }

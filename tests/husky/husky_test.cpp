@@ -2,8 +2,8 @@
 // line for a new area goes; and the builder's rules that the end-to-end
 // tests do not single out.
 #include "husky/husky.h"
-#include "run/files.h"
 #include "model/model.h"
+#include "run/files.h"
 
 #include "scratch.h"
 
