@@ -229,21 +229,32 @@ private:
     if (fresh.out.size() < best.out.size())
       best = std::move(fresh);
 
-    // The band; when the model scrolled so, also the band stretched to the
-    // edge it moves away from, for rows beyond it that moved too but changed
-    // besides (a question answered on the row that scrolled).
+    // The band, and the band a row longer at either end or both, for a row
+    // beside it that moved with it but changed a little (the '>' of a list
+    // that scrolled by one row); when the model scrolled so, also the band
+    // stretched to the edge it moves away from, for rows beyond it that
+    // moved too but changed besides (a question answered on the row that
+    // scrolled).
     int k = static_cast<int>(s.scrolls() - scrolls_) + offset - offset_;
     if (std::optional<band> b = shifted_band(target)) {
       std::vector<band> ways{*b};
+      for (int up : {0, 1})
+        for (int down : {0, 1})
+          if ((up || down) && b->top - up >= 1 && b->bottom + down <= rows_)
+            ways.push_back({b->top - up, b->bottom + down, b->k});
       if (b->k == k)
         ways.push_back(k > 0 ? band{b->top, rows_, k} : band{1, b->bottom, k});
-      for (const band &way : ways) {
-        pen shifted{{}, col_, row_};
-        grid moved = scroll_band(shifted, way);
-        draw(target, moved, shifted, true);
-        if (shifted.out.size() < best.out.size())
-          best = std::move(shifted);
-      }
+      for (const band &way : ways)
+        for (bool first : {false, true}) {
+          pen shifted{{}, col_, row_};
+          grid from = shown_;
+          if (first)
+            draw(before_band(target, way), from, shifted, false);
+          grid moved = scroll_band(shifted, way, from, target);
+          draw(target, moved, shifted, true);
+          if (shifted.out.size() < best.out.size())
+            best = std::move(shifted);
+        }
     }
 
     if (k == 0 || k >= rows_ || -k >= rows_ || (k > 0 && !can_scroll_))
@@ -329,15 +340,18 @@ private:
     return texts;
   }
 
-  // Scrolls only the rows of the band, within scrolling margins set around
-  // them and reset after (each setting moves the cursor to the top left);
-  // gives what the terminal then shows.
-  grid scroll_band(pen &p, const band &b) const {
+  // Scrolls only the rows of the band of `from`, what the terminal shows,
+  // within scrolling margins set around them, and draws the rows the scroll
+  // brought in before the margins are reset (each setting moves the cursor
+  // to the top left): the cursor is there already, and moves between those
+  // rows stay inside the margins. Gives what the terminal then shows.
+  grid scroll_band(pen &p, const band &b, const grid &from,
+                   const grid &target) const {
     p.out +=
         "\x1b[" + std::to_string(b.top) + ";" + std::to_string(b.bottom) + "r";
     p.col = p.row = 1;
     int edge = b.k > 0 ? b.bottom : b.top;
-    target_row edge_row = row_of(shown_, edge);
+    target_row edge_row = row_of(from, edge);
     move_to(p, edge_row, edge_row, 1, edge);
     int shift = b.k > 0 ? b.k : -b.k;
     if (b.k > 0)
@@ -345,9 +359,7 @@ private:
     else
       for (int i = 0; i < shift; ++i)
         p.out += "\x1bM";
-    p.out += "\x1b[r";
-    p.col = p.row = 1;
-    grid g = shown_;
+    grid g = from;
     auto row_start = [&g, this](int r) {
       return g.begin() + static_cast<std::ptrdiff_t>((r - 1) * cols_);
     };
@@ -359,6 +371,26 @@ private:
     } else {
       std::move_backward(first, last - cells, last);
       std::fill(first, first + cells, " ");
+    }
+    int in = b.k > 0 ? b.bottom - shift + 1 : b.top;
+    for (int r = in; r < in + shift; ++r)
+      draw_row(row_of(target, r), row_of(g, r), p, r);
+    p.out += "\x1b[r";
+    p.col = p.row = 1;
+    return g;
+  }
+
+  // What the terminal is to show before the band scrolls, for the rows the
+  // scroll moves: each the target row it becomes, so that changes the
+  // cursor is near already go out first (the '>' left by a list's current
+  // row); the other rows as they are.
+  grid before_band(const grid &target, const band &b) const {
+    grid g = shown_;
+    int shift = b.k > 0 ? b.k : -b.k;
+    int from = b.k > 0 ? b.top + shift : b.top;
+    for (int s = from; s <= from + (b.bottom - b.top) - shift; ++s) {
+      target_row t = row_of(target, s - b.k);
+      std::copy(t.begin(), t.end(), row_of(g, s).begin());
     }
     return g;
   }

@@ -135,17 +135,42 @@ TEST(Renderer, AListThatScrollsOneRowScrollsOnlyItsRowsAndDrawsTheNewOne) {
     test_wire w(size);
     draw_list(s, 1);
     frame(w, s);
-    draw_list(s, 2); // down one row: rows 4 to 22 move up, 22 is new
-    EXPECT_EQ(frame(w, s), "\x1b[3;22r\x1b[22H\n\x1b[r\x1b[22;4HECHO.21  An "
-                           "echo of the list\x1b[24;9H2\x1b[3H")
+    // Down one row: rows 4 to 22 move up, 22 is new and drawn while the
+    // margins still hold, the cursor on it already.
+    draw_list(s, 2);
+    EXPECT_EQ(frame(w, s), "\x1b[3;22r\x1b[22H\n   ECHO.21  An echo of the "
+                           "list\x1b[r\x1b[24;9H2\x1b[3H")
         << size.rows;
     draw_list(s, 1); // and back: rows 3 to 21 move down, 3 is new
-    EXPECT_EQ(frame(w, s), "\x1b[3;22r\n\n\x1bM\x1b[r\n\n   ECHO.1  An echo "
-                           "of the list\x1b[24;9H1\x1b[3H")
+    EXPECT_EQ(frame(w, s), "\x1b[3;22r\n\n\x1bM   ECHO.1  An echo of the "
+                           "list\x1b[r\x1b[24;9H1\x1b[3H")
         << size.rows;
     draw_list(s, 6); // five rows at once
     std::string sent = frame(w, s);
     EXPECT_EQ(sent.find("ECHO.7 "), std::string::npos) << sent;
+  }
+}
+
+// The current row of a pick list, marked '>', on the last row of the list,
+// and one row down: the mark is blanked where the cursor stands, before
+// the rows scroll with it, and the new last row is drawn marked.
+TEST(Renderer, AListWhoseCurrentRowScrollsBlanksItsMarkFirst) {
+  auto list = [](screen &s, int first, int current) {
+    draw_list(s, first);
+    s.move(1, current);
+    s.write(">");
+    s.move(1, current);
+  };
+  for (term_size size : {term_size{80, 24}, term_size{132, 43}}) {
+    screen s;
+    test_wire w(size);
+    list(s, 1, 22);
+    frame(w, s);
+    list(s, 2, 22);
+    EXPECT_EQ(frame(w, s), " \x1b[3;22r\x1b[22H\n>  ECHO.21  An echo of the "
+                           "list\x1b[r\x1b[24;9H2\x1b[22H")
+        << size.rows;
+    EXPECT_EQ(w.mismatch(s), "");
   }
 }
 
