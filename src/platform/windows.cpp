@@ -381,13 +381,17 @@ result<std::array<std::string, 256>> code_page_chars(std::string_view name) {
     return failure::because("no code page of that name here");
   if (info.MaxCharSize != 1)
     return failure::because("not a code page of one byte a character");
+  // The code pages 1250 to 1258 hold no C1 control: Windows gives one for
+  // each byte they leave undefined (0x98 of CP1251), which iconv refuses.
+  bool ansi = cp >= 1250 && cp <= 1258;
   std::array<std::string, 256> chars;
   for (int b = 0; b < 256; ++b) {
     char in = static_cast<char>(b);
     wchar_t w[2];
-    // A byte the code page leaves undefined is refused.
     int n = ::MultiByteToWideChar(cp, MB_ERR_INVALID_CHARS, &in, 1, w, 2);
-    if (n > 0)
+    bool undefined =
+        n <= 0 || (ansi && b >= 0x80 && w[0] >= 0x80 && w[0] <= 0x9F);
+    if (!undefined)
       chars[static_cast<std::size_t>(b)] =
           narrow(std::wstring_view(w, static_cast<std::size_t>(n)));
   }
