@@ -96,6 +96,7 @@ constexpr std::array<std::string_view, 4> list_fixed{
 constexpr std::size_t request_width = 30, text_column = 31, area_width = 74,
                       tag_width = 28;
 
+// True for a note that CrashMail writes after 31 blanks.
 bool notes_line(std::string_view s) {
   if (std::find(notes.begin(), notes.end(), s) != notes.end())
     return true;
@@ -105,6 +106,7 @@ bool notes_line(std::string_view s) {
   return s.starts_with("Unknown option ");
 }
 
+// What the text of a result line says; nothing for a text it has none of.
 std::optional<outcome> text_outcome(std::string_view t) {
   for (const auto &[w, o] : texts)
     if (t == w)
@@ -123,6 +125,7 @@ std::string_view request_tag(std::string_view req) {
   return req.substr(0, req.find(','));
 }
 
+// True when the request line it answers is a tear line.
 bool tear_line(std::string_view req) {
   return req == "---" || req.starts_with("--- ");
 }
@@ -133,24 +136,28 @@ public:
       : lines_(lines), r_(r) {}
 
   void read() {
-    r_.kind = reply_kind::results;
     for (i_ = 0; i_ < lines_.size(); ++i_) {
       const text_line &l = lines_[i_];
       if (!control_line(l.text) && !empty_line(l.text) && !line(l.text))
         not_understood(r_, l);
     }
+    // "Nothing to do." answers a request without a command.
+    bool none =
+        r_.results.empty() && r_.mask_results.empty() && r_.refused.empty();
+    r_.kind = !r_.violation.empty() ? reply_kind::security
+              : nothing_ && none    ? reply_kind::notice
+                                    : reply_kind::results;
   }
 
 private:
   bool line(std::string_view s) {
     if (std::find(violations.begin(), violations.end(), s) !=
         violations.end()) {
-      r_.kind = reply_kind::security;
       r_.violation = s;
       return true;
     }
     if (s == "Nothing to do.") {
-      r_.kind = reply_kind::notice;
+      nothing_ = true;
       return true;
     }
     std::string_view indent = s.substr(0, std::min(s.size(), text_column));
@@ -215,6 +222,7 @@ private:
   reply &r_;
   std::size_t i_ = 0;
   std::string_view mask_; // the mask whose matches follow
+  bool nothing_ = false;  // the robot found no command
 };
 
 class list_reader {
@@ -305,6 +313,8 @@ private:
   std::size_t i_ = 0;
 };
 
+// A CrashMail reply by its subject; its part number and the marks at its
+// cuts.
 std::optional<part_marks> recognise(const stored_text &m) {
   std::string subject = m.subject;
   std::size_t number = 0;
@@ -354,6 +364,7 @@ void content(const part_marks &marks, std::vector<text_line> &lines) {
   }
 }
 
+// A response or a list by its subject; help and information name no echo.
 void read(const part_marks &marks, std::span<const text_line> lines, reply &r) {
   if (marks.subject == response)
     response_reader(lines, r).read();

@@ -115,6 +115,8 @@ constexpr std::string_view info_head =
 constexpr std::size_t result_field = 50; // the tag, a blank and dots
 constexpr std::size_t continued_width = 78;
 
+// The two lines that head the results table, and the rule that ends an
+// %AVAIL block.
 const std::string &results_head() {
   static const std::string s = " Area" + std::string(48, ' ') + "Status";
   return s;
@@ -129,6 +131,7 @@ const std::string &avail_rule() {
   return s;
 }
 
+// What the status words of a result say; nothing for words hpt has none of.
 std::optional<outcome> status_of(std::string_view words) {
   for (const auto &[w, o] : statuses)
     if (words == w)
@@ -471,6 +474,8 @@ bool hpt_tear_line(std::string_view text) {
   return last.starts_with("--- hpt/") || last.starts_with("--- htick/");
 }
 
+// An hpt or htick reply by its subject (and its PID or tear line for the
+// subjects that are not "Areafix reply: ..."); its part number.
 std::optional<part_marks> recognise(const stored_text &m) {
   std::string_view pid = kludge(m, "PID");
   bool signed_hpt = pid.starts_with("hpt/") || pid.starts_with("htick/") ||
@@ -504,6 +509,7 @@ void content(const part_marks &, std::vector<text_line> &lines) {
     lines.pop_back();
 }
 
+// Reads the text by its sections.
 void read(const part_marks &marks, std::span<const text_line> lines, reply &r) {
   hpt_reader(marks, lines, r).read();
 }

@@ -70,6 +70,8 @@ bool tear_line(std::string_view s) {
          (s.starts_with("    ") && trim(s).starts_with("SBBSecho"));
 }
 
+// What follows the tag of a result line says; nothing for words it has
+// none of.
 std::optional<outcome> result_of(std::string_view words) {
   for (const auto &[w, o] : results)
     if (words == w)
@@ -82,6 +84,7 @@ std::optional<outcome> result_of(std::string_view words) {
   return std::nullopt;
 }
 
+// An Area Management Request: results, a refusal, or a note.
 void read_results(std::span<const text_line> lines, reply &r) {
   r.kind = reply_kind::results;
   for (const text_line &l : lines) {
@@ -127,6 +130,8 @@ void read_list(std::span<const text_line> lines, reply_kind kind, reply &r) {
   }
 }
 
+// An SBBSecho reply by its subject and its From or PID; whether it says
+// that a next part follows.
 std::optional<part_marks> recognise(const stored_text &m) {
   auto s = std::find_if(subjects.begin(), subjects.end(),
                         [&](const auto &p) { return p.first == m.subject; });
@@ -166,6 +171,7 @@ void content(const part_marks &marks, std::vector<text_line> &lines) {
   }
 }
 
+// Reads the text by the kind its subject gives.
 void read(const part_marks &marks, std::span<const text_line> lines, reply &r) {
   reply_kind kind = reply_kind::notice;
   for (const auto &[subject, k] : subjects)

@@ -85,6 +85,7 @@ const std::array<const dialect *, 3> &dialects() {
   return all;
 }
 
+// The dialect of a robot; htick writes hpt's.
 const dialect *dialect_of(robot who) {
   for (const dialect *d : dialects())
     if (d->who == who || (who == robot::htick && d->who == robot::hpt))

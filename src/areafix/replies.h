@@ -110,7 +110,7 @@ inline constexpr std::size_t lines_kept = 5;
 // A reply, as read.
 struct reply {
   std::optional<int> entry; // the address entry it answers; none: not ours
-  robot from = robot::none;
+  robot from = robot::none; // who wrote it; none when it is not a reply
   reply_kind kind = reply_kind::not_reply;
   std::vector<listed_area> list;   // the echoes a list names, in its order
   std::vector<tag_result> results; // per tag, in the reply's order

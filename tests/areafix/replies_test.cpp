@@ -8,10 +8,21 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
 namespace tollivan {
+
+// Dates as failures show them.
+void PrintTo(const reply_date &d, std::ostream *os) {
+  *os << d.year << '-' << d.month << '-' << d.day << ' ' << d.hour << ':'
+      << d.minute << ':' << d.second;
+}
+void PrintTo(const line_at &l, std::ostream *os) {
+  *os << "message " << l.message << " line " << l.line;
+}
+
 namespace {
 
 const std::string fixtures = TOLLIVAN_REPLIES;
@@ -385,20 +396,47 @@ TEST_F(Replies, HptResultsFollowedByTheLinkedList) {
   EXPECT_EQ(r.not_understood, 0u);
 }
 
-// A real reply as hpt's robot stored it, read from its file.
-TEST_F(Replies, HptReplyReadFromItsStoredFile) {
-  result<stored_text> m = read_stored_message(fixtures + "/hpt-change.msg");
-  ASSERT_TRUE(m) << m.error().text();
-  reply r = read(*m);
-  EXPECT_EQ(r.entry, 3);
-  EXPECT_EQ(r.from, robot::hpt);
-  EXPECT_EQ(r.kind, reply_kind::results);
-  EXPECT_EQ(shown(r.results), (strings{"SU.GENERAL: added (added)",
-                                       "NO.SUCH: not found (not found)",
-                                       "RU.LINUX: not linked (not linked)"}));
-  EXPECT_EQ(r.replied, "2:5020/9999 0badcafe");
-  EXPECT_EQ(r.date, (reply_date{2027, 1, 4, 17, 53, 30}));
-  EXPECT_EQ(r.not_understood, 0u);
+// Real replies as hpt's robot stored them, read from their files.
+TEST_F(Replies, HptRepliesReadFromTheirStoredFiles) {
+  struct {
+    const char *file;
+    reply_kind kind;
+    strings results, refused;
+    reply_date date;
+  } cases[] = {
+      {"hpt-change.msg",
+       reply_kind::results,
+       {"SU.GENERAL: added (added)", "NO.SUCH: not found (not found)",
+        "RU.LINUX: not linked (not linked)"},
+       {},
+       {2027, 1, 4, 17, 53, 30}},
+      {"hpt-commands.msg",
+       reply_kind::results,
+       {"SU.GENERAL: added (added)", "RU.LINUX: not linked (not linked)",
+        "FIDO.SYSOP: added (added)", "SU.GENERAL: other (no rescan possible)",
+        "SU.GENERAL: no access (delete not allowed)",
+        "FIDO.SYSOP: already linked (already linked)",
+        "FIDO.SYSOP: other (no rescan possible)"},
+       {"+ X", "-", "%FOO BAR"},
+       {2027, 1, 4, 18, 18, 30}},
+      // The link's details, then its linked echoes: none.
+      {"hpt-info.msg", reply_kind::linked, {}, {}, {2027, 1, 4, 18, 18, 26}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.file);
+    result<stored_text> m = read_stored_message(fixtures + "/" + c.file);
+    ASSERT_TRUE(m) << m.error().text();
+    reply r = read(*m);
+    EXPECT_EQ(r.entry, 3);
+    EXPECT_EQ(r.from, robot::hpt);
+    EXPECT_EQ(r.kind, c.kind);
+    EXPECT_EQ(shown(r.results), c.results);
+    EXPECT_EQ(r.refused, c.refused);
+    EXPECT_TRUE(r.list.empty());
+    EXPECT_EQ(r.replied.substr(0, 12), "2:5020/9999 ");
+    EXPECT_EQ(r.date, c.date);
+    EXPECT_EQ(r.not_understood, 0u);
+  }
 }
 
 // htick's FileFix uses hpt's subjects; what it names are file areas.
@@ -506,6 +544,10 @@ TEST_F(Replies, CrashMailSecurityAndNotices) {
   EXPECT_EQ(help.kind, reply_kind::notice);
   EXPECT_TRUE(help.results.empty());
   EXPECT_EQ(help.not_understood, 0u);
+  reply nothing =
+      read(stored({"AreaFix response", "Hub Sysop"}, "Nothing to do.\r"));
+  EXPECT_EQ(nothing.kind, reply_kind::notice);
+  EXPECT_EQ(nothing.not_understood, 0u);
 }
 
 // AREAFIXMAXLINES: each cut marked on both sides; the parts after the first
