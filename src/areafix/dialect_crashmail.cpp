@@ -35,7 +35,7 @@ constexpr std::string_view continues_mark = "(Continued in next message)";
 constexpr std::string_view continued_mark = "(Continued from previous message)";
 
 // The texts of a result line.
-constexpr std::array<std::pair<std::string_view, outcome>, 15> texts{{
+constexpr std::array<std::pair<std::string_view, outcome>, 14> texts{{
     {"Attached", outcome::added},
     {"Attached as read-only", outcome::added},
     {"You are already attached to that area", outcome::already_linked},
@@ -50,7 +50,6 @@ constexpr std::array<std::pair<std::string_view, outcome>, 15> texts{{
     {"You are not attached to this area", outcome::other},
     {"Invalid pattern", outcome::failed},
     {"Unknown command", outcome::failed},
-    {"Request sent to ", outcome::forwarded}, // and the uplink's address
 }};
 
 // The texts of a % command's line.
@@ -106,7 +105,8 @@ bool notes_line(std::string_view s) {
   return s.starts_with("Unknown option ");
 }
 
-// What the text of a result line says; nothing for a text it has none of.
+// What the text of a result line says, "Request sent to ADDR" among them;
+// nothing for a text it has none of.
 std::optional<outcome> text_outcome(std::string_view t) {
   for (const auto &[w, o] : texts)
     if (t == w)

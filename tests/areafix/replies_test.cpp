@@ -527,11 +527,17 @@ TEST_F(Replies, CrashMailResponseGivesEachTagsState) {
   EXPECT_EQ(lines_of(r), numbers{17});
 }
 
+// The answer to our tear line is no echo; a request forwarded names the
+// uplink it went to.
 TEST_F(Replies, CrashMailPassesOverItsAnswerToOurTearLine) {
-  std::string body = "+FIDO.SYSOP                    Attached\r"
-                     "--- Tollivan .010              Unknown area\r";
+  std::string body =
+      "+FIDO.SYSOP                    Attached\r"
+      "+UP.AREA                       Request sent to 2:5020/2.0\r"
+      "--- Tollivan .010              Unknown area\r";
   reply r = read(stored({"AreaFix response", "Hub Sysop"}, body));
-  EXPECT_EQ(shown(r.results), strings{"FIDO.SYSOP: added (Attached)"});
+  EXPECT_EQ(shown(r.results),
+            (strings{"FIDO.SYSOP: added (Attached)",
+                     "UP.AREA: forwarded (Request sent to 2:5020/2.0)"}));
   EXPECT_EQ(r.not_understood, 0u);
 }
 
@@ -591,7 +597,9 @@ TEST_F(Replies, SbbsechoResultsAndLists) {
                                   "SU.GENERAL added.\r\n"
                                   "RU.LINUX removed.\r\n"
                                   "OLD.ECHO not connected.\r\n"
-                                  "NO.SUCH not found.\r\n" +
+                                  "NO.SUCH not found.\r\n"
+                                  "SU.GENERAL rescanned and 12 messages "
+                                  "exported.\r\n" +
                                   sbbsecho_tear));
   EXPECT_EQ(changes.from, robot::sbbsecho);
   EXPECT_EQ(changes.kind, reply_kind::results);
@@ -600,7 +608,8 @@ TEST_F(Replies, SbbsechoResultsAndLists) {
       (strings{"FIDO.SYSOP: already linked (already connected.)",
                "SU.GENERAL: added (added.)", "RU.LINUX: unlinked (removed.)",
                "OLD.ECHO: not linked (not connected.)",
-               "NO.SUCH: not found (not found.)"}));
+               "NO.SUCH: not found (not found.)",
+               "SU.GENERAL: other (rescanned and 12 messages exported.)"}));
   EXPECT_EQ(changes.msgid, "2:5020/1 66323a10");
   EXPECT_EQ(changes.not_understood, 0u);
 
