@@ -2,9 +2,12 @@
 // corner, sending only what changed since the last frame, in one write.
 //
 // It keeps what the terminal shows as a grid of cells in the terminal's own
-// rows: 25 of them, or 24 on a terminal of 24 rows, where terminal row t shows
-// model row t + offset (offset 1 while the cursor is on model row 25, else
-// 0). A cell holds what the screen model's cells hold (a blank, a character,
+// rows and columns: the model's (80 x 25 for a form, the terminal's size for
+// the pick list), or as many as the terminal has, where terminal row t
+// shows model row t + offset (offset 1 while the cursor is on model row 25
+// of a terminal of 24 rows, else 0); a model of another size is drawn
+// afresh. A cell holds what the screen model's cells hold (a blank, a
+// character,
 // "" for the right half of a wide one), or `unknown` when the terminal may
 // show anything there (half of a wide character that was overwritten). Each
 // frame is made in the cheapest of a few ways, counted in bytes: changing
@@ -12,7 +15,9 @@
 // model scrolled (first, or by line feeds on its bottom row as the text
 // flows), scrolling only the band of rows whose text moved up or down
 // (between scrolling margins, so a list scrolled by one row gets one new
-// row and the rows around it stay), or clearing it first; row by row, the
+// row, drawn before the margins are reset, and the rows around it stay;
+// a row that moves with the band and changes a little is mended before
+// the scroll where the cursor is near), or clearing it first; row by row, the
 // cheaper of sending the changed cells or erasing the row from its first
 // change, and where the rest of the screen is to change much, one erase of
 // everything below. Line feeds move down only (the terminal backend turns off

@@ -415,6 +415,12 @@ TEST(SetupDialogue, NOffersTheAnswersJustGivenThenTheFileIsWritten) {
   EXPECT_NE(out.find(" Access Level       : Old\n Base Attribute     : "
                      "Public Only\n Keys               : OLDK"),
             std::string::npos);
+  // A transcript gets each panel's choices on one line before its question.
+  EXPECT_NE(out.find("\n1 SQUISH  2 *.MSG\n Format of Base        : "),
+            std::string::npos);
+  EXPECT_NE(out.find("\n1 Public Only  2 Private Only  3 Read-Only  4 Public "
+                     "and Private\n Attribute for Area    : "),
+            std::string::npos);
   // The second pass shows the values it offers, with the hint to keep them.
   EXPECT_NE(out.find(": Raid\n", rejected), std::string::npos);
   EXPECT_NE(out.find("How many AKA's do you have : 2", rejected),
