@@ -1,10 +1,13 @@
 // TOLLIVAN.CFG, the program's own configuration: its reader and its writer.
 // A text file of keyword lines: value lines (AreaPath, NetPath, Type,
-// Access, Keys, Messages, Attribute, Other), one address line per entry
-// (Address, Aka01 to Aka12), and what it remembers for the runs (AreaFile,
-// TosserFile or HuskyConfig, From).
+// Access, Keys, Messages, Attribute, Other, and Charset, the code page of
+// the files), one address line per entry (Address, Aka01 to Aka12), and
+// what it remembers for the runs (AreaFile, TosserFile or HuskyConfig,
+// From).
 #pragma once
 
+#include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,6 +27,8 @@ struct config_read {
   config_state state = config_state::missing;
   std::string why;   // "Can't read TOLLIVAN.CFG: ...", "TOLLIVAN.CFG line 3..."
   bool keys = false; // a Keys line was read
+  // The characters of the code page a Charset line names (see `charset`).
+  std::optional<std::array<std::string, 256>> code_page{};
 };
 
 // Reads the configuration file `path` (found in any letter case) line by

@@ -254,14 +254,9 @@ class EchoList(harness.Case):
         self.write("LIST.NA", "".join(t + " echo\n" for t in tags))
         out = self.run_list(["A.CTL"], "x" "\r" + ANSWERS + "y" "3")
         self.assertEqual(self.text("A.CTL").count(b"\nArea "), 201)
-        # As many tags as the row holds, then how many more.
+        # A transcript lists every tag (a screen as many as its row holds).
         areas = out.split(b"\n Areas: ")[1].split(b"\n")[0]
-        shown = areas.split(b" and ")[0].split(b", ")
-        self.assertEqual(shown, [t.encode() for t in tags[:len(shown)]])
-        self.assertEqual(areas, b", ".join(shown) + b" and %d more" %
-                         (201 - len(shown)))
-        self.assertLessEqual(len(b" Areas: " + areas), 79)
-        self.assertGreater(len(b" Areas: " + areas + b", ECHO000"), 79)
+        self.assertEqual(areas, b", ".join(t.encode() for t in tags))
         first = self.read("netmail/1.msg")
         second = self.read("netmail/2.msg")
         body = "".join(t + "\r" for t in tags[:200]).encode()
