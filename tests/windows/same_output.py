@@ -3,7 +3,9 @@ run in a folder holding sample/tollivan.cfg by both, writes the same files
 and the same standard output, byte for byte, and ends with the same status;
 a stored request differs at most in its time stamp, and a file the run
 creates only in its line end: LF on Linux, CR LF on Windows. A file that
-was there before keeps its own line end on both.
+was there before keeps its own line end on both. Windows shows a file's
+name in upper case, as DOS did, where Linux shows it as typed or created;
+the configuration is the owner's alone, so setup has no mode to tell of.
 
     python3 tests/windows/same_output.py build-test/tollivan build-windows/tollivan.exe
 
@@ -42,6 +44,10 @@ RUNS = [
 # The files each run starts with.
 BEFORE = {"tollivan.cfg"}
 
+# Names a run shows that it did not get typed: Windows shows them in upper
+# case.
+CREATED = [b"./tollivan.cfg"]
+
 # Where an FTS-0001 message holds its time: the date text, and the date and
 # time words of its writing and its arrival.
 STAMP = set(range(144, 164)) | set(range(176, 184))
@@ -52,6 +58,7 @@ def run(command, args, keys, config=b""):
     shutil.copy(SAMPLE, os.path.join(folder, "tollivan.cfg"))
     with open(os.path.join(folder, "tollivan.cfg"), "ab") as f:
         f.write(config)
+    os.chmod(os.path.join(folder, "tollivan.cfg"), 0o600)
     os.mkdir(os.path.join(folder, "netmail"))
     os.mkdir(os.path.join(folder, "msgs"))
     p = subprocess.run(command + args, input=keys, cwd=folder,
@@ -79,6 +86,8 @@ def differences(linux_run, windows_run):
     if l_status != w_status:
         problems.append("status %d on Linux, %d under wine"
                         % (l_status, w_status))
+    for name in CREATED:
+        l_out = l_out.replace(name, name.upper())
     if l_out != w_out:
         problems.append("standard output differs")
     if sorted(l_files) != sorted(w_files):
