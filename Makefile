@@ -87,10 +87,6 @@ windows:
 	cmake -S . -B $(WINDOWS) -DCMAKE_BUILD_TYPE=Release -DTOLLIVAN_WERROR=$(WERROR) --toolchain cmake/mingw-w64-x86_64.cmake
 	cmake --build $(WINDOWS) -j $(JOBS)
 
-# Wine now and then fails a run that the program does not (seen once in CI:
-# status 1 from a run that passes thousands of times under wine here), so a
-# test that fails is run once more; one that fails twice fails the suite.
-# The same tests run natively, once, in `make test`.
 windows-test: WERROR = ON
 windows-test: windows
-	ctest --test-dir $(WINDOWS) --output-on-failure -j $(JOBS) --repeat until-pass:2
+	ctest --test-dir $(WINDOWS) --output-on-failure -j $(JOBS)

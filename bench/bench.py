@@ -31,6 +31,9 @@ Runs the real binary over a pseudo-terminal of 80 x 25 and prints a table:
   the same files with its request;
 - the peak resident memory of one piped area with a sparse tollivan.cfg of
   2 GB, as a ratio to the same run with one of 1 KB;
+- the peak resident memory per echo of one piped echo-list run that defines
+  100,000 echoes into a new area control file and SQUISH.CFG, less that of
+  a run of one area into the same files;
 - then, per session recorded (a Comparison) and per terminal description
   of NCURSES_TERMS, the bytes Tollivan sent against what ncurses sends to
   draw the same screens.
@@ -779,8 +782,16 @@ def peak_memory(binary, size):
             f.write(chunk)
         f.write(b"x" * (rest % len(chunk)) + b"\n")
     keys = " " + "\r".join(AREA_ANSWERS) + "\rY"
-    with subprocess.Popen([binary, "BENCH.CTL"], cwd=cwd,
-                          stdin=subprocess.PIPE,
+    peak = peak_at_menu([binary, "BENCH.CTL"], cwd, keys)
+    shutil.rmtree(cwd)
+    return peak
+
+
+def peak_at_menu(argv, cwd, keys):
+    """Peak resident KiB of a piped run once it shows the closing menu (its
+    own high-water mark: the rusage of a child also counts the process that
+    forked it); the run then ends with menu 1."""
+    with subprocess.Popen(argv, cwd=cwd, stdin=subprocess.PIPE,
                           stdout=subprocess.PIPE) as p:
         p.stdin.write(keys.encode())
         p.stdin.flush()
@@ -788,7 +799,7 @@ def peak_memory(binary, size):
         while b"Select Choice" not in shown:
             chunk = p.stdout.read1(65536)
             if not chunk:
-                raise RuntimeError("the memory run ended early")
+                raise RuntimeError("the run ended before the closing menu")
             shown = shown[-64:] + chunk
         with open("/proc/%d/status" % p.pid) as status:
             peak = next(int(line.split()[1]) for line in status
@@ -797,9 +808,26 @@ def peak_memory(binary, size):
         p.stdin.close()
         p.stdout.read()
     if p.returncode != 1:
-        raise RuntimeError("the memory run ended with %d" % p.returncode)
-    shutil.rmtree(cwd)
+        raise RuntimeError("the run ended with %d" % p.returncode)
     return peak
+
+
+def echo_memory(binary, echoes=100000):
+    """Peak resident bytes per echo of one piped echo-list run that defines
+    every echo of a list of `echoes` into a new area control file and
+    SQUISH.CFG, less the peak of one area into the same files."""
+    listing = os.path.join(OUT, "memory.na")
+    echo_list_file(listing, lines=echoes, every=1)
+    peaks = []
+    for argv, keys in (([binary, "BENCH.CTL", "SQUISH.CFG"],
+                        " " + "\r".join(AREA_ANSWERS) + "\rY"),
+                       ([binary, "-l", listing, "BENCH.CTL", "SQUISH.CFG"],
+                        " \r" + "\r" * 7 + "Y")):
+        cwd = scratch("echo-memory")
+        peaks.append(peak_at_menu(argv, cwd, keys))
+        shutil.rmtree(cwd)
+    os.remove(listing)
+    return (peaks[1] - peaks[0]) * 1024 / echoes, echoes
 
 
 def print_read_table(rows):
@@ -852,6 +880,7 @@ def run_rows(binary):
     chosen, many_echoes, one_echo = echo_list_figures(binary)
     small_config, huge_config = peak_memory(binary, 1 << 10), peak_memory(
         binary, 2 << 30)
+    per_echo, echoes = echo_memory(binary)
     return [
         ("one piped area, the whole run / a trivial program, CPU time",
          "%.2f ms / %.2f ms = %.2f" % (ours * 1e3, trivial * 1e3,
@@ -877,6 +906,9 @@ def run_rows(binary):
          "%d KiB / %d KiB = %.2f" % (huge_config, small_config,
                                      huge_config / small_config),
          "<= 1.1", huge_config / small_config <= 1.1),
+        ("peak memory per echo, %s echoes of a list / one area" %
+         "{:,}".format(echoes), "%.0f bytes" % per_echo, "<= 600 bytes",
+         per_echo <= 600),
     ]
 
 

@@ -36,9 +36,16 @@ std::string config_text(int count);
 // closing both paths with their separator; in the line end of the file it
 // replaces, the system's own for a new one. The file is replaced whole:
 // the new text goes to a file beside the old one that nobody sees, renamed
-// over it only once every byte is on disk. Gives why it was not written,
-// or an empty text.
-std::string write_config_data(int count);
+// over it only once every byte is on disk. The file it replaces keeps its
+// mode, less the others' bits when an entry holds a password; `note` then
+// says so ("Note: TOLLIVAN.CFG holds uplink passwords, ..."). A read error
+// on the old file (read again to learn its line end) is a failure, and the
+// old file stays.
+struct config_written {
+  std::string failure; // why it was not written; empty when it was
+  std::string note;    // what the sysop is to know of what was written
+};
+config_written write_config_data(int count);
 // Why the configuration file could not be written, found before anything
 // is asked: a link that cannot be read or is not to be followed, an old
 // file that cannot be looked at or is not a regular file, a folder that

@@ -16,8 +16,9 @@ namespace tollivan {
 
 namespace {
 
-// A failure of the program's own kind, outside every errno value.
+// Failures of the program's own kinds, outside every errno value.
 constexpr int not_regular_code = -1;
+constexpr int unsafe_link_code = -2;
 
 int code_of(sys_error e) {
   switch (e) {
@@ -39,6 +40,8 @@ int code_of(sys_error e) {
     return ENFILE;
   case sys_error::not_regular:
     return not_regular_code;
+  case sys_error::unsafe_link:
+    return unsafe_link_code;
   }
   return EIO;
 }
@@ -64,6 +67,8 @@ bool failure::is(sys_error e) const { return code_ == code_of(e); }
 std::string failure::text() const {
   if (code_ == not_regular_code)
     return "not a regular file";
+  if (code_ == unsafe_link_code)
+    return "a link Tollivan will not follow here";
   return code_ != 0 ? std::strerror(code_) : reason_;
 }
 
@@ -229,7 +234,7 @@ bool text_reader::next_line_across(line &out, std::size_t keep) {
   }
   if (!any)
     return false;
-  bool cr = lf && total > 0 && last == '\r';
+  bool cr = total > 0 && last == '\r';
   std::size_t length = total - (cr ? 1 : 0);
   out = {std::string_view(carry_).substr(0, std::min(length, keep)),
          length > keep, cr, lf};

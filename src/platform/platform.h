@@ -34,6 +34,8 @@ enum class sys_error {
   no_access,    // not allowed
   no_room,      // the layer's own room (pending files) is full
   not_regular,  // a FIFO, a device or a socket where a file is wanted
+  unsafe_link,  // a link or a name's case twin that anyone could have put
+                // there (see write_target)
 };
 
 // Why a call to the system failed: the system's error number (on Windows
@@ -194,6 +196,10 @@ std::string shown_name(std::string_view name);
 // new file, or one with no line end yet, gets it.
 extern const bool native_crlf;
 
+// True where a file's permission bits are what the system checks (POSIX);
+// Windows checks the file's access list instead.
+extern const bool permission_bits;
+
 enum class path_kind { none, regular, directory, other };
 
 // What a path names, following symbolic links: its kind and permission
@@ -245,13 +251,37 @@ result<std::string> entry_like(const std::string &dir, std::string_view name);
 // when the directory cannot be listed.
 result<std::string> find_name(const std::string &name);
 
+// The file that a write to the file named `name` goes to: the name itself,
+// or, when no entry of exactly that name exists, the directory's entry
+// whose name differs from it only in letter case, with a symbolic link
+// followed to its target, which need not exist yet (a new file is made
+// there). In a directory that others may write to and that is sticky (such
+// as /tmp), where anyone could have put an entry, a link is followed and an
+// entry of another letter case is taken only when it is owned by the user
+// the program runs as or by the directory's owner: any other gives the
+// failure `unsafe_link`. Windows finds the name in any letter case and
+// follows no link here. The failure when a directory cannot be listed or a
+// link cannot be read.
+result<std::string> write_target(const std::string &name);
+
 // ---- appending -------------------------------------------------------------
 
-// Opens a regular file for appending, creating it when missing, without
-// waiting for anything (a FIFO would otherwise hold the run until a reader
-// comes): its descriptor, or the failure (`not_regular` for a FIFO, a
-// device or a socket, which is not written).
-result<int> open_append(const std::string &path);
+// A file opened for appending: its descriptor and the file it is, links
+// followed (what take_back opens again).
+struct append_file {
+  int fd = -1;
+  std::string path;
+};
+
+// Opens the regular file that write_target(name) finds for appending,
+// creating it when missing, without waiting for anything (a FIFO would
+// otherwise hold the run until a reader comes). The file opened is the one
+// found, compared by device and inode, and no link is followed on the way:
+// an entry put in its place in between is found again, by the same rule, a
+// few times before the open fails. The failure (`not_regular` for a FIFO,
+// a device or a socket, which is not written; `unsafe_link` as for
+// write_target).
+result<append_file> open_append(const std::string &name);
 
 // Appends the data in one write under an exclusive lock that every copy of
 // the program takes around its append, and flushes it to disk before the
@@ -314,7 +344,8 @@ public:
     std::string_view text; // without its line end, at most `keep` bytes of
                            // it; valid until the next call
     bool cut = false;      // the line was longer than that
-    bool cr = false;       // a CR stood before the line feed (not in text)
+    bool cr = false;       // a CR ended the line, before its line feed or
+                           // the end of the file (not in text)
     bool lf = false;       // the line ended in a line feed
   };
   bool next_line(line &out, std::size_t keep) {
@@ -358,8 +389,8 @@ private:
 };
 
 // Reads the regular file `path` line by line, as text_reader::next_line
-// gives the lines: `each` gets every line, its CR before the line feed
-// taken off, with `cut` when it was longer than `keep`. `crlf` gets
+// gives the lines: `each` gets every line, the CR that ends it taken off,
+// with `cut` when it was longer than `keep`. `crlf` gets
 // whether the first line end is CR LF; it stays as it was when the file
 // has none. The failure when the file cannot be opened, is no regular file
 // (a device or a pipe put in its place is not read at all, as its bytes

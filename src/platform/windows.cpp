@@ -128,6 +128,7 @@ std::vector<std::string> program_arguments(int argc, char **argv) {
 }
 
 const bool native_crlf = true;
+const bool permission_bits = false;
 
 void binary_standard_streams() {
   for (int fd : {0, 1, 2})
@@ -474,9 +475,16 @@ result<std::string> find_name(const std::string &name) {
   return name.substr(0, leaf_start(name)) + narrow(found.cFileName);
 }
 
+// Links are not looked at here: the system finds the name in any case.
+result<std::string> write_target(const std::string &name) {
+  return find_name(name);
+}
+
 // ---- appending -------------------------------------------------------------
 
-result<int> open_append(const std::string &path) {
+namespace {
+
+result<int> open_for_append(const std::string &path) {
   // FILE_APPEND_DATA without FILE_WRITE_DATA: every write goes to the end of
   // the file in one step, whoever else is appending.
   HANDLE h =
@@ -500,6 +508,18 @@ result<int> open_append(const std::string &path) {
     return failure::from_code(EMFILE);
   }
   return fd;
+}
+
+} // namespace
+
+result<append_file> open_append(const std::string &name) {
+  result<std::string> path = write_target(name);
+  if (!path)
+    return path.error();
+  result<int> fd = open_for_append(*path);
+  if (!fd)
+    return fd.error();
+  return append_file{*fd, *path};
 }
 
 namespace {

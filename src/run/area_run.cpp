@@ -131,13 +131,13 @@ void set_files(int arg, const std::string &argv1, const std::string *argv2) {
   // path and the tag, and the next area starts from this path.
   close_path(base.path);
   area_def a = current_area();
-  write_blocks(argv1, {&a, 1}, false);
+  write_blocks(argv1, one_area(a), false);
   if (tosser == file_kind::squish_cfg)
-    write_echoarea_lines(*argv2, {&a, 1}, false);
+    write_echoarea_lines(*argv2, one_area(a), false);
   if (tosser == file_kind::areas_bbs)
-    write_areas_lines(*argv2, {&a, 1}, false);
+    write_areas_lines(*argv2, one_area(a), false);
   if (tosser == file_kind::husky)
-    write_husky_lines(*argv2, {&a, 1}, false);
+    write_husky_lines(*argv2, one_area(a), false);
 }
 
 } // namespace tollivan

@@ -91,8 +91,14 @@ void get_config_data() {
     cannot_create(why);
   }
   int n = ask_setup(offering, offering ? total_aka : 0);
-  if (std::string why = write_config_data(n); !why.empty())
-    cannot_create(why);
+  config_written wrote = write_config_data(n);
+  if (!wrote.failure.empty())
+    cannot_create(wrote.failure);
+  if (!wrote.note.empty()) {
+    console_write("\n ");
+    console_write(wrote.note);
+    console_write("\n");
+  }
   console_exit(1);
 }
 

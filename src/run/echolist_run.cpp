@@ -60,14 +60,14 @@ void note_skipped(const echo_list &list, const std::string &list_shown) {
 
 // What the lines to a Husky configuration leave out, or why an echo gets
 // none, as for one area; a note that holds for every echo is given once.
-void note_husky_lines(const std::vector<newarea> &areas) {
+void note_husky_lines(planned_areas &areas) {
   const known_file *config = husky_config();
   if (!config)
     return;
   std::vector<std::string> notes;
-  for (const newarea &a : areas)
+  for (std::size_t i = 0; i < areas.size(); ++i)
     for (std::string &note :
-         husky_line({a, tempp, z1, origin_entry()}, *config).notes)
+         husky_line({areas.at(i), tempp, z1, origin_entry()}, *config).notes)
       if (std::find(notes.begin(), notes.end(), note) == notes.end())
         notes.push_back(std::move(note));
   for (const std::string &note : notes)
@@ -75,11 +75,11 @@ void note_husky_lines(const std::vector<newarea> &areas) {
 }
 
 // "\n Areas: A, B, C and 9 more": as many tags as the row holds.
-void note_areas(const std::vector<newarea> &areas) {
+void note_areas(planned_areas &areas) {
   constexpr std::size_t row = 79;
   std::string line = " Areas: ";
   for (std::size_t i = 0; i < areas.size(); ++i) {
-    std::string tag = areas[i].msgname.str();
+    std::string tag = areas.at(i).msgname.str();
     std::string more = " and " + grouped(areas.size() - i - 1) + " more";
     std::string next = line + (i > 0 ? ", " : "") + tag;
     bool last = i + 1 == areas.size();
@@ -141,27 +141,29 @@ void echolist_run(const std::string &list_name, int arg,
   get_list_info(form, {squish_path, [&] {
                          echo_plan plan = plan_echoes(list.echoes, chosen, base,
                                                       ctl, squish_cfg);
+                         planned_areas areas(plan, list.echoes, base);
                          note_skipped(list, list_shown);
                          for (const std::string &why_not : plan.left_out)
                            console_write("\n Not defined: " + why_not);
-                         note_husky_lines(plan.areas);
-                         if (plan.areas.empty())
+                         note_husky_lines(areas);
+                         if (areas.size() == 0)
                            console_write("\n Nothing to define: every chosen "
                                          "echo was left out");
                          else
-                           note_areas(plan.areas);
+                           note_areas(areas);
                        }});
   // The path is closed once, as for one area, and every echo takes it.
   close_path(base.path);
   echo_plan plan = plan_echoes(list.echoes, chosen, base, ctl, squish_cfg);
   // The notes have said so: nothing is written and no request offered.
-  if (plan.areas.empty())
+  if (plan.echoes.empty())
     console_exit(1);
 
-  std::vector<area_def> areas;
-  areas.reserve(plan.areas.size());
-  for (const newarea &a : plan.areas)
-    areas.push_back({a, tempp, z1, origin_entry()});
+  planned_areas planned(plan, list.echoes, base);
+  const fidonet *entry = origin_entry();
+  area_list areas{planned.size(), [&](std::size_t i) {
+                    return area_def{planned.at(i), tempp, z1, entry};
+                  }};
   write_blocks(argv1, areas, true);
   if (tosser == file_kind::squish_cfg)
     write_echoarea_lines(*argv2, areas, true);
@@ -171,8 +173,9 @@ void echolist_run(const std::string &list_name, int arg,
     write_husky_lines(*argv2, areas, true);
 
   std::vector<std::string> tags;
-  for (const newarea &a : plan.areas)
-    tags.push_back(a.msgname.str());
+  tags.reserve(planned.size());
+  for (std::size_t i = 0; i < planned.size(); ++i)
+    tags.push_back(planned.at(i).msgname.str());
   closing_menu(arg, argv1, argv2, &tags);
 }
 

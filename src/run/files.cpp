@@ -67,6 +67,16 @@ std::string complaint(const char *what, const std::string &name,
   return std::string(what) + shown_name(name) + "\n" + why.text() + "\n";
 }
 
+// Why the file that `name` stands for is not to be written: a link or a
+// case twin that anyone could have put in a shared folder, or the failure
+// that kept it from being found.
+std::string target_complaint(const std::string &name, const failure &why) {
+  if (why.is(sys_error::unsafe_link))
+    return "Can't write " + shown_name(name) + "\n" + shown_name(name) +
+           " is a link Tollivan will not follow here\n";
+  return complaint("Can't read ", name, why);
+}
+
 // What stands in the way of extending a Husky configuration: a file of it
 // that cannot be read, or the file its area lines go to.
 std::string husky_problem(const known_file &f) {
@@ -74,9 +84,9 @@ std::string husky_problem(const known_file &f) {
     return "\n" + f.husky.failure + "\n";
   if (f.husky.target.empty())
     return {};
-  result<std::string> file = find_name(f.husky.target);
+  result<std::string> file = write_target(f.husky.target);
   if (!file)
-    return complaint("Can't read ", f.husky.target, file.error());
+    return target_complaint(f.husky.target, file.error());
   return extend_problem(f.husky.target, *file);
 }
 
@@ -103,8 +113,10 @@ known_file &known_as(const std::string &name, file_kind kind) {
     read_husky(f);
     return f;
   }
-  result<std::string> file = find_name(name);
-  read_known(f, file ? *file : name);
+  // What cannot be written is not read either: know_file says why.
+  f.crlf = native_crlf;
+  if (result<std::string> file = write_target(name))
+    read_known(f, *file);
   return f;
 }
 
@@ -141,9 +153,9 @@ std::string extend_problem(const std::string &name, const std::string &file) {
 std::string know_file(const std::string &name, file_kind kind) {
   if (kind == file_kind::husky)
     return husky_problem(known_as(name, kind));
-  result<std::string> file = find_name(name);
+  result<std::string> file = write_target(name);
   if (!file)
-    return complaint("Can't read ", name, file.error());
+    return target_complaint(name, file.error());
   if (std::string problem = extend_problem(name, *file); !problem.empty())
     return problem;
   if (find_known(name, kind))

@@ -18,13 +18,16 @@ known_file &known_as(const std::string &name, file_kind kind);
 // Reads the file once a run, and checks every pass that it can be extended:
 // gives "Can't read FILE" or "Can't write FILE" and the reason, each line
 // ended, when it cannot (a file that does not exist is new, unless its
-// folder cannot take it; for a Husky configuration, the file its area lines
-// go to, or the text of husky.failure), else an empty text.
+// folder cannot take it; a link or a case twin that write_target does not
+// take is "FILE is a link Tollivan will not follow here"; for a Husky
+// configuration, the file its area lines go to, or the text of
+// husky.failure), else an empty text.
 std::string know_file(const std::string &name, file_kind kind);
 
 // What stands in the way of appending to `file`, the file the run names
-// `name` as found on disk: "Can't write NAME" or "Can't read NAME" and the
-// reason, each line ended; empty when nothing does.
+// `name` as write_target finds it (links followed, so a new file is made
+// in the folder a link points into): "Can't write NAME" or "Can't read
+// NAME" and the reason, each line ended; empty when nothing does.
 std::string extend_problem(const std::string &name, const std::string &file);
 
 // The Husky configuration the run extends, as it knows it; null when the

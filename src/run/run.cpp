@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 #include "run/options.h"
 
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,10 +28,21 @@ int print(std::string_view text) {
   return 1;
 }
 
-} // namespace
+// Memory ran out somewhere in the run: said in words, with the status of
+// a write that failed, since nothing more is written. What the run held
+// is freed by then, so the words can be shown.
+[[noreturn]] void out_of_memory() {
+  try {
+    console_write("\nOut of memory; nothing more is written\n");
+    console_exit(5);
+  } catch (const std::bad_alloc &) {
+    write_all(2, "tollivan: out of memory\n");
+    exit_program(5);
+  }
+}
 
-int main(int argc, char **argv) {
-  binary_standard_streams();
+// The run the command line asks for.
+int run(int argc, char **argv) {
   command_line c = read_command_line(program_arguments(argc, argv));
   if (!c.error.empty()) {
     write_all(2, c.error);
@@ -53,6 +65,17 @@ int main(int argc, char **argv) {
       draw_intro();
     set_files(count, argv1, argv2);
     closing_menu(count, argv1, argv2);
+  }
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+  binary_standard_streams();
+  try {
+    return run(argc, argv);
+  } catch (const std::bad_alloc &) {
+    out_of_memory();
   }
 }
 

@@ -180,7 +180,7 @@ TEST(ConfigWriter, WritesTheLinesInTheirOrderByteForByte) {
     scratch_dir dir;
     scripted_console con("");
     c.fill();
-    EXPECT_EQ(write_config_data(c.count), "");
+    EXPECT_EQ(write_config_data(c.count).failure, "");
     EXPECT_EQ(scratch_dir::read("tollivan.cfg"), native_lines(c.file));
     EXPECT_EQ(scratch_dir::names(), std::vector<std::string>{"tollivan.cfg"});
     EXPECT_EQ(con.transcript(), "");
@@ -282,7 +282,7 @@ TEST(ConfigWriter, AFolderInTheWayEndsWithStatusTwoAndLeavesNothing) {
   scratch_dir dir;
   scripted_console con("");
   std::filesystem::create_directory("tollivan.cfg");
-  EXPECT_EQ(write_config_data(0), "Is a directory");
+  EXPECT_EQ(write_config_data(0).failure, "Is a directory");
   EXPECT_EQ(scratch_dir::names(), std::vector<std::string>{"tollivan.cfg"});
   EXPECT_TRUE(std::filesystem::is_empty("tollivan.cfg"));
 }
@@ -306,7 +306,7 @@ TEST(ConfigWriter, AFailedWriteKeepsTheOldFile) {
   small.rlim_cur = 20;
   auto handler = ::signal(SIGXFSZ, SIG_IGN);
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  std::string why = write_config_data(0);
+  std::string why = write_config_data(0).failure;
   ::setrlimit(RLIMIT_FSIZE, &saved);
   ::signal(SIGXFSZ, handler);
 

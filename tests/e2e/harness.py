@@ -60,6 +60,13 @@ def command(*args):
     return RUNNER + [BINARY] + list(args)
 
 
+def sanitized():
+    """Whether the binary under test is built with AddressSanitizer, which
+    takes far more address space than the program itself."""
+    with open(BINARY, "rb") as f:
+        return b"__asan_init" in f.read()
+
+
 def posix_only(reason):
     """Marks a test of behaviour that only a POSIX system has."""
     return unittest.skipIf(WINDOWS, "POSIX only: " + reason)

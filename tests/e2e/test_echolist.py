@@ -118,6 +118,26 @@ class EchoList(harness.Case):
         self.assertIn(b"\n        MsgInfo         with del one tab end\n",
                       self.text("A.CTL"))
 
+    def test_cr_lf_and_cr_alone_each_end_a_line_as_lf_does(self):
+        made = {}
+        for end in ("\n", "\r\n", "\r"):
+            with self.subTest(end=end):
+                self.setUp()
+                self.write("LIST.NA", LIST.replace("\n", end))
+                out = self.run_list(["A.CTL", "SQUISH.CFG"],
+                                    "x" "\r" + ANSWERS + "y" "1")
+                self.assertIn(b"\n Echo Tag             : 4 echoes from "
+                              b"LIST.NA\n", out)
+                self.assertIn(b"\n Note: 2 lines of LIST.NA skipped (lines "
+                              b"7, 10)\n Areas: FSX_GEN, FSX_BBS, AMIGA, "
+                              b"4DOS\n", out)
+                made[end] = (self.read("A.CTL"), self.read("SQUISH.CFG"))
+        self.assertEqual(made["\r"], made["\n"])
+        self.assertEqual(made["\r\n"], made["\n"])
+        self.assertIn(b"\nArea 4DOS\n        MsgAccess       NORMAL/AB\n"
+                      b"        MsgInfo         Expand DOS with extra "
+                      b"features\n", self.text("A.CTL"))
+
     def test_masks_and_an_empty_line_choose_from_a_byte_stream(self):
         cases = [
             # (the choice line, the tags defined)

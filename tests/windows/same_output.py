@@ -7,9 +7,8 @@ was there before keeps its own line end on both.
 
     python3 tests/windows/same_output.py build-test/tollivan build-windows/tollivan.exe
 
-The Windows program is started as `wine tollivan.exe` (WINE overrides). A
-run that differs is run once more under wine before it counts, since wine
-now and then fails a run on its own.
+The Windows program is started as `setarch -R wine tollivan.exe` (WINE
+overrides), as the tests start it (cmake/mingw-w64-x86_64.cmake says why).
 """
 import os
 import shutil
@@ -94,16 +93,12 @@ def differences(linux_run, windows_run):
 
 def main():
     linux = [os.path.abspath(sys.argv[1])]
-    windows = os.environ.get("WINE", "wine").split() + [
+    windows = os.environ.get("WINE", "setarch -R wine").split() + [
         os.path.abspath(sys.argv[2])]
     failures = 0
     for what, args, keys in RUNS:
         l_run = run(linux, args, keys)
         problems = differences(l_run, run(windows, args, keys))
-        if problems:  # wine now and then fails a run on its own: once more
-            print("%s: %s; run once more under wine" % (what,
-                                                        "; ".join(problems)))
-            problems = differences(l_run, run(windows, args, keys))
         print("%s: %s (status %d; %s)" % (
             what, "; ".join(problems) or "the same",
             l_run[0], ", ".join(sorted(l_run[2]))))
