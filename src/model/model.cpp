@@ -137,13 +137,22 @@ bool defined_words::contains(std::string_view w) const {
 void defined_words::hold(std::string_view w, std::string_view prefix) {
   if (w.empty())
     return;
-  upper_.assign(prefix).append(w);
-  std::transform(
-      upper_.begin() + static_cast<std::ptrdiff_t>(prefix.size()), upper_.end(),
-      upper_.begin() + static_cast<std::ptrdiff_t>(prefix.size()), ascii_upper);
-  text_.insert(text_.end(), upper_.begin(), upper_.end());
+  // Most files write their words in upper case already: those are kept as
+  // they stand, the others through a copy in upper case.
+  std::string_view word = w;
+  if (!prefix.empty() || std::any_of(w.begin(), w.end(), [](char c) {
+        return ascii_upper(c) != c;
+      })) {
+    upper_.assign(prefix).append(w);
+    std::transform(upper_.begin() + static_cast<std::ptrdiff_t>(prefix.size()),
+                   upper_.end(),
+                   upper_.begin() + static_cast<std::ptrdiff_t>(prefix.size()),
+                   ascii_upper);
+    word = upper_;
+  }
+  text_.insert(text_.end(), word.begin(), word.end());
   ends_.push_back(text_.size());
-  hashes_.push_back(word_hash(upper_));
+  hashes_.push_back(word_hash(word));
 }
 
 std::vector<std::string> defined_words::held_words() const {
