@@ -1,8 +1,11 @@
-"""What Tollivan costs: bytes sent to a terminal, start time, append time.
+"""What Tollivan costs: bytes sent to a terminal, CPU and time of runs,
+reading the files a run extends, memory.
 
-    python3 bench/bench.py build/tollivan      (or: make bench)
+    python3 bench/bench.py build/tollivan [terminal | runs | reading ...]
+    (or: make bench, which builds bench_trivial beside the program first)
 
-Runs the real binary over a pseudo-terminal of 80 x 25 and prints a table:
+Runs the real binary over a pseudo-terminal of 80 x 25 and through pipes,
+and prints tables (of the parts named, all of them by default):
 
 - bytes sent per printable character typed into an answer (the limit is 1,
   the character itself);
@@ -11,8 +14,8 @@ Runs the real binary over a pseudo-terminal of 80 x 25 and prints a table:
   screen changed to a non-blank character (each such change needs its
   character sent once: the limit is 1); the same for one whole area, from
   the intro to the closing menu;
-- the time from start to the first screen, as a ratio to a trivial C++
-  program started the same way;
+- the CPU time of a whole piped run of one area, as a ratio to that of a
+  trivial C++ program built with the program's own flags (bench_trivial);
 - the time a run takes to read an area control file of 100 MB once, before
   its first area (a run of one area into that file, less one into a new
   file);
@@ -34,9 +37,15 @@ Runs the real binary over a pseudo-terminal of 80 x 25 and prints a table:
 - the peak resident memory per echo of one piped echo-list run that defines
   100,000 echoes into a new area control file and SQUISH.CFG, less that of
   a run of one area into the same files;
+- for each kind of file a run extends (READ_KINDS) at 10,000 and 100,000
+  areas, the CPU time a piped one-area run spends on them (less the same
+  run over such files with no areas) as a ratio to cat of the same files
+  into a pipe (less cat of the empty ones);
 - then, per session recorded (a Comparison) and per terminal description
   of NCURSES_TERMS, the bytes Tollivan sent against what ncurses sends to
-  draw the same screens.
+  draw the same screens, ncurses too on a pseudo-terminal of 80 x 25;
+- and whether the page cache was warm: the blocks the timed runs read from
+  storage.
 
 A small VT100 model counts the cell changes from what the program sent, so
 the figures measure the renderer against what actually appeared. Scratch
