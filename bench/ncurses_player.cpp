@@ -4,10 +4,11 @@
 //
 //   ncurses_player TERM FRAMES
 //
-// FRAMES holds screens of 80 x 25, each a line "col row visible" (cursor
-// from 1, 1 when shown) and its 25 rows. Everything ncurses sends goes to
-// standard output, which the bench makes a pseudo-terminal as Tollivan
-// gets, so that ncurses sees the terminal it would draw on. A mark follows
+// FRAMES holds screens of the terminal's size (LINES x COLUMNS), each a
+// line "col row visible" (cursor from 1, 1 when shown) and its rows.
+// Everything ncurses sends goes to standard output, which the bench makes
+// a pseudo-terminal of that size as Tollivan gets, so that ncurses sees the
+// terminal it would draw on. A mark follows
 // its setup (its first refresh, of a blank screen) and another its last
 // frame, before its teardown (endwin), so that the bench can tell the
 // three apart; standard error gets the number of frames played.
@@ -67,7 +68,7 @@ int main(int argc, char **argv) {
     if (std::sscanf(head.c_str(), "%d %d %d", &col, &row, &visible) != 3)
       break;
     erase();
-    for (int r = 0; r < 25; ++r) {
+    for (int r = 0; r < LINES; ++r) {
       std::string text;
       std::getline(frames, text);
       mvaddstr(r, 0, text.c_str());

@@ -1,9 +1,11 @@
 // TOLLIVAN.CFG, the program's own configuration: its reader and its writer.
 // A text file of keyword lines: value lines (AreaPath, NetPath, Type,
-// Access, Keys, Messages, Attribute, Other) and one address line per entry
-// (Address, Aka01 to Aka12).
+// Access, Keys, Messages, Attribute, Other, and Charset, the code page of
+// the files) and one address line per entry (Address, Aka01 to Aka12).
 #pragma once
 
+#include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +24,8 @@ struct config_read {
   config_state state = config_state::missing;
   std::string why;   // "Can't read TOLLIVAN.CFG: ...", "TOLLIVAN.CFG line 3..."
   bool keys = false; // a Keys line was read
+  // The characters of the code page a Charset line names (see `charset`).
+  std::optional<std::array<std::string, 256>> code_page{};
 };
 
 // Reads the configuration file line by line, each line into `base`, `fido`

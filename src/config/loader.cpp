@@ -14,6 +14,7 @@
 #include "platform/platform.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -97,6 +98,19 @@ std::string fill_entry(fidonet &e, const std::vector<std::string_view> &w,
   return {};
 }
 
+// Takes the code page of a Charset line when the system converts it;
+// gives why not, or an empty text.
+std::string known_code_page(long number, std::string_view name,
+                            config_read &r) {
+  result<std::array<std::string, 256>> chars = code_page_chars(name);
+  if (name.empty() || !chars || name.size() >= decltype(charset)::capacity)
+    return line_refusal(number, ": Charset " + std::string(name) +
+                                    " is no code page this system converts");
+  charset = name;
+  r.code_page = *chars;
+  return {};
+}
+
 // Interprets one configuration line, the `number`th; gives why it cannot be
 // taken, or an empty text.
 std::string search_for_keywords(std::string_view line, long number,
@@ -123,7 +137,10 @@ std::string search_for_keywords(std::string_view line, long number,
     base.other = value;
   else if (keyword == "NETPATH")
     base.netpath = value;
-  else if (int n = address_entry(keyword); n >= 0) {
+  else if (keyword == "CHARSET") {
+    if (std::string why = known_code_page(number, value, r); !why.empty())
+      return why;
+  } else if (int n = address_entry(keyword); n >= 0) {
     std::string why = fill_entry(fido[static_cast<std::size_t>(n)], w, number);
     if (!why.empty())
       return why;

@@ -163,6 +163,8 @@ std::string config_text(int count) {
   value_line(out, "Messages   ", setup.renum_max);
   value_line(out, "Attribute  ", setup.attrib);
   value_line(out, "Other      ", setup.other);
+  if (!charset.empty())
+    value_line(out, "Charset    ", charset);
   return out;
 }
 

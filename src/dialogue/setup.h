@@ -8,7 +8,8 @@ namespace tollivan {
 // Asks for the values of `setup` and `fido`, offering those they hold when
 // `offering` (the values of the configuration being replaced, with
 // `offered_akas` AKAs), until the sysop confirms them; a pass not confirmed
-// starts again from the values there were. Gives the AKA count, 0 to 12.
+// offers the answers just given, on a terminal standing in their fields to
+// be edited. Gives the AKA count, 0 to 12.
 int ask_setup(bool offering, int offered_akas);
 
 } // namespace tollivan

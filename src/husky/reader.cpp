@@ -103,14 +103,15 @@ private:
   };
 
   bool fail(const std::string &name, std::string_view reason) {
-    f_.husky.failure = "Can't read " + shown_name(name) + ": " + std::string(reason);
+    f_.husky.failure =
+        "Can't read " + shown_name(name) + ": " + std::string(reason);
     return false;
   }
 
   // A line fidoconfig refuses, which stops hpt: the run ends before the form.
   bool refused(const std::string &name, long number, std::string_view address) {
-    f_.husky.failure = shown_name(name) + " line " + std::to_string(number) + ": " +
-                       std::string(address) +
+    f_.husky.failure = shown_name(name) + " line " + std::to_string(number) +
+                       ": " + std::string(address) +
                        " is not an address (zone:net/node[.point], each "
                        "number 0 to 65535): fidoconfig refuses this "
                        "configuration";

@@ -21,6 +21,7 @@ int x1 = 0, y1 = 0;
 bool write_failed = false;
 bool block_written = false;
 std::vector<known_file> known;
+text<32> charset;
 
 void reset_state() {
   fido = {};
@@ -33,6 +34,7 @@ void reset_state() {
   write_failed = false;
   block_written = false;
   known.clear();
+  charset.clear();
 }
 
 int origin_index() { return leading_number(tempp.origin); }

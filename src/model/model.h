@@ -191,6 +191,9 @@ extern int x1, y1;         // where the default hint is written
 extern bool write_failed;  // something the sysop confirmed was not written
 extern bool block_written; // the current area's block is in its file
 extern std::vector<known_file> known; // in the order the run first names them
+// The code page of the files the run reads and writes, TOLLIVAN.CFG
+// included, as its Charset line names it; empty: bytes shown as they are.
+extern text<32> charset;
 
 inline constexpr const char *str1 = "areas.bbs";
 inline constexpr const char *str2 = "squish.cfg";

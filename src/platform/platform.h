@@ -7,6 +7,7 @@
 // outside this layer reads or sets errno.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -170,6 +171,22 @@ void terminal_farewell(std::string_view reset, std::string_view below);
 // True, once, after a resize or a return from a stop asked for the whole
 // screen to be drawn again.
 bool redraw_requested();
+
+// ---- character sets --------------------------------------------------------
+
+// Each byte's character in a code page of one byte a character, as UTF-8,
+// by the name the system's converter knows it by (iconv's on POSIX: CP866,
+// CP437, CP850, CP1251, KOI8-R, LATIN1 ...; on Windows the same names and
+// CPnnn for its code page numbers): empty for a byte that is no character
+// of it. The failure when the system knows no such code page, or knows it
+// as a character set of more bytes a character (UTF-8, Shift-JIS).
+result<std::array<std::string, 256>> code_page_chars(std::string_view name);
+
+// The character set the terminal and standard output use, as the user's
+// locale names it (LC_ALL, LC_CTYPE or LANG: "UTF-8", "KOI8-R",
+// "ANSI_X3.4-1968" for the C locale); the program's own locale is left as
+// it was. On Windows "UTF-8", which the program sets its console to.
+std::string terminal_charset();
 
 // ---- names -----------------------------------------------------------------
 

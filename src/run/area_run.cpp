@@ -68,7 +68,7 @@ void note_husky_line() {
     return;
   for (const std::string &note : husky_line(current_area(), *config).notes) {
     console_write("\n Note: ");
-    console_write(note);
+    console_write(outside_text(note));
   }
 }
 

@@ -6,6 +6,7 @@
 #include "console/console.h"
 #include "dialogue/setup.h"
 #include "model/model.h"
+#include "platform/platform.h"
 
 #include <string>
 
@@ -51,6 +52,13 @@ namespace {
   console_exit(2);
 }
 
+// From here on the files' text is shown and typed in the configuration's
+// code page, when it names one.
+void use_code_page(const config_read &r) {
+  if (r.code_page)
+    console_code_page(charset.view(), *r.code_page, terminal_charset());
+}
+
 // The values an existing configuration file holds, which the setup
 // dialogue offers; false when there is none.
 bool offer_existing() {
@@ -59,6 +67,7 @@ bool offer_existing() {
     unusable(r.why);
   if (r.state == config_state::missing)
     return false;
+  use_code_page(r);
   setup.msgaccess = base.msgaccess;
   setup.attrib = base.attrib;
   setup.key = base.key;
@@ -78,6 +87,7 @@ void read_config_file() {
     missing_file();
   if (r.state == config_state::unusable)
     unusable(r.why);
+  use_code_page(r);
   if (!r.keys)
     base.key = "    ";
   console_write("\n\n");

@@ -71,20 +71,23 @@ void note_husky_lines(planned_areas &areas) {
       if (std::find(notes.begin(), notes.end(), note) == notes.end())
         notes.push_back(std::move(note));
   for (const std::string &note : notes)
-    console_write("\n Note: " + note);
+    console_write("\n Note: " + outside_text(note));
 }
 
-// "\n Areas: A, B, C and 9 more": as many tags as the row holds.
+// "\n Areas: A, B, C and 9 more": on a screen as many tags as the row
+// holds (the key L at the question shows them all); in a transcript every
+// tag.
 void note_areas(planned_areas &areas) {
-  constexpr std::size_t row = 79;
+  const std::size_t row = console_draws() ? 79 : std::string::npos;
+  const std::string list_key = " (L lists them)";
   std::string line = " Areas: ";
   for (std::size_t i = 0; i < areas.size(); ++i) {
     std::string tag = areas.at(i).msgname.str();
     std::string more = " and " + grouped(areas.size() - i - 1) + " more";
     std::string next = line + (i > 0 ? ", " : "") + tag;
     bool last = i + 1 == areas.size();
-    if (next.size() + (last ? 0 : more.size()) > row) {
-      line += " and " + grouped(areas.size() - i) + " more";
+    if (next.size() + (last ? 0 : more.size() + list_key.size()) > row) {
+      line += " and " + grouped(areas.size() - i) + " more" + list_key;
       break;
     }
     line = next;
@@ -93,17 +96,20 @@ void note_areas(planned_areas &areas) {
   console_write(line);
 }
 
-// The choice: the pick list on a terminal, else a line of tag masks.
+// The choice: the pick list on a terminal drawn on, else a line of tag
+// masks; a dumb terminal is shown the echoes first, one a line.
 std::vector<bool> choose(const echo_list &list,
                          const std::vector<bool> &defined,
                          const std::string &list_shown) {
-  if (console_on_terminal()) {
+  if (console_on_terminal() && console_draws()) {
     auto picked = pick_echoes(list.echoes, defined, list_shown);
     console_clear();
     if (!picked)
       console_exit(1);
     return *picked;
   }
+  if (console_on_terminal())
+    list_echoes(list.echoes, defined);
   console_write("\nEcho tags to define (masks with * and ?; Enter for every "
                 "echo): ");
   return choose_by_masks(console_line(choice_line), list.echoes, defined);
@@ -138,6 +144,13 @@ void echolist_run(const std::string &list_name, int arg,
   form.tags = grouped(count) + (count == 1 ? " echo from " : " echoes from ") +
               list_shown;
   form.description = "from " + list_shown;
+  form.areas = [&] {
+    std::vector<std::string> tags;
+    for (std::size_t e :
+         plan_echoes(list.echoes, chosen, base, ctl, squish_cfg).echoes)
+      tags.emplace_back(list.echoes[e].tag);
+    return tags;
+  };
   get_list_info(form, {squish_path, [&] {
                          echo_plan plan = plan_echoes(list.echoes, chosen, base,
                                                       ctl, squish_cfg);

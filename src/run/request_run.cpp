@@ -27,7 +27,7 @@ void say_stored(const stored_request &m) {
   path_text folder = base.netpath;
   close_path(folder);
   console_write("\n Stored as ");
-  console_write(folder);
+  console_write(outside_text(folder));
   console_write(std::to_string(m.number) + ".msg\n");
   if (!m.left.empty()) {
     console_write(" Its temporary file could not be removed: ");

@@ -1,6 +1,7 @@
 // The configuration loader: small configuration texts into `base`, `fido`
 // and `total_aka`, and the question asked when there is no file.
 #include "config/config.h"
+#include "console/console.h"
 #include "console/script.h"
 #include "lines.h"
 #include "model/model.h"
@@ -151,6 +152,14 @@ const loader_case loader_cases[] = {
        EXPECT_EQ(base.key, "abc");
        EXPECT_EQ(base.renum_max, "100");
      }},
+    {"the code page of the files, in any letter case",
+     "Keys \x90\xe3\xe1\r\ncharset   koi8-r  \r\n",
+     [] {
+       EXPECT_EQ(charset, "koi8-r");
+       EXPECT_EQ(base.key, "\x90\xe3\xe1"); // kept as bytes
+       // From now on the text of the files is shown in that code page.
+       EXPECT_EQ(outside_text("\xf2\xd5"), "\xd0\xa0\xd1\x83");
+     }},
     {"Ctrl-Z ends the file", "Keys abc\r\nType squish\x1a\r\nAccess hidden\r\n",
      [] {
        EXPECT_EQ(base.key, "abc");
@@ -223,6 +232,14 @@ TEST(ConfigLoader, WholeNamesAndPasswordsAndRefusedLines) {
        "TOLLIVAN.CFG line 1 holds a NUL byte"},
       {"Keys AB\n" + std::string(5000, 'k') + std::string(1, '\0'),
        "TOLLIVAN.CFG line 2 holds a NUL byte"},
+      {"Keys AB\nCharset CP99999\n",
+       "TOLLIVAN.CFG line 2: Charset CP99999 is no code page this system "
+       "converts"},
+      {"Charset UTF-8\n",
+       "TOLLIVAN.CFG line 1: Charset UTF-8 is no code page this system "
+       "converts"},
+      {"Charset\n",
+       "TOLLIVAN.CFG line 1: Charset  is no code page this system converts"},
   };
   for (auto &c : cases) {
     SCOPED_TRACE(c.refusal);

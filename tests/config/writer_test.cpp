@@ -121,6 +121,23 @@ const writer_case writer_cases[] = {
      ";Messages   \n"
      ";Attribute  \n"
      ";Other      \n"},
+    {"the code page of the files, kept with the values in it",
+     [] {
+       charset = "CP866";
+       setup.key = "\x90\xe3\xe1";
+       entry(0, "1:2/3", "", "", "\x8f\xa0\xe0", "");
+     },
+     0,
+     ";AreaPath   \n"
+     ";NetPath    \n"
+     "Address 1:2/3 - - \x8f\xa0\xe0 \n"
+     ";Type       \n"
+     ";Access     \n"
+     "Keys       \x90\xe3\xe1\n"
+     ";Messages   \n"
+     ";Attribute  \n"
+     ";Other      \n"
+     "Charset    CP866\n"},
     {"twelve AKAs",
      [] {
        for (int j = 0; j <= 12; ++j) {
@@ -209,6 +226,10 @@ TEST(ConfigWriter, WhatItWritesTheLoaderReadsBackAsWritten) {
     EXPECT_EQ(base.renum_max, wrote.renum_max);
     EXPECT_EQ(base.attrib, wrote.attrib);
     EXPECT_EQ(base.other, wrote.other);
+    EXPECT_EQ(charset, std::string_view(c.name).find("code page") !=
+                               std::string_view::npos
+                           ? "CP866"
+                           : "");
     EXPECT_EQ(total_aka, c.count);
     for (std::size_t j = 0; j <= static_cast<std::size_t>(c.count); ++j) {
       SCOPED_TRACE(j);

@@ -281,21 +281,6 @@ class EchoList(harness.Case):
         self.assertIn(b"Writing 4 areas to FIDO/CONFIG... Done!\n", out)
         self.assertEqual(self.read("fido/config").count(b"\nEchoArea "), 4)
 
-    def test_the_areas_row_holds_79_characters(self):
-        a, b = "A" * 29, "B" * 29
-        cases = [
-            # (the last tag, the row): 79 characters either way.
-            ("C" * 9, " Areas: %s, %s, %s" % (a, b, "C" * 9)),
-            ("C" * 10, " Areas: %s, %s and 1 more" % (a, b)),
-        ]
-        for last, row in cases:
-            with self.subTest(last=last):
-                self.setUp()
-                self.write("LIST.NA", "%s a\n%s b\n%s c\n" % (a, b, last))
-                out = self.run_list(["A.CTL"], "x" "\r" + ANSWERS + "y" "1")
-                self.assertEqual(len(row), 79)
-                self.assertIn(b"\n" + row.encode() + b"\nAre the above", out)
-
     def test_the_request_asks_for_every_echo_in_messages_of_200(self):
         out = self.run_list(["A.CTL"], "x" "FSX* AMIGA\r" + ANSWERS + "y" "3")
         self.assertEqual(self.files(), ["A.CTL", "LIST.NA", "netmail/1.msg",
@@ -311,14 +296,9 @@ class EchoList(harness.Case):
         self.write("LIST.NA", "".join(t + " echo\n" for t in tags))
         out = self.run_list(["A.CTL"], "x" "\r" + ANSWERS + "y" "3")
         self.assertEqual(self.text("A.CTL").count(b"\nArea "), 201)
-        # As many tags as the row holds, then how many more.
+        # A transcript lists every tag (a screen as many as its row holds).
         areas = out.split(b"\n Areas: ")[1].split(b"\n")[0]
-        shown = areas.split(b" and ")[0].split(b", ")
-        self.assertEqual(shown, [t.encode() for t in tags[:len(shown)]])
-        self.assertEqual(areas, b", ".join(shown) + b" and %d more" %
-                         (201 - len(shown)))
-        self.assertLessEqual(len(b" Areas: " + areas), 79)
-        self.assertGreater(len(b" Areas: " + areas + b", ECHO000"), 79)
+        self.assertEqual(areas, b", ".join(t.encode() for t in tags))
         first = self.read("netmail/1.msg")
         second = self.read("netmail/2.msg")
         body = "".join(t + "\r" for t in tags[:200]).encode()
