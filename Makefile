@@ -53,8 +53,10 @@ fuzz:
 	cmake --build $(FUZZ) -j $(JOBS)
 	fuzz/run $(FUZZ) $(FUZZ_SECONDS)
 
-# What the program costs on a terminal and on a large area file: a table.
+# What the program costs on a terminal and on large files: tables. The
+# start figure's yardstick is built with the program's own flags.
 bench: build
+	cmake --build $(BUILD) --target bench_trivial
 	python3 bench/bench.py $(BUILD)/tollivan
 
 # The stripped binary, the manual page, README.md, LICENSE and the sample

@@ -39,7 +39,6 @@ failure read_areas_bbs(const std::string &file, known_file &f) {
         }
       },
       f.crlf);
-  f.tags.seal();
   return why;
 }
 

@@ -93,9 +93,6 @@ public:
     for (auto [at, c] : comments_)
       if (at <= end)
         h.comment = c;
-    std::sort(f_.tags.held.begin(), f_.tags.held.end());
-    f_.tags.held.erase(std::unique(f_.tags.held.begin(), f_.tags.held.end()),
-                       f_.tags.held.end());
   }
 
 private:
@@ -275,10 +272,7 @@ private:
     }
   }
 
-  void add_tag(std::string_view tag) {
-    if (!tag.empty())
-      f_.tags.held.push_back(defined_words::entry_of(upper(tag)));
-  }
+  void add_tag(std::string_view tag) { f_.tags.hold(tag); }
 
   known_file &f_;
   std::string configdir_;         // the top file's folder, closed

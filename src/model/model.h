@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -115,28 +117,38 @@ std::string printable(std::string_view description);
 // The kinds of file a run extends besides its configuration.
 enum class file_kind { area_control, squish_cfg, areas_bbs, husky };
 
-// Words a file defines, in upper case: those it held when it was read, each
-// with its hash, sorted (so that a file of many areas is sorted quickly,
-// mostly by the hash), and those the run has added since.
-struct defined_words {
-  using entry = std::pair<std::size_t, std::string>;
-  std::vector<entry> held;
-  std::unordered_set<std::string> added;
-
-  static entry entry_of(std::string w) {
-    std::size_t h = std::hash<std::string>{}(w);
-    return {h, std::move(w)};
-  }
-  bool contains(const std::string &w) const {
-    return (!held.empty() &&
-            std::binary_search(held.begin(), held.end(), entry_of(w))) ||
-           added.contains(w);
-  }
+// Words a file defines, in upper case: those it held when it was read, and
+// those the run has added since. The held words stand one after another in
+// a deque, which grows without copying what it holds, and their hashes side
+// by side in a vector: reading a file of many areas costs neither a string
+// nor a node for each word. A lookup scans the hashes; once lookups have
+// cost about what sorting them costs, it goes through a sorted index.
+class defined_words {
+public:
+  // Whether the word, in upper case, is held or added.
+  bool contains(std::string_view w) const;
   // A word the file held, kept in upper case behind `prefix`; an empty one
   // is none.
   void hold(std::string_view w, std::string_view prefix = {});
-  // Sorts what the file held, once it is read.
-  void seal();
+  // Whether the file held no word.
+  bool none_held() const { return hashes_.empty(); }
+  // The held words, in the order the file held them.
+  std::vector<std::string> held_words() const;
+
+  std::unordered_set<std::string> added; // by the run, after the reading
+
+private:
+  bool is(std::size_t i, std::string_view w) const;
+  bool look_up(std::uint32_t hash, std::string_view w) const;
+
+  std::deque<char> text_;             // the held words, one after another
+  std::deque<std::size_t> ends_;      // where each of them ends in text_
+  std::vector<std::uint32_t> hashes_; // and its hash
+  std::string upper_;                 // hold(): the word in upper case
+  // (hash, word) sorted by hash, built by the lookup that finds scanning
+  // has cost enough; a cache, so that lookups stay const.
+  mutable std::vector<std::pair<std::uint32_t, std::size_t>> index_;
+  mutable std::size_t scans_ = 0; // lookups made by scanning
 };
 
 // What a Husky configuration tells, with the files it includes, besides

@@ -192,7 +192,7 @@ bool text_reader::next_piece(std::string_view &piece) {
   return true;
 }
 
-bool text_reader::next_line(line &out, std::size_t keep) {
+bool text_reader::next_line_across(line &out, std::size_t keep) {
   carry_.clear();
   std::size_t total = 0; // bytes of the line so far
   char last = '\0';      // and the last of them
@@ -231,23 +231,6 @@ bool text_reader::next_line(line &out, std::size_t keep) {
   return true;
 }
 
-failure read_lines(const std::string &path, std::size_t keep,
-                   const std::function<void(std::string_view, bool cut)> &each,
-                   bool &crlf) {
-  text_reader r;
-  if (failure why = r.open(path))
-    return why;
-  if (!r.regular())
-    return failure::of(sys_error::not_regular);
-  text_reader::line l;
-  for (bool first = true; r.next_line(l, keep); first = false) {
-    if (first && l.lf)
-      crlf = l.cr;
-    each(l.text, l.cut);
-  }
-  return r.error();
-}
-
 bool text_reader::next(std::string &line, std::size_t keep) {
   line.clear();
   seen_ = false;
@@ -259,18 +242,26 @@ bool text_reader::next(std::string &line, std::size_t keep) {
       break;
     }
     any = true;
-    char c = buf_[pos_++];
-    if (c == watched_ && c != '\0')
+    // What of the line this chunk holds: up to its line feed, or to a
+    // Ctrl-Z, which ends the text.
+    std::string_view rest(buf_ + pos_, len_ - pos_);
+    std::size_t end = std::min(rest.find('\n'), rest.size());
+    std::size_t eof = rest.substr(0, end).find('\x1a');
+    std::string_view part = rest.substr(0, std::min(end, eof));
+    if (watched_ != '\0' &&
+        rest.substr(0, eof == std::string_view::npos ? end : eof + 1)
+                .find(watched_) != std::string_view::npos)
       seen_ = true;
-    if (c == '\0')
+    if (part.find('\0') != std::string_view::npos)
       nul_ = true;
-    if (c == '\x1a') {
+    line.append(part.substr(0, keep - std::min(keep, line.size())));
+    if (eof != std::string_view::npos) {
       ended_ = true;
-    } else if (c == '\n') {
-      return true;
-    } else if (line.size() < keep) {
-      line += c;
+      break;
     }
+    pos_ += end == rest.size() ? end : end + 1;
+    if (end < rest.size())
+      return true;
   }
   return any && !line.empty();
 }

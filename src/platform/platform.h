@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <ctime>
 #include <functional>
 #include <optional>
@@ -368,7 +369,21 @@ public:
                            // the end of the file (not in text)
     bool lf = false;       // the line ended in a line feed
   };
-  bool next_line(line &out, std::size_t keep);
+  bool next_line(line &out, std::size_t keep) {
+    // The usual case, a whole line inside the chunk read: no copy, no call.
+    const char *from = buf_ + pos_;
+    const void *nl =
+        pos_ < len_ ? std::memchr(from, '\n', len_ - pos_) : nullptr;
+    if (!nl)
+      return next_line_across(out, keep);
+    std::string_view t(
+        from, static_cast<std::size_t>(static_cast<const char *>(nl) - from));
+    pos_ += t.size() + 1;
+    bool cr = !t.empty() && t.back() == '\r';
+    t.remove_suffix(cr ? 1 : 0);
+    out = {t.substr(0, keep), t.size() > keep, cr, true};
+    return true;
+  }
   // True once the text has ended: after next() gave a last line that had
   // no line feed, or gave false.
   bool ended() const { return ended_; }
@@ -379,6 +394,8 @@ public:
 private:
   // Reads the next chunk into buf_; false at the end or on a failure.
   bool fill();
+  // next_line() for a line that goes on past the chunk read, or the end.
+  bool next_line_across(line &out, std::size_t keep);
 
   std::intptr_t file_ = -1;
   bool regular_ = false;
@@ -399,9 +416,22 @@ private:
 // has none. The failure when the file cannot be opened, is no regular file
 // (a device or a pipe put in its place is not read at all, as its bytes
 // may never end) or cannot be read to the end.
-failure read_lines(const std::string &path, std::size_t keep,
-                   const std::function<void(std::string_view, bool cut)> &each,
-                   bool &crlf);
+template <class Each>
+failure read_lines(const std::string &path, std::size_t keep, Each each,
+                   bool &crlf) {
+  text_reader r;
+  if (failure why = r.open(path))
+    return why;
+  if (!r.regular())
+    return failure::of(sys_error::not_regular);
+  text_reader::line l;
+  for (bool first = true; r.next_line(l, keep); first = false) {
+    if (first && l.lf)
+      crlf = l.cr;
+    each(l.text, l.cut);
+  }
+  return r.error();
+}
 
 // ---- files nobody sees until they are complete -----------------------------
 

@@ -160,14 +160,18 @@ void echolist_run(const std::string &list_name, int arg,
                          for (const std::string &why_not : plan.left_out)
                            console_write("\n Not defined: " + why_not);
                          note_husky_lines(areas);
-                         if (areas.size() > 0)
+                         if (areas.size() == 0)
+                           console_write("\n Nothing to define: every chosen "
+                                         "echo was left out");
+                         else
                            note_areas(areas);
                        }});
   // The path is closed once, as for one area, and every echo takes it.
   close_path(base.path);
   echo_plan plan = plan_echoes(list.echoes, chosen, base, ctl, squish_cfg);
+  // The notes have said so: nothing is written and no request offered.
   if (plan.echoes.empty())
-    end_with("Nothing chosen", 1);
+    console_exit(1);
 
   planned_areas planned(plan, list.echoes, base);
   const fidonet *entry = origin_entry();

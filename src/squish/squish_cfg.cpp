@@ -37,7 +37,6 @@ failure read_squish_cfg(const std::string &file, known_file &f) {
           f.tags.hold(whole_word(rest, cut));
       },
       f.crlf);
-  f.tags.seal();
   return why;
 }
 

@@ -126,7 +126,8 @@ const loader_case loader_cases[] = {
      }},
     {"names that only look like keywords",
      "Aka13 1:1/1\r\nAreaPaths x\r\n"
-     "Aka1 1:1/2\r\nTypes y\r\n",
+     "Aka1 1:1/2\r\nTypes y\r\n"
+     "Aka00 1:1/3\r\n",
      [] {
        EXPECT_EQ(total_aka, 0);
        expect_entry(0, "", "", "", "", "");

@@ -116,6 +116,9 @@ TEST(LineInput, ControlBytesNeverReachAField) {
        "B\x01\x16\x7f\r",
        false, "Area AB"},
       {"a\tb\xc3\xa9\r", false, "a b\xc3\xa9"},
+      // The last control byte before the blank, which is kept.
+      {"a\x1f b\x1f\r", false, "a b"},
+      {"a\x1f b\x1f\r", true, "a b"},
       {"Area A\x1b"
        "B\x01\x16\x1a\x1c\r",
        true, "Area AB"},

@@ -214,6 +214,13 @@ TEST(PickList, ScrollingPagingAllNoneMaskEnterAndQuit) {
               (std::vector<int>{10, 11, 12, 13, 14, 15, 16, 17, 18, 19}));
   }
   {
+    // Echoes chosen before a mask stay chosen, matched by it or not.
+    scripted_console con("j  /echo4*\r/echo3\r\r", true);
+    picked p = pick(con, l, defined);
+    EXPECT_EQ(chosen_numbers(p),
+              (std::vector<int>{2, 3, 4, 40, 41, 42, 43, 44, 45}));
+  }
+  {
     scripted_console con("/echo4*\r", true);
     pick(con, l, defined);
     EXPECT_EQ(con.row(24), " Chosen: 7 of 45");

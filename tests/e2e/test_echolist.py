@@ -94,6 +94,30 @@ class EchoList(harness.Case):
         # Area, MsgName and the base's file.
         self.assertEqual(ctl.count(b"FSX_GEN\n"), 3)
 
+    def test_the_note_shows_the_first_five_skipped_line_numbers(self):
+        cases = [
+            # (lines skipped, the note)
+            (1, b"1 line of LIST.NA skipped (line 2)"),
+            (5, b"5 lines of LIST.NA skipped (lines 2, 3, 4, 5, 6)"),
+            (6, b"6 lines of LIST.NA skipped (lines 2, 3, 4, 5, 6, ...)"),
+            (1200, b"1,200 lines of LIST.NA skipped (lines 2, 3, 4, 5, 6, "
+                   b"...)"),
+        ]
+        for skipped, note in cases:
+            with self.subTest(skipped=skipped):
+                self.setUp()
+                self.write("LIST.NA", "GOOD an echo\n" +
+                           "-- no tag\n" * skipped + "LAST another\n")
+                out = self.run_list(["A.CTL"], "x" "\r" + ANSWERS + "y" "1")
+                self.assertIn(b"\n Note: " + note + b"\n Areas: GOOD, LAST\n",
+                              out)
+
+    def test_control_bytes_and_del_of_a_description_become_blanks(self):
+        self.write("LIST.NA", b"DELTA with\x7fdel\x01one\ttab\x1fend\n")
+        self.run_list(["A.CTL"], "x" "\r" + ANSWERS + "y" "1")
+        self.assertIn(b"\n        MsgInfo         with del one tab end\n",
+                      self.text("A.CTL"))
+
     def test_cr_lf_and_cr_alone_each_end_a_line_as_lf_does(self):
         made = {}
         for end in ("\n", "\r\n", "\r"):
@@ -227,6 +251,25 @@ class EchoList(harness.Case):
         # 63 bytes: the limit itself is allowed.
         self.assertIn(b" " + path.encode() + b"\\COMP.OS.LINUX.DEVELOPMENT.APP ",
                       squish)
+
+    def test_when_every_chosen_echo_is_left_out_nothing_is_written(self):
+        old_ctl = (b"Area FSX_GEN\r\n        MsgName         OTHER1\r\n"
+                   b"End Area\r\nArea FSX_BBS\r\n        MsgName         "
+                   b"OTHER2\r\nEnd Area\r\n")
+        old_squish = b"EchoArea OLD msgs/OLD -$\n"
+        self.write("A.CTL", old_ctl)
+        self.write("SQUISH.CFG", old_squish)
+        # Menu 3 would store a request, were the menu offered.
+        out = self.run_list(["A.CTL", "SQUISH.CFG"],
+                            "x" "FSX*\r" + ANSWERS + "y" "3")
+        self.assertTrue(out.endswith(
+            b"\n Not defined: FSX_GEN (area name FSX_GEN is taken)"
+            b"\n Not defined: FSX_BBS (area name FSX_BBS is taken)"
+            b"\n Nothing to define: every chosen echo was left out"
+            b"\nAre the above values correct? y\n"), out[-300:])
+        self.assertEqual(self.read("A.CTL"), old_ctl)
+        self.assertEqual(self.read("SQUISH.CFG"), old_squish)
+        self.assertEqual(os.listdir(self.path("netmail")), [])
 
     def test_a_husky_note_that_holds_for_every_echo_is_given_once(self):
         self.write("fido/config", b"Address 1:2/3\n")

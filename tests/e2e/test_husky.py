@@ -290,6 +290,43 @@ class Husky(harness.Case):
             b"-b Squish -a 2:5020/9999 -$m 500 -d \"wow !now # x !\" "
             b"2:5020/1\r\n")
 
+    def test_an_address_on_the_last_line_counts(self):
+        for end in (b"\n", b""):
+            with self.subTest(end=end):
+                husky = {"fido/config": b"Link Uplink\nAka 2:5020/1\n"
+                                        b"EchoArea OLD /var/msgb/OLD\n"
+                                        b"Address 2:5020/9999" + end}
+                self.setup_files(husky)
+                out = self.run_area(area_keys())
+                self.assertNotIn(b"Note:", out)
+                self.assertEqual(self.read("fido/config"), husky[
+                    "fido/config"] + b"\n" + AREAS[0][2] + b"\n")
+
+    def test_a_backslash_ends_a_line_that_goes_on_only_after_a_blank(self):
+        # A DOS path ends in a backslash; the next line is a line of its own.
+        husky = {"fido/config": b"Address 2:5020/9999\nLink Uplink\n"
+                                b"Aka 2:5020/1\n"
+                                b"EchoArea DOS C:\\MSGS\\DOS\\\n"
+                                b"EchoArea NEXT /var/msgb/NEXT\n"}
+        self.setup_files(husky)
+        out = self.run_area(area_keys(tag="next"))
+        self.assertIn(b"\n Note: NEXT is already defined in " +
+                      harness.shown(b"fido/config") +
+                      b"; no line is added there" + QUESTION, out)
+        self.assert_unchanged(husky=husky)
+
+    def test_a_comment_character_of_two_characters_changes_nothing(self):
+        # fidoconfig refuses it; "#" stays the comment character.
+        husky = {"fido/config": b"Address 2:5020/9999\nLink Uplink\n"
+                                b"Aka 2:5020/1\ncommentChar !!\n"}
+        self.setup_files(husky)
+        out = self.run_area(area_keys(desc="wow ! now # x"))
+        self.assertNotIn(b"Note:", out)
+        self.assertEqual(
+            self.read("fido/config"), husky["fido/config"] +
+            b"\nEchoArea NEW.ECHO /var/spool/ftn/msgb/NEW.ECHO -b Squish "
+            b"-a 2:5020/9999 -$m 500 -d \"wow ! now #x\" 2:5020/1\n")
+
     def test_an_area_defined_earlier_in_the_run_is_not_added_again(self):
         self.setup_files()
         form = area_keys()

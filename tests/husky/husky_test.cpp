@@ -18,8 +18,8 @@ namespace {
 
 std::set<std::string> tags(const known_file &f) {
   std::set<std::string> out;
-  for (auto &[hash, word] : f.tags.held)
-    out.insert(word);
+  for (std::string_view word : f.tags.held_words())
+    out.insert(std::string(word));
   return out;
 }
 
