@@ -142,7 +142,9 @@ void write_husky_lines(const std::string &name, std::span<const area_def> areas,
   known_file &f = known_as(name, file_kind::husky);
   if (!announced(f.husky.target.empty() ? name : f.husky.target))
     return;
-  std::string lines;
+  // The lines follow the file's last line, set off by nothing but the line
+  // ends that let them stand on their own.
+  std::string lines(static_cast<std::size_t>(f.husky.target_breaks), '\n');
   std::vector<std::string> tags;
   for (const area_def &a : areas) {
     husky_entry e = husky_line(a, f);
@@ -154,8 +156,10 @@ void write_husky_lines(const std::string &name, std::span<const area_def> areas,
   if (tags.empty())
     return;
   if (append_areas(f.husky.target, lines, f.husky.target_crlf, "line", listed,
-                   tags.size()))
+                   tags.size())) {
     f.tags.added.insert(tags.begin(), tags.end());
+    f.husky.target_breaks = 0;
+  }
 }
 
 std::string areas_count(std::size_t n) {
