@@ -1,14 +1,18 @@
-// The address parser of the uplink request. The first byte chooses: odd,
-// the rest is taken as the own address and the hub's (split at the first
-// NUL), arbitrary text; even, four numbers read from the rest are written
-// as zone:net/node.point, with or without the point, and must come back.
+// The addresses of the uplink request, by the one address grammar. The
+// first byte chooses: odd, the rest is taken as the own address and the
+// hub's (split at the first NUL), arbitrary text; even, four numbers read
+// from the rest are written as zone:net/node.point, with or without the
+// point, and must come back.
 #include "areafix/request.h"
+#include "model/address.h"
 
 #include "fuzzing.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,14 +21,29 @@ using fuzzing::check;
 
 namespace {
 
-// What parsing leaves of a text: one without a point gains ".0" when its
-// field has room for it; any other stays as it was.
+// What parsing leaves of a text: one without a point before its domain
+// gains ".0" there when its field has room for it; any other stays as it
+// was.
 template <std::size_t N>
 void check_completed(const text<N> &after, std::string_view before) {
   std::string want(text<N>(before).view());
-  if (want.find('.') == std::string::npos && want.size() + 2 <= N - 1)
-    want += ".0";
+  std::size_t at = std::min(want.find('@'), want.size());
+  if (want.substr(0, at).find('.') == std::string::npos &&
+      want.size() + 2 <= N - 1)
+    want.insert(at, ".0");
   check(after.view() == want);
+}
+
+// A header address is the address the text is, by the one grammar, and
+// none (all zero) for a text that is no address.
+void check_address(const NETADDR &a, std::string_view text) {
+  std::optional<fido_address> want = parse_address(text);
+  if (!want) {
+    check(a.zone == 0 && a.net == 0 && a.node == 0 && a.point == 0);
+    return;
+  }
+  check(a.zone == want->zone && a.net == want->net && a.node == want->node &&
+        a.point == want->point);
 }
 
 // Parses both texts and checks what is left of them.
@@ -35,6 +54,8 @@ XMSG parse(std::string_view own, std::string_view hub) {
   split_address(&msg, node, up);
   check_completed(node, own);
   check_completed(up, hub);
+  check_address(msg.orig, node);
+  check_address(msg.dest, up);
   return msg;
 }
 

@@ -1,14 +1,16 @@
 // The Maximus area control file, in its 2.x dialect of Area ... End Area
 // blocks or its 3.x dialect of MsgArea ... End MsgArea blocks (which may
 // stand inside MsgDivisionBegin ... MsgDivisionEnd): what is read of it,
-// and the block that defines a new area in it.
+// the block that defines a new area in it, and taking an echo's block out.
 #pragma once
 
 #include "model/model.h"
+#include "model/removal.h"
 #include "platform/platform.h"
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tollivan {
 
@@ -31,5 +33,16 @@ std::string block_name(std::string_view areaname, const known_file &ctl);
 
 // The area's block in the dialect of the area control file `ctl`.
 std::string block_for(const area_def &a, const known_file &ctl);
+
+// The echoes the file's bytes define, in file order: each Area or MsgArea
+// block with a MsgName or Tag line, under each tag it names, with its first
+// and last line. A netmail block (Style Net or Matrix) is none.
+std::vector<defined_echo> area_file_echoes(std::string_view bytes);
+
+// The file's bytes with every block that defines one of `tags` commented
+// out, each after a comment line that gives `date`.
+removal remove_from_area_file(std::string_view bytes,
+                              const std::vector<std::string> &tags,
+                              std::string_view date);
 
 } // namespace tollivan

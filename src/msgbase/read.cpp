@@ -55,9 +55,9 @@ bool intl_address(std::string_view s, NETADDR &a) {
 // Takes what a control line says of the addresses.
 void address_kludge(std::string_view k, stored_text &m) {
   auto [word, rest] = next_word(k);
-  auto point = [&]() -> std::uint16_t {
-    std::optional<std::int64_t> p = to_number(trim(rest), 0, 65535);
-    return p ? static_cast<std::uint16_t>(*p) : 0;
+  std::optional<std::int64_t> number = to_number(trim(rest), 0, 65535);
+  auto point = [&number]() -> std::uint16_t {
+    return number ? static_cast<std::uint16_t>(*number) : 0;
   };
   if (word == "INTL") {
     auto [dest, after] = next_word(rest);

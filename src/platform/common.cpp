@@ -229,7 +229,7 @@ bool text_reader::next_line(line &out, std::size_t keep) {
   }
   if (!any)
     return false;
-  bool cr = lf && total > 0 && last == '\r';
+  bool cr = total > 0 && last == '\r';
   std::size_t length = total - (cr ? 1 : 0);
   out = {std::string_view(carry_).substr(0, std::min(length, keep)),
          length > keep, cr, lf};

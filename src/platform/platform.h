@@ -313,7 +313,8 @@ public:
     std::string_view text; // without its line end, at most `keep` bytes of
                            // it; valid until the next call
     bool cut = false;      // the line was longer than that
-    bool cr = false;       // a CR stood before the line feed (not in text)
+    bool cr = false;       // a CR ended the line, before its line feed or
+                           // the end of the file (not in text)
     bool lf = false;       // the line ended in a line feed
   };
   bool next_line(line &out, std::size_t keep);
@@ -341,8 +342,8 @@ private:
 };
 
 // Reads the regular file `path` line by line, as text_reader::next_line
-// gives the lines: `each` gets every line, its CR before the line feed
-// taken off, with `cut` when it was longer than `keep`. `crlf` gets
+// gives the lines: `each` gets every line, the CR that ends it taken off,
+// with `cut` when it was longer than `keep`. `crlf` gets
 // whether the first line end is CR LF; it stays as it was when the file
 // has none. The failure when the file cannot be opened, is no regular file
 // (a device or a pipe put in its place is not read at all, as its bytes

@@ -1,12 +1,15 @@
-// SQUISH.CFG, the Squish tosser's configuration: what is read of it, and
-// the EchoArea line that announces a new area to it.
+// SQUISH.CFG, the Squish tosser's configuration: what is read of it, the
+// EchoArea line that announces a new area to it, and taking one out.
 #pragma once
 
 #include "model/model.h"
+#include "model/removal.h"
 #include "platform/platform.h"
 
 #include <cstddef>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace tollivan {
 
@@ -21,5 +24,15 @@ failure read_squish_cfg(const std::string &file, known_file &f);
 
 // The area's EchoArea line, "\n", the line and "\n".
 std::string echoarea_line(const area_def &a);
+
+// The echoes SQUISH.CFG's bytes define, in file order: its EchoArea lines,
+// each under its tag.
+std::vector<defined_echo> squish_cfg_echoes(std::string_view bytes);
+
+// The file's bytes with each line that defines one of `tags` commented
+// out, after a comment line that gives `date`.
+removal remove_from_squish_cfg(std::string_view bytes,
+                               const std::vector<std::string> &tags,
+                               std::string_view date);
 
 } // namespace tollivan

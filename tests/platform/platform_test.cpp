@@ -206,7 +206,7 @@ TEST_F(Files, TheLineReader) {
 }
 
 // Lines as the readers of the files a run extends take them: every byte
-// counts (a Ctrl-Z too), a CR before the line feed is told and taken off,
+// counts (a Ctrl-Z too), a CR that ends a line is told and taken off,
 // and a long line is kept in part, wherever the chunks it is read in fall.
 TEST_F(Files, TheWholeLineReader) {
   const std::size_t chunk = 1 << 16; // what the reader reads at a time
@@ -222,7 +222,7 @@ TEST_F(Files, TheWholeLineReader) {
       {"", {}},
       {"a\r\n\r\nb\x1a\n", {{"a", 0, 1, 1}, {"", 0, 1, 1}, {"b\x1a", 0, 0, 1}}},
       {"last", {{"last", 0, 0, 0}}},
-      {"tail\r", {{"tail\r", 0, 0, 0}}}, // a CR at the very end is a byte
+      {"tail\r", {{"tail", 0, 1, 0}}}, // a CR ends the last line too
       {"12345\r\n123456\n", {{"12345", 0, 1, 1}, {"12345", 1, 0, 1}}},
       // The CR at the end of a chunk, its LF the next one's first.
       {std::string(chunk - 1, 'x') + "\r\nnext",

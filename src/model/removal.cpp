@@ -1,0 +1,107 @@
+#include "model/removal.h"
+
+#include "model/model.h"
+#include "platform/platform.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+namespace tollivan {
+
+namespace {
+
+// The line end the file's readers take as its own: that of its first line,
+// or the platform's when no line has one.
+std::string_view own_line_end(std::string_view bytes) {
+  std::size_t lf = bytes.find('\n');
+  if (lf == std::string_view::npos)
+    return native_crlf ? "\r\n" : "\n";
+  return lf > 0 && bytes[lf - 1] == '\r' ? "\r\n" : "\n";
+}
+
+} // namespace
+
+bool byte_lines::next(std::string_view &text, std::string_view &end) {
+  if (rest_.empty())
+    return false;
+  std::size_t lf = rest_.find('\n');
+  if (lf == std::string_view::npos) {
+    // A CR that ends the last line is its end, as the readers take it.
+    std::size_t cr = rest_.back() == '\r' ? 1 : 0;
+    text = rest_.substr(0, rest_.size() - cr);
+    end = rest_.substr(rest_.size() - cr);
+    rest_ = {};
+    return true;
+  }
+  std::size_t cr = lf > 0 && rest_[lf - 1] == '\r' ? 1 : 0;
+  text = rest_.substr(0, lf - cr);
+  end = rest_.substr(lf - cr, cr + 1);
+  rest_.remove_prefix(lf + 1);
+  return true;
+}
+
+std::string taken_out_note(char comment, std::string_view date) {
+  std::string note(1, comment);
+  note += " Taken out by Tollivan on ";
+  note += date;
+  return note;
+}
+
+removal choose_definitions(const std::vector<defined_echo> &defined,
+                           const std::vector<std::string> &tags) {
+  std::unordered_set<std::string> asked;
+  std::vector<std::string> order;
+  for (const std::string &t : tags)
+    if (asked.insert(upper(t)).second)
+      order.push_back(upper(t));
+  std::unordered_set<std::string> found;
+  std::unordered_set<std::size_t> firsts; // first lines of chosen ones
+  for (const defined_echo &d : defined)
+    if (asked.contains(d.tag)) {
+      found.insert(d.tag);
+      firsts.insert(d.first);
+    }
+  removal r;
+  for (const defined_echo &d : defined)
+    if (firsts.contains(d.first))
+      r.taken.push_back(d);
+  for (const std::string &t : order)
+    if (!found.contains(t))
+      r.not_found.push_back(t);
+  return r;
+}
+
+std::string comment_out(std::string_view bytes,
+                        const std::vector<defined_echo> &taken,
+                        std::string_view mark, std::string_view note) {
+  std::string_view eol = own_line_end(bytes);
+  std::string out;
+  if (taken.empty()) {
+    out = bytes;
+    return out;
+  }
+  out.reserve(bytes.size() + taken.size() * (note.size() + eol.size()) +
+              (taken.back().last - taken.front().first + 1) * mark.size());
+  auto next = taken.begin(); // the first definition not yet passed
+  byte_lines lines(bytes);
+  std::string_view text, end;
+  for (std::size_t n = 1; lines.next(text, end); ++n) {
+    while (next != taken.end() && next->last < n)
+      ++next;
+    if (next != taken.end() && next->first <= n) {
+      if (next->first == n) {
+        out += note;
+        out += eol;
+      }
+      out += mark;
+    }
+    out += text;
+    out += end;
+  }
+  return out;
+}
+
+} // namespace tollivan
