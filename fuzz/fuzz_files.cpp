@@ -164,12 +164,10 @@ reading plain_reading(std::string_view data, file_kind kind) {
 }
 
 std::set<std::string> held(const defined_words &w) {
-  std::set<std::string> out;
-  for (const auto &e : w.held)
-    out.insert(e.second);
-  check(out.size() == w.held.size()); // each word once
-  check(std::is_sorted(w.held.begin(), w.held.end()));
-  return out;
+  std::vector<std::string> words = w.held();
+  for (const std::string &word : words)
+    check(w.contains(word)); // found by its group
+  return {words.begin(), words.end()};
 }
 
 } // namespace

@@ -313,11 +313,10 @@ struct plain_reading {
 };
 
 std::set<std::string> held(const known_file &f) {
-  std::set<std::string> out;
-  for (const auto &e : f.tags.held)
-    out.insert(e.second);
-  check(out.size() == f.tags.held.size());
-  return out;
+  std::vector<std::string> words = f.tags.held();
+  for (const std::string &word : words)
+    check(f.tags.contains(word)); // found by its group
+  return {words.begin(), words.end()};
 }
 
 // The reading of the real reader equals the plain one.

@@ -80,10 +80,17 @@ std::string_view unquoted(std::string_view word) {
   return word;
 }
 
-bool area_keyword(std::string_view k) {
-  return iequals(k, "EchoArea") || iequals(k, "LocalArea") ||
-         iequals(k, "NetmailArea") || iequals(k, "BadArea") ||
-         iequals(k, "DupeArea");
+// What an area keyword defines: an area whose file can get the new line,
+// or one whose tag only counts.
+enum class area_line { none, echo_or_local, other };
+
+area_line area_keyword(std::string_view k) {
+  if (iequals(k, "EchoArea") || iequals(k, "LocalArea"))
+    return area_line::echo_or_local;
+  if (iequals(k, "NetmailArea") || iequals(k, "BadArea") ||
+      iequals(k, "DupeArea"))
+    return area_line::other;
+  return area_line::none;
 }
 
 // Which file a name stands for, so that a file is known however it is
@@ -157,7 +164,9 @@ public:
   }
 
   void run() {
-    if (!read(f_.name, nullptr))
+    bool ok = read(f_.name, nullptr);
+    f_.tags.seal();
+    if (!ok)
       return;
     husky_facts &h = f_.husky;
     h.target = last_area_.empty() ? f_.name : last_area_;
@@ -175,9 +184,6 @@ public:
       h.links.assign(links_.begin(),
                      links_.begin() + static_cast<long>(e.links));
     }
-    std::sort(f_.tags.held.begin(), f_.tags.held.end());
-    f_.tags.held.erase(std::unique(f_.tags.held.begin(), f_.tags.held.end()),
-                       f_.tags.held.end());
   }
 
 private:
@@ -285,11 +291,14 @@ private:
         crlf = l.cr;
       }
       open = !l.lf;
-      std::string_view text = l.text.substr(0, l.text.find('\0'));
-      if (text.find('\r') != std::string_view::npos) {
-        clean.assign(text);
-        std::erase(clean, '\r');
-        text = clean;
+      std::string_view text = l.text;
+      if (!l.plain) {
+        text = text.substr(0, text.find('\0'));
+        if (text.find('\r') != std::string_view::npos) {
+          clean.assign(text);
+          std::erase(clean, '\r');
+          text = clean;
+        }
       }
       if (joined.empty())
         first = number;
@@ -312,6 +321,10 @@ private:
     bool continued = !joined.empty();
     if (continued && !take(name, first, joined))
       return false;
+    if (area_here_ == &name) {
+      last_area_ = name;
+      area_here_ = nullptr;
+    }
     ends_.push_back({name, crlf, open + continued, depth_ > 0, possible_,
                      defaults_, addresses_.size(), links_.size()});
     return true;
@@ -323,18 +336,24 @@ private:
   // One statement of the file `name`, beginning on line `number`; false
   // when the run cannot go on.
   bool take(const std::string &name, long number, std::string_view s) {
-    std::string_view l = without_comment(s, comment_);
-    auto [keyword, rest] = next_word(l);
-    if (keyword.empty())
+    auto [keyword, after] = next_word(s);
+    if (keyword.empty() || keyword[0] == comment_)
       return true;
+    if (area_line kind = area_keyword(keyword); kind != area_line::none) {
+      // A comment can start no sooner than the tag, and only when the tag
+      // is a comment character: read so by every character that may be in
+      // force, the tag is defined unless it is the only one.
+      std::string_view tag = next_word(after).first;
+      if (tag != possible_)
+        add_tag(tag);
+      if (kind == area_line::echo_or_local && !maybe())
+        area_here_ = &name;
+      return true;
+    }
+    std::string_view rest = next_word(without_comment(s, comment_)).second;
     std::string_view word = next_word(rest).first;
-    if (area_keyword(keyword)) {
-      add_tag(word);
-      if (!maybe() &&
-          (iequals(keyword, "EchoArea") || iequals(keyword, "LocalArea")))
-        last_area_ = name;
-    } else if (iequals(keyword, "if") || iequals(keyword, "ifdef") ||
-               iequals(keyword, "ifndef")) {
+    if (iequals(keyword, "if") || iequals(keyword, "ifdef") ||
+        iequals(keyword, "ifndef")) {
       ++depth_;
     } else if (iequals(keyword, "endif")) {
       depth_ = std::max(0, depth_ - 1);
@@ -361,13 +380,6 @@ private:
     } else if (iequals(keyword, "EchoAreaDefaults")) {
       set_defaults(name, read_defaults(rest));
     }
-    // Read by another comment character that may be in force, the line may
-    // define another tag.
-    if (possible_.size() > 1)
-      for (char c : possible_)
-        if (c != comment_)
-          if (auto [k, r] = next_word(without_comment(s, c)); area_keyword(k))
-            add_tag(next_word(r).first);
     return true;
   }
 
@@ -413,11 +425,7 @@ private:
     return read(file, &from);
   }
 
-  void add_tag(std::string_view word) {
-    std::string_view tag = unquoted(word);
-    if (!tag.empty())
-      f_.tags.held.push_back(defined_words::entry_of(upper(tag)));
-  }
+  void add_tag(std::string_view word) { f_.tags.hold(unquoted(word)); }
 
   known_file &f_;
   std::string configdir_; // the top file's folder, closed
@@ -428,8 +436,11 @@ private:
   std::vector<std::string> addresses_; // Address lines outside blocks
   std::vector<std::string> links_;     // Aka lines of links, the same
   int depth_ = 0;                      // the blocks open here
-  bool maybe_ = false;         // the file being read was included from a block
-  std::string last_area_;      // the file of the last area line outside blocks
+  bool maybe_ = false;    // the file being read was included from a block
+  std::string last_area_; // the file of the last area line outside blocks
+  // The name of the file being read, once it holds such a line after the
+  // files it included: last_area_ when that file is read.
+  const std::string *area_here_ = nullptr;
   char comment_ = '#';         // the comment character set last
   std::string possible_ = "#"; // and every one that may be in force
   defaults_state defaults_;

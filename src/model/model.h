@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -115,28 +116,33 @@ std::string printable(std::string_view description);
 // The kinds of file a run extends besides its configuration.
 enum class file_kind { area_control, squish_cfg, areas_bbs, husky };
 
-// Words a file defines, in upper case: those it held when it was read, each
-// with its hash, sorted (so that a file of many areas is sorted quickly,
-// mostly by the hash), and those the run has added since.
-struct defined_words {
-  using entry = std::pair<std::size_t, std::string>;
-  std::vector<entry> held;
+// Words a file defines, in upper case: those it held when it was read, and
+// those the run has added since. The held words (each out of a line, so
+// holding no line feed) lie one after another, each ended by a line feed,
+// in blocks that are never moved once reserved; once the file is read,
+// seal() groups them by the low bits of their hash, in two passes over them
+// (a counting sort). A file of many areas so costs time in proportion to
+// its words and its words' bytes are written once; a word is looked up
+// among the few of its group.
+class defined_words {
+public:
   std::unordered_set<std::string> added;
 
-  static entry entry_of(std::string w) {
-    std::size_t h = std::hash<std::string>{}(w);
-    return {h, std::move(w)};
-  }
-  bool contains(const std::string &w) const {
-    return (!held.empty() &&
-            std::binary_search(held.begin(), held.end(), entry_of(w))) ||
-           added.contains(w);
-  }
   // A word the file held, kept in upper case behind `prefix`; an empty one
   // is none.
   void hold(std::string_view w, std::string_view prefix = {});
-  // Sorts what the file held, once it is read.
+  // Groups what the file held, once it is read.
   void seal();
+  bool contains(const std::string &w) const;
+  // The words the file held, each once, sorted.
+  std::vector<std::string> held() const;
+
+private:
+  std::vector<std::string> blocks_;   // the held words, each with a line feed
+  std::size_t count_ = 0;             // how many
+  std::vector<std::uint64_t> order_;  // where each starts (block and place
+                                      // in it), group by group
+  std::vector<std::uint32_t> starts_; // where each group starts in order_
 };
 
 // What a Husky configuration tells, with the files it includes, besides

@@ -18,10 +18,8 @@ namespace tollivan {
 namespace {
 
 std::set<std::string> tags(const known_file &f) {
-  std::set<std::string> out;
-  for (auto &[hash, word] : f.tags.held)
-    out.insert(word);
-  return out;
+  std::vector<std::string> words = f.tags.held();
+  return {words.begin(), words.end()};
 }
 
 using files = std::vector<std::pair<std::string, std::string>>;

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace tollivan {
 namespace {
 
@@ -115,6 +119,46 @@ TEST(Helpers, DigitSetsAndLetterCase) {
   EXPECT_EQ(upper("squish.cfg\xe9"), "SQUISH.CFG\xe9");
   EXPECT_TRUE(iequals("Squish.Cfg", "SQUISH.CFG"));
   EXPECT_FALSE(iequals("squish.cf", "squish.cfg"));
+}
+
+TEST(DefinedWords, EveryWordHeldIsFoundInItsGroupAndNoOther) {
+  defined_words w;
+  EXPECT_FALSE(w.contains("A"));
+  for (int i = 0; i < 3000; ++i)
+    w.hold("echo." + std::to_string(i));
+  w.hold("b", "DIV.");
+  w.hold("Echo.7");
+  w.hold("");
+  w.seal();
+  for (int i = 0; i < 3000; ++i)
+    EXPECT_TRUE(w.contains("ECHO." + std::to_string(i))) << i;
+  EXPECT_TRUE(w.contains("DIV.B"));
+  for (const char *other : {"ECHO.3000", "echo.1", "B", "ECHO.", "", "DIV."})
+    EXPECT_FALSE(w.contains(other)) << other;
+  std::vector<std::string> held = w.held();
+  EXPECT_EQ(held.size(), 3001u);
+  EXPECT_TRUE(std::is_sorted(held.begin(), held.end()));
+  w.added.insert("NEW");
+  EXPECT_TRUE(w.contains("NEW"));
+  EXPECT_EQ(w.held().size(), 3001u);
+
+  // Every byte but the line feed, in every place of an eight-byte block.
+  std::string all;
+  for (int c = 1; c < 256; ++c)
+    if (c != '\n')
+      all += static_cast<char>(c);
+  for (std::size_t shift = 0; shift < 8; ++shift) {
+    defined_words bytes;
+    std::string word = std::string(shift, 'q') + all;
+    bytes.hold(word);
+    bytes.seal();
+    EXPECT_EQ(bytes.held(), std::vector<std::string>{upper(word)}) << shift;
+  }
+
+  defined_words none;
+  none.seal();
+  EXPECT_FALSE(none.contains(""));
+  EXPECT_TRUE(none.held().empty());
 }
 
 TEST(FindExisting, FallsBackToAFileDifferingOnlyInLetterCase) {

@@ -23,7 +23,7 @@ constexpr std::size_t piece = 1 << 16; // what the reader reads at a time
 // What the file held, sorted.
 std::set<std::string> sorted(const defined_words &w) {
   std::set<std::string> out;
-  for (auto &[hash, word] : w.held)
+  for (const std::string &word : w.held())
     out.insert(word);
   return out;
 }
@@ -163,7 +163,7 @@ TEST_F(Reader, WhatCannotBeReadGivesTheDefaults) {
     known_file &f = known_as(name, file_kind::area_control);
     EXPECT_EQ(f.crlf, native_crlf) << name;
     EXPECT_FALSE(f.msgarea) << name;
-    EXPECT_TRUE(f.tags.held.empty() && f.names.held.empty()) << name;
+    EXPECT_TRUE(f.tags.held().empty() && f.names.held().empty()) << name;
   }
 }
 
