@@ -57,8 +57,9 @@ fuzz:
 bench: build
 	python3 bench/bench.py $(BUILD)/tollivan
 
-# The stripped binary, the manual page, README.md and LICENSE under
-# $(DESTDIR)$(PREFIX); `make uninstall` removes exactly those again.
+# The stripped binary, the manual page, README.md, LICENSE and the sample
+# configuration under $(DESTDIR)$(PREFIX); `make uninstall` removes exactly
+# those again.
 install: build
 	DESTDIR='$(DESTDIR)' cmake -DBUILD=$(BUILD) -DPREFIX=$(PREFIX) -P cmake/install.cmake
 
@@ -85,10 +86,6 @@ windows:
 	cmake -S . -B $(WINDOWS) -DCMAKE_BUILD_TYPE=Release -DTOLLIVAN_WERROR=$(WERROR) --toolchain cmake/mingw-w64-x86_64.cmake
 	cmake --build $(WINDOWS) -j $(JOBS)
 
-# Wine now and then fails a run that the program does not (seen once in CI:
-# status 1 from a run that passes thousands of times under wine here), so a
-# test that fails is run once more; one that fails twice fails the suite.
-# The same tests run natively, once, in `make test`.
 windows-test: WERROR = ON
 windows-test: windows
-	ctest --test-dir $(WINDOWS) --output-on-failure -j $(JOBS) --repeat until-pass:2
+	ctest --test-dir $(WINDOWS) --output-on-failure -j $(JOBS)

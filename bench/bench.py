@@ -2,7 +2,8 @@
 
     python3 bench/bench.py build/tollivan      (or: make bench)
 
-Runs the real binary over a pseudo-terminal of 80 x 25 and prints a table:
+Runs the real binary over a pseudo-terminal of 80 x 25 (the pick list on
+132 x 43 too) and prints a table:
 
 - bytes sent per printable character typed into an answer (the limit is 1,
   the character itself);
@@ -31,6 +32,9 @@ Runs the real binary over a pseudo-terminal of 80 x 25 and prints a table:
   the same files with its request;
 - the peak resident memory of one piped area with a sparse tollivan.cfg of
   2 GB, as a ratio to the same run with one of 1 KB;
+- the peak resident memory per echo of one piped echo-list run that defines
+  100,000 echoes into a new area control file and SQUISH.CFG, less that of
+  a run of one area into the same files;
 - then, per session recorded (a Comparison) and per terminal description
   of NCURSES_TERMS, the bytes Tollivan sent against what ncurses sends to
   draw the same screens.
@@ -69,10 +73,11 @@ class Vt100:
     """The screen as a VT100 terminal would show what the program sent.
     Counts every change of a cell to a non-blank character."""
 
-    def __init__(self):
-        self.grid = [[" "] * COLS for _ in range(ROWS)]
+    def __init__(self, cols=COLS, rows=ROWS):
+        self.cols, self.rows = cols, rows
+        self.grid = [[" "] * cols for _ in range(rows)]
         self.col = self.row = 0
-        self.top, self.bottom = 0, ROWS - 1  # scrolling margins
+        self.top, self.bottom = 0, rows - 1  # scrolling margins
         self.pending_wrap = False
         self.visible = True
         self.appeared = 0
@@ -81,7 +86,7 @@ class Vt100:
 
     def frame(self):
         """The screen as the bench's ncurses player reads it: the cursor
-        (column, row, shown) and the 25 rows."""
+        (column, row, shown) and the rows."""
         return "%d %d %d\n%s\n" % (self.col + 1, self.row + 1,
                                     1 if self.visible else 0, self.text())
 
@@ -99,7 +104,7 @@ class Vt100:
         if ch != " " and self.grid[self.row][self.col] != ch:
             self.appeared += 1
         self.grid[self.row][self.col] = ch
-        if self.col == COLS - 1:
+        if self.col == self.cols - 1:
             self.pending_wrap = True
         else:
             self.col += 1
@@ -107,8 +112,8 @@ class Vt100:
     def _line_feed(self):
         if self.row == self.bottom:
             self.grid.pop(self.top)
-            self.grid.insert(self.bottom, [" "] * COLS)
-        elif self.row < ROWS - 1:
+            self.grid.insert(self.bottom, [" "] * self.cols)
+        elif self.row < self.rows - 1:
             self.row += 1
 
     def _byte(self, b):
@@ -146,7 +151,7 @@ class Vt100:
     def _reverse_line_feed(self):
         if self.row == self.top:
             self.grid.pop(self.bottom)
-            self.grid.insert(self.top, [" "] * COLS)
+            self.grid.insert(self.top, [" "] * self.cols)
         elif self.row > 0:
             self.row -= 1
 
@@ -163,32 +168,32 @@ class Vt100:
         if final == "H":
             r = nums[0] if nums and nums[0] else 1
             c = nums[1] if len(nums) > 1 and nums[1] else 1
-            self.row, self.col = min(r, ROWS) - 1, min(c, COLS) - 1
+            self.row, self.col = min(r, self.rows) - 1, min(c, self.cols) - 1
         elif final == "A":
             self.row = max(self.top if self.row >= self.top else 0,
                            self.row - n)
         elif final == "B":
             self.row = min(self.bottom if self.row <= self.bottom
-                           else ROWS - 1, self.row + n)
+                           else self.rows - 1, self.row + n)
         elif final == "r":
             self.top = (nums[0] or 1) - 1
             self.bottom = (nums[1] if len(nums) > 1 and nums[1]
-                           else ROWS) - 1
+                           else self.rows) - 1
             self.row = self.col = 0
         elif final == "C":
-            self.col = min(COLS - 1, self.col + n)
+            self.col = min(self.cols - 1, self.col + n)
         elif final == "D":
             self.col = max(0, self.col - n)
         elif final == "K":
-            for c in range(self.col, COLS):
+            for c in range(self.col, self.cols):
                 self.grid[self.row][c] = " "
         elif final == "J" and nums[0] == 2:
-            self.grid = [[" "] * COLS for _ in range(ROWS)]
+            self.grid = [[" "] * self.cols for _ in range(self.rows)]
         elif final == "J":
-            for c in range(self.col, COLS):
+            for c in range(self.col, self.cols):
                 self.grid[self.row][c] = " "
-            for r in range(self.row + 1, ROWS):
-                self.grid[r] = [" "] * COLS
+            for r in range(self.row + 1, self.rows):
+                self.grid[r] = [" "] * self.cols
 
 
 def _utf8_len(lead):
@@ -196,19 +201,19 @@ def _utf8_len(lead):
 
 
 class Session:
-    """The program on a pseudo-terminal of 80 x 25."""
+    """The program on a pseudo-terminal of 80 x 25, or of another size."""
 
-    def __init__(self, argv, cwd):
+    def __init__(self, argv, cwd, cols=COLS, rows=ROWS):
         master, slave = os.openpty()
         fcntl.ioctl(slave, termios.TIOCSWINSZ,
-                    struct.pack("HHHH", ROWS, COLS, 0, 0))
+                    struct.pack("HHHH", rows, cols, 0, 0))
         self.started = time.perf_counter()
         self.proc = subprocess.Popen(argv, cwd=cwd, stdin=slave,
                                      stdout=slave, stderr=slave,
                                      start_new_session=True)
         os.close(slave)
         self.master = master
-        self.term = Vt100()
+        self.term = Vt100(cols, rows)
         self.sent = 0  # bytes the program sent so far
         self.first_byte = None  # seconds from start to the first output
         self.frames = []  # the screen after each key
@@ -306,12 +311,13 @@ NCURSES_TERMS = ["xterm-256color", "vt100", "tmux-256color", "screen",
 # for them, to be drawn again by ncurses on each terminal of NCURSES_TERMS.
 # `whole`: the session from start to exit, against ncurses' setup, every
 # refresh() and endwin(); otherwise against its refresh() calls alone.
-# `goal`: the most ours may be as a ratio to ncurses', or None. A session of
-# another screen is one more Comparison: drive the binary with Session, type
-# its keys with Session.type (each records a frame) and give s.frames and
-# s.sent.
+# `goal`: the most ours may be as a ratio to ncurses', or None; `size` the
+# terminal's columns and rows. A session of another screen is one more
+# Comparison: drive the binary with Session, type its keys with Session.type
+# (each records a frame) and give s.frames and s.sent.
 Comparison = collections.namedtuple("Comparison",
-                                    "name frames sent whole goal")
+                                    "name frames sent whole goal size",
+                                    defaults=((COLS, ROWS),))
 
 
 def ncurses_player():
@@ -323,13 +329,14 @@ def ncurses_player():
     return player
 
 
-def ncurses_bytes(player, term, frames):
+def ncurses_bytes(player, term, frames, size=(COLS, ROWS)):
     """(setup, frames, teardown) bytes ncurses sends for the frames on a
-    terminal of type `term` and of 80 x 25."""
+    terminal of type `term` and of `size` (80 x 25)."""
     path = os.path.join(OUT, "frames")
     with open(path, "w") as f:
         f.write("".join(frames))
-    env = dict(os.environ, TERM=term, LINES=str(ROWS), COLUMNS=str(COLS))
+    env = dict(os.environ, TERM=term, LINES=str(size[1]),
+               COLUMNS=str(size[0]))
     out = subprocess.run([player, term, path, os.path.join(OUT, "sent")],
                          env=env, check=True, stdout=subprocess.PIPE)
     count, setup, drawn, teardown = map(int, out.stdout.split())
@@ -346,7 +353,8 @@ def comparison_rows(comparisons):
     rows = []
     for c in comparisons:
         for term in NCURSES_TERMS:
-            setup, drawn, teardown = ncurses_bytes(player, term, c.frames)
+            setup, drawn, teardown = ncurses_bytes(player, term, c.frames,
+                                                   c.size)
             rows.append((c, term,
                          setup + drawn + teardown if c.whole else drawn))
     return rows
@@ -582,19 +590,20 @@ def echo_list_figures(binary, rounds=15):
     return chosen, best[chosen], best[1]
 
 
-def picklist_session(binary):
-    """The frames and the bytes we sent for a pick-list session, from start
-    to exit: the intro, the list, 20 scrolls of one row, 5 pages down, a
-    tag mask, and Esc."""
+def picklist_session(binary, cols=COLS, rows=ROWS):
+    """The frames and the bytes we sent for a pick-list session on a
+    terminal of cols x rows, from start to exit: the intro, the list, 20
+    scrolls of one row, 5 pages down, a tag mask, and Esc."""
     cwd = scratch("picklist")
     echo_list_file(os.path.join(cwd, "BENCH.NA"), lines=500)
-    s = Session([binary, "-l", "BENCH.NA", "BENCH.CTL"], cwd)
+    s = Session([binary, "-l", "BENCH.NA", "BENCH.CTL"], cwd, cols, rows)
+    shown = rows - 4 if rows > 25 else 20  # the echoes the list shows
     try:
         s.wait_for("Press Any Key to Proceed")
         s.frames.append(s.term.frame())
         s.type(" ")
         s.wait_for("Chosen: 0 of 500")
-        for _ in range(19):  # down to the last row shown
+        for _ in range(shown - 1):  # down to the last row shown
             s.type("j")
         for _ in range(20):  # each a scroll of one row
             s.type("j")
@@ -628,8 +637,16 @@ def peak_memory(binary, size):
             f.write(chunk)
         f.write(b"x" * (rest % len(chunk)) + b"\n")
     keys = " " + "\r".join(AREA_ANSWERS) + "\rY"
-    with subprocess.Popen([binary, "BENCH.CTL"], cwd=cwd,
-                          stdin=subprocess.PIPE,
+    peak = peak_at_menu([binary, "BENCH.CTL"], cwd, keys)
+    shutil.rmtree(cwd)
+    return peak
+
+
+def peak_at_menu(argv, cwd, keys):
+    """Peak resident KiB of a piped run once it shows the closing menu (its
+    own high-water mark: the rusage of a child also counts the process that
+    forked it); the run then ends with menu 1."""
+    with subprocess.Popen(argv, cwd=cwd, stdin=subprocess.PIPE,
                           stdout=subprocess.PIPE) as p:
         p.stdin.write(keys.encode())
         p.stdin.flush()
@@ -637,7 +654,7 @@ def peak_memory(binary, size):
         while b"Select Choice" not in shown:
             chunk = p.stdout.read1(65536)
             if not chunk:
-                raise RuntimeError("the memory run ended early")
+                raise RuntimeError("the run ended before the closing menu")
             shown = shown[-64:] + chunk
         with open("/proc/%d/status" % p.pid) as status:
             peak = next(int(line.split()[1]) for line in status
@@ -646,9 +663,26 @@ def peak_memory(binary, size):
         p.stdin.close()
         p.stdout.read()
     if p.returncode != 1:
-        raise RuntimeError("the memory run ended with %d" % p.returncode)
-    shutil.rmtree(cwd)
+        raise RuntimeError("the run ended with %d" % p.returncode)
     return peak
+
+
+def echo_memory(binary, echoes=100000):
+    """Peak resident bytes per echo of one piped echo-list run that defines
+    every echo of a list of `echoes` into a new area control file and
+    SQUISH.CFG, less the peak of one area into the same files."""
+    listing = os.path.join(OUT, "memory.na")
+    echo_list_file(listing, lines=echoes, every=1)
+    peaks = []
+    for argv, keys in (([binary, "BENCH.CTL", "SQUISH.CFG"],
+                        " " + "\r".join(AREA_ANSWERS) + "\rY"),
+                       ([binary, "-l", listing, "BENCH.CTL", "SQUISH.CFG"],
+                        " \r" + "\r" * 7 + "Y")):
+        cwd = scratch("echo-memory")
+        peaks.append(peak_at_menu(argv, cwd, keys))
+        shutil.rmtree(cwd)
+    os.remove(listing)
+    return (peaks[1] - peaks[0]) * 1024 / echoes, echoes
 
 
 def main():
@@ -661,7 +695,9 @@ def main():
         Comparison("the form's whole session", session[0], session[1],
                    True, 0.80),
         Comparison("a pick-list session: 20 scrolls, 5 pages, a mask",
-                   *picklist_session(binary), True, 0.90),
+                   *picklist_session(binary), True, 0.85),
+        Comparison("the same pick-list session on 132 x 43",
+                   *picklist_session(binary, 132, 43), True, 0.85, (132, 43)),
     ])
     ours, trivial = start_figures(binary)
     scan, defined, big, empty = append_figures(binary)
@@ -669,6 +705,7 @@ def main():
     chosen, many_echoes, one_echo = echo_list_figures(binary)
     small_config, huge_config = peak_memory(binary, 1 << 10), peak_memory(
         binary, 2 << 30)
+    per_echo, echoes = echo_memory(binary)
 
     avg = sum(per_char) / len(per_char)
     rows = [
@@ -704,6 +741,9 @@ def main():
          "%d KiB / %d KiB = %.2f" % (huge_config, small_config,
                                      huge_config / small_config),
          "<= 1.1", huge_config / small_config <= 1.1),
+        ("peak memory per echo, %s echoes of a list / one area" %
+         "{:,}".format(echoes), "%.0f bytes" % per_echo, "<= 600 bytes",
+         per_echo <= 600),
     ]
     print_table(("measure", "measured", "target"),
                 [(name, value, target + ("" if met else " MISSED"))

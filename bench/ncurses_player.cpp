@@ -4,11 +4,11 @@
 //
 //   ncurses_player TERM FRAMES OUT
 //
-// FRAMES holds screens of 80 x 25, each a line "col row visible" (cursor
-// from 1, 1 when shown) and its 25 rows. Everything ncurses sends goes to
-// the file OUT; printed are the number of frames and the bytes of its
-// setup (its first refresh, of a blank screen), of the frames and of its
-// teardown (endwin).
+// FRAMES holds screens of the terminal's size (LINES x COLUMNS), each a
+// line "col row visible" (cursor from 1, 1 when shown) and its rows. Everything
+// ncurses sends goes to the file OUT; printed are the number of frames and the
+// bytes of its setup (its first refresh, of a blank screen), of the frames and
+// of its teardown (endwin).
 #include <curses.h>
 
 #include <clocale>
@@ -54,7 +54,7 @@ int main(int argc, char **argv) {
     if (std::sscanf(head.c_str(), "%d %d %d", &col, &row, &visible) != 3)
       break;
     erase();
-    for (int r = 0; r < 25; ++r) {
+    for (int r = 0; r < LINES; ++r) {
       std::string text;
       std::getline(frames, text);
       mvaddstr(r, 0, text.c_str());

@@ -15,4 +15,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # WINEDEBUG=-all: without it wine reports on its own setup on stderr.
-set(CMAKE_CROSSCOMPILING_EMULATOR env WINEDEBUG=-all wine)
+# setarch -R: Debian's wine runs without the preloader that keeps low
+# addresses free, and about one start in a few thousand the kernel puts its
+# randomly placed heap on the fixed address of Windows' shared data page;
+# wine then ends with status 1 before the program runs ("failed to map the
+# shared user data", an err: line that -all hides). Without address
+# randomisation the heap never lies there.
+set(CMAKE_CROSSCOMPILING_EMULATOR env WINEDEBUG=-all setarch -R wine)

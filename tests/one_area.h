@@ -11,17 +11,17 @@ namespace tollivan {
 
 inline void write_block(const std::string &name) {
   area_def a = current_area();
-  write_blocks(name, {&a, 1}, false);
+  write_blocks(name, one_area(a), false);
 }
 
 inline void write_echoarea_line(const std::string &name) {
   area_def a = current_area();
-  write_echoarea_lines(name, {&a, 1}, false);
+  write_echoarea_lines(name, one_area(a), false);
 }
 
 inline void write_areas_line(const std::string &name) {
   area_def a = current_area();
-  write_areas_lines(name, {&a, 1}, false);
+  write_areas_lines(name, one_area(a), false);
 }
 
 } // namespace tollivan

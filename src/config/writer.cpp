@@ -1,11 +1,13 @@
-// The configuration writer: TOLLIVAN.CFG from `setup` and the address table.
+// The configuration writer: TOLLIVAN.CFG from `setup`, the address table
+// and what the file remembers for the runs.
 //
 // The file is a text file of keyword lines (value lines with the keyword
 // padded to 11 columns, and one address line per entry). It is replaced
 // whole: the new text goes to a file beside the old one that nobody sees,
 // which is renamed over it only once every byte is on disk, so a failed
 // write leaves the old file as it was. A new file gets the system's line
-// end; a replaced one keeps the line end it had.
+// end; a replaced one keeps the line end it had, and its mode, less what
+// lets others read the passwords it holds.
 #include "config/config.h"
 
 #include "model/model.h"
@@ -14,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tollivan {
 
@@ -54,28 +57,39 @@ void address_line(std::string &out, int j) {
   out += '\n';
 }
 
-// The file that the configuration `name` is written to, found before
-// anything is written: a symbolic link followed to its target, and what the
-// new file is to keep of the old one.
+// What the file remembers for the runs, each line only when it is set.
+void remembered_lines(std::string &out) {
+  auto line = [&](std::string_view keyword, std::string_view value) {
+    if (!value.empty())
+      value_line(out, keyword, value);
+  };
+  line("AreaFile   ", settings.area_file);
+  line("TosserFile ", settings.tosser_file);
+  line("HuskyConfig ", settings.husky_config);
+  line("From       ", settings.from);
+}
+
+// The file that the configuration is written to, found before anything is
+// written: a symbolic link followed to its target, and what the new file is
+// to keep of the old one.
 struct config_target {
   std::string file;      // where the new text goes
   bool replaces = false; // a file stands there now
-  unsigned mode = 0600;  // the permissions the new file gets
+  unsigned mode = 0600;  // the permissions of the file it replaces
 };
 
-// Finds where the configuration `name` goes; gives the reason when it
-// cannot be written there, or an empty text. The new file keeps the
-// permissions of the one it replaces, its owner's read and write always
-// among them, or gets the owner's alone, since it holds the uplink
-// passwords. A failure to look at the old file is a failure, never taken
-// for a file that is not there.
-std::string find_target(const std::string &name, config_target &t) {
-  bool refused = false;
-  result<std::string> target = final_target(name, refused);
-  if (refused)
-    return "TOLLIVAN.CFG is a link Tollivan will not follow here";
+// Finds where the configuration goes (any letter case, through a link);
+// gives the reason when it cannot be written there, or an empty text. The
+// new file keeps the permissions of the one it replaces, its owner's read
+// and write always among them, or gets the owner's alone, since it holds
+// the uplink passwords. A failure to look at the old file is a failure,
+// never taken for a file that is not there.
+std::string find_target(const std::string &path, config_target &t) {
+  result<std::string> target = write_target(path);
   if (!target)
-    return target.error().text();
+    return target.error().is(sys_error::unsafe_link)
+               ? "TOLLIVAN.CFG is a link Tollivan will not follow here"
+               : target.error().text();
   t.file = *target;
   path_info there = look_at(t.file);
   t.mode = there.mode;
@@ -99,30 +113,16 @@ std::string find_target(const std::string &name, config_target &t) {
   return check_writable(folder).text();
 }
 
-// Puts text in place of the configuration `name`, keeping the old file's
-// owner and group; gives the reason when anything failed, in which case no
-// temporary file is left and the file untouched.
-std::string replace_file(const std::string &name, const std::string &text) {
-  config_target t;
-  if (std::string problem = find_target(name, t); !problem.empty())
-    return problem;
-  unseen_file f;
-  failure why = f.create(t.file.substr(0, leaf_start(t.file)), t.mode);
-  if (!why && t.replaces)
-    why = f.own_like(t.file);
-  if (!why)
-    why = f.write(text);
-  if (!why)
-    why = f.replace(t.file);
-  return why.text();
-}
-
-// The line end of the file `name`: CR LF when its first line ends so, the
-// system's own when it has no line end or cannot be read.
-bool crlf_of(const std::string &name) {
+// The line end of the configuration file being replaced: CR LF when its
+// first line ends so, the system's own when it has no line end. The failure
+// when it cannot be read as far as that: a file read wrong would be
+// replaced in the wrong line end.
+result<bool> crlf_of(const std::string &file) {
   text_reader r;
-  if (r.open(name) || !r.regular())
-    return native_crlf;
+  if (failure why = r.open(file))
+    return why;
+  if (!r.regular())
+    return failure::of(sys_error::not_regular);
   char last = '\0';
   for (std::string_view piece; r.next_piece(piece);) {
     std::size_t nl = piece.find('\n');
@@ -131,6 +131,8 @@ bool crlf_of(const std::string &name) {
     if (!piece.empty())
       last = piece.back();
   }
+  if (r.failed())
+    return r.error();
   return native_crlf;
 }
 
@@ -143,6 +145,47 @@ std::string with_crlf(std::string_view text) {
     out += c;
   }
   return out;
+}
+
+// True when an address entry up to `count` holds a password.
+bool holds_password(int count) {
+  for (int j = 0; j <= count; ++j)
+    if (!fido[static_cast<std::size_t>(j)].password.empty())
+      return true;
+  return false;
+}
+
+// A mode as four octal digits: "0640".
+std::string octal(unsigned mode) {
+  std::string out;
+  for (int shift = 9; shift >= 0; shift -= 3)
+    out += static_cast<char>('0' + ((mode >> shift) & 7));
+  return out;
+}
+
+// The paths as written: each closed with its separator.
+void close_paths() {
+  if (!setup.path.empty())
+    close_path(setup.path);
+  if (!setup.netpath.empty())
+    close_path(setup.netpath);
+}
+
+// The text that goes to `t`: config_text in the line end of the file it
+// replaces, the system's own for a new one. Gives why the old file's line
+// end cannot be told, or an empty text.
+std::string text_for(const config_target &t, int count, std::string &text) {
+  text = config_text(count);
+  if (t.replaces) {
+    result<bool> crlf = crlf_of(t.file);
+    if (!crlf)
+      return crlf.error().text();
+    if (*crlf)
+      text = with_crlf(text);
+  } else if (native_crlf) {
+    text = with_crlf(text);
+  }
+  return {};
 }
 
 } // namespace
@@ -159,25 +202,67 @@ std::string config_text(int count) {
   value_line(out, "Messages   ", setup.renum_max);
   value_line(out, "Attribute  ", setup.attrib);
   value_line(out, "Other      ", setup.other);
+  if (!charset.empty())
+    value_line(out, "Charset    ", charset);
+  remembered_lines(out);
   return out;
 }
 
-std::string write_config_data(int count) {
-  if (!setup.path.empty())
-    close_path(setup.path);
-  if (!setup.netpath.empty())
-    close_path(setup.netpath);
-  result<std::string> name = find_name(config_name);
-  if (!name)
-    return name.error().text();
-  std::string text = config_text(count);
-  return replace_file(*name, crlf_of(*name) ? with_crlf(text) : text);
+config_bytes config_file_bytes(const std::string &path, int count) {
+  close_paths();
+  config_bytes b;
+  config_target t;
+  b.failure = find_target(path, t);
+  if (b.failure.empty())
+    b.failure = text_for(t, count, b.bytes);
+  b.file = t.file;
+  return b;
 }
 
-std::string config_target_problem() {
-  result<std::string> name = find_name(config_name);
+config_written write_config_data(const std::string &path, int count) {
+  close_paths();
   config_target t;
-  return name ? find_target(*name, t) : name.error().text();
+  if (std::string problem = find_target(path, t); !problem.empty())
+    return {problem, {}};
+  std::string text;
+  if (std::string why = text_for(t, count, text); !why.empty())
+    return {why, {}};
+  // The passwords are in the clear: others never read them.
+  config_written out;
+  unsigned mode = t.mode;
+  if (permission_bits && holds_password(count) && (mode & 07)) {
+    mode &= ~07u;
+    out.note = "Note: TOLLIVAN.CFG holds uplink passwords, so others may no "
+               "longer read it (mode " +
+               octal(mode) + ", was " + octal(t.mode) + ")";
+  }
+  unseen_file f;
+  failure why = f.create(t.file.substr(0, leaf_start(t.file)), mode);
+  if (!why && t.replaces)
+    why = f.own_like(t.file);
+  if (!why)
+    why = f.write(text);
+  if (!why)
+    why = f.replace(t.file);
+  if (why)
+    return {why.text(), {}};
+  return out;
+}
+
+std::string config_target_problem(const std::string &path) {
+  config_target t;
+  return find_target(path, t);
+}
+
+std::string masked_config_line(std::string_view line) {
+  std::vector<std::string_view> w = words(line);
+  if (w.size() < 5 || w[4] == "-" ||
+      (!iequals(w[0], "Address") &&
+       !(w[0].size() == 5 && iequals(w[0].substr(0, 3), "Aka"))))
+    return std::string(line);
+  std::size_t at = static_cast<std::size_t>(w[4].data() - line.data());
+  return std::string(line.substr(0, at)) + "********" +
+         std::string(line.substr(at + w[4].size()));
 }
 
 } // namespace tollivan

@@ -20,4 +20,10 @@ std::optional<std::vector<bool>>
 pick_echoes(const std::deque<listed_echo> &echoes,
             const std::vector<bool> &defined, std::string_view shown_name);
 
+// The echoes one a line, as a transcript gets them (for a dumb terminal,
+// which shows no pick list): the mark ('=' defined already), the tag and
+// the description, in the pick list's columns.
+void list_echoes(const std::deque<listed_echo> &echoes,
+                 const std::vector<bool> &defined);
+
 } // namespace tollivan

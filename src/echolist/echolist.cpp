@@ -1,8 +1,10 @@
 // Reading an uplink's echo list. Lists come in many layouts (one blank or
-// tabs between tag and description, tags padded to a column); what they
-// share is that the first word of an echo's line is its tag. A line whose
-// first word is no tag (a file echo list's, a reversed column, a separator)
-// is simply not an echo: it is counted, so the sysop can tell.
+// tabs between tag and description, tags padded to a column, DOS, Unix or
+// old Mac line ends); what they share is that the first word of an echo's
+// line is its tag. A line whose first word is no tag (a file echo list's, a
+// reversed column, a separator) is simply not an echo: it is counted, so
+// the sysop can tell. The list is read byte by byte as it comes, keeping of
+// each line only what its echo keeps.
 #include "echolist/echolist.h"
 
 #include "model/model.h"
@@ -20,8 +22,23 @@ namespace tollivan {
 
 namespace {
 
-// A list's lines are trimmed of a CR too: lists come with DOS line ends.
-constexpr std::string_view list_blanks = " \t\r";
+// What a line's description keeps while the line is read: the form's field,
+// and the few bytes after it that tell whether a UTF-8 character at its end
+// is whole.
+constexpr std::size_t description_kept = info_s - 1 + 4;
+
+// The room of each chunk the list keeps its echoes in.
+constexpr std::size_t chunk_room = 64 << 10;
+
+constexpr bool line_end(char c) { return c == '\n' || c == '\r'; }
+
+// Where the run of bytes from `i` that `in_run` holds ends in `s`.
+template <class Pred>
+std::size_t run_end(std::string_view s, std::size_t i, Pred in_run) {
+  while (i < s.size() && in_run(s[i]))
+    ++i;
+  return i;
+}
 
 } // namespace
 
@@ -31,54 +48,107 @@ bool echo_list::take_piece(std::string_view piece) {
   std::size_t eof = piece.find('\x1a');
   ended_ = eof != std::string_view::npos;
   piece = piece.substr(0, eof);
-  std::size_t last = piece.rfind('\n');
-  if (last == std::string_view::npos) {
-    carry_.append(piece);
-    return !ended_;
-  }
-  // The complete lines, the carried start of the first one included, go in
-  // one string of their own; the rest waits for the next piece.
-  std::string &t = text_.emplace_back();
-  t.reserve(carry_.size() + last + 1);
-  t.append(carry_).append(piece.substr(0, last + 1));
-  carry_.assign(piece.substr(last + 1));
-  for (std::size_t at = 0; at < t.size();) {
-    std::size_t nl = t.find('\n', at);
-    take_line(t, at, nl, ++lines_);
-    at = nl + 1;
+  auto not_end = [](char c) { return !line_end(c); };
+  auto blank = [](char c) { return is_blank(c); };
+  auto word = [](char c) { return !line_end(c) && !is_blank(c); };
+  for (std::size_t i = 0; i < piece.size();) {
+    char c = piece[i];
+    if (line_end(c)) {
+      // The LF of a CR LF ends no second line.
+      if (c == '\r' || !after_cr_)
+        end_line();
+      after_cr_ = c == '\r';
+      ++i;
+      continue;
+    }
+    after_cr_ = false;
+    in_line_ = true;
+    // Each step takes a run of bytes of the line up to where its place
+    // changes or the piece ends.
+    std::size_t end = i;
+    switch (at_) {
+    case place::start:
+      end = run_end(piece, i, blank);
+      if (end < piece.size() && word(piece[end]))
+        at_ = piece[end] == ';' || piece[end] == '%' || piece[end] == '#'
+                  ? place::skip
+                  : place::tag;
+      break;
+    case place::tag: {
+      end = run_end(piece, i, word);
+      std::string_view w = piece.substr(i, end - i);
+      std::size_t room = tag_max - tag_.size();
+      for (char t : w.substr(0, room))
+        tag_ += ascii_upper(t);
+      tag_long_ = tag_long_ || w.size() > room;
+      if (end < piece.size() && is_blank(piece[end]))
+        at_ = place::gap;
+      break;
+    }
+    case place::gap:
+      end = run_end(piece, i, blank);
+      if (end < piece.size() && word(piece[end]))
+        at_ = place::description;
+      break;
+    case place::description: {
+      end = run_end(piece, i, not_end);
+      std::string_view d = piece.substr(i, end - i);
+      std::size_t room = description_kept - description_.size();
+      description_.append(d.substr(0, room));
+      more_ = more_ ||
+              (d.size() > room && d.substr(room).find_first_not_of(blanks) !=
+                                      std::string_view::npos);
+      break;
+    }
+    case place::skip:
+      end = run_end(piece, i, not_end);
+      break;
+    }
+    i = end;
   }
   return !ended_;
 }
 
 void echo_list::finish() {
-  if (!carry_.empty()) {
-    std::string &t = text_.emplace_back(std::move(carry_));
-    take_line(t, 0, t.size(), ++lines_);
-  }
-  carry_.clear();
+  if (in_line_)
+    end_line();
   drop_duplicates();
 }
 
-// The line of the list's text `t` from `begin` to `end`, numbered `number`.
-void echo_list::take_line(std::string &t, std::size_t begin, std::size_t end,
-                          long number) {
-  std::string_view line =
-      trim(std::string_view(t).substr(begin, end - begin), list_blanks);
-  if (line.empty() || line[0] == ';' || line[0] == '%' || line[0] == '#')
-    return;
-  auto [tag, rest] = next_word(line);
-  if (!valid_tag(tag)) {
-    if (skipped_at.size() < skipped_shown)
-      skipped_at.push_back(number);
-    ++skipped;
-    return;
+// The line read is complete: an echo when its first word is a tag, else a
+// line skipped, unless it was empty or a comment.
+void echo_list::end_line() {
+  ++lines_;
+  if (at_ != place::start && at_ != place::skip) {
+    if (!tag_long_ && valid_tag(tag_)) {
+      // Trailing blanks are no part of a description that ends here.
+      std::string_view d = more_ ? description_ : trim(description_);
+      d = d.substr(0, utf8_fit(d, info_s - 1));
+      std::string_view tag = keep(tag_);
+      echoes.push_back({tag, keep(d)});
+    } else {
+      if (skipped_at.size() < skipped_shown)
+        skipped_at.push_back(lines_);
+      ++skipped;
+    }
   }
-  // The tag is upper-cased where it stands in the list's text.
-  auto from = t.begin() + (tag.data() - t.data());
-  std::transform(from, from + static_cast<std::ptrdiff_t>(tag.size()), from,
-                 ascii_upper);
-  rest = trim(rest, list_blanks);
-  echoes.push_back({tag, rest.substr(0, utf8_fit(rest, info_s - 1))});
+  at_ = place::start;
+  in_line_ = false;
+  tag_.clear();
+  tag_long_ = false;
+  description_.clear();
+  more_ = false;
+}
+
+// Keeps the bytes where they will not move again; a view of them.
+std::string_view echo_list::keep(std::string_view bytes) {
+  if (kept_.empty() ||
+      kept_.back().capacity() - kept_.back().size() < bytes.size())
+    kept_.emplace_back().reserve(std::max(chunk_room, bytes.size()));
+  std::string &chunk = kept_.back();
+  std::size_t at = chunk.size();
+  chunk.append(bytes);
+  return std::string_view(chunk).substr(at);
 }
 
 // Drops every listing of a tag but its first, keeping the list's order.
@@ -93,9 +163,8 @@ void echo_list::drop_duplicates() {
 }
 
 void echo_list::add(std::string_view tag, std::string_view description) {
-  std::string &t = text_.emplace_back(upper(tag) + std::string(description));
-  std::string_view v = t;
-  echoes.push_back({v.substr(0, tag.size()), v.substr(tag.size())});
+  std::string_view kept_tag = keep(upper(tag));
+  echoes.push_back({kept_tag, keep(description)});
 }
 
 bool read_echo_list(const std::string &name, echo_list &list,

@@ -11,6 +11,12 @@
 
 namespace tollivan {
 
+// True for the keywords of fidoconfig's area lines (EchoArea, LocalArea,
+// NetmailArea, BadArea, DupeArea), and for the keywords that tell a
+// fidoconfig file by its setup (Address, Link, include); any letter case.
+bool husky_area_keyword(std::string_view word);
+bool husky_config_keyword(std::string_view word);
+
 // Reads the configuration `f.name` and every file it includes into `f`:
 // its tags and its husky facts. A file that cannot be read (outside
 // conditional blocks), or what fidoconfig refuses (an address out of its

@@ -339,19 +339,25 @@ private:
     auto [keyword, after] = next_word(s);
     if (keyword.empty() || keyword[0] == comment_)
       return true;
-    if (area_line kind = area_keyword(keyword); kind != area_line::none) {
+    area_line kind = area_keyword(keyword);
+    if (kind != area_line::none) {
       // A comment can start no sooner than the tag, and only when the tag
       // is a comment character: read so by every character that may be in
       // force, the tag is defined unless it is the only one.
       std::string_view tag = next_word(after).first;
       if (tag != possible_)
         add_tag(tag);
-      if (kind == area_line::echo_or_local && !maybe())
-        area_here_ = &name;
-      return true;
+      if (kind == area_line::echo_or_local) {
+        if (!maybe())
+          area_here_ = &name;
+        return true;
+      }
     }
     std::string_view rest = next_word(without_comment(s, comment_)).second;
-    std::string_view word = next_word(rest).first;
+    auto [word, past] = next_word(rest);
+    note_offer(keyword, word, past);
+    if (kind != area_line::none)
+      return true;
     if (iequals(keyword, "if") || iequals(keyword, "ifdef") ||
         iequals(keyword, "ifndef")) {
       ++depth_;
@@ -425,6 +431,40 @@ private:
     return read(file, &from);
   }
 
+  // What setup may offer: the Address lines, each link's addresses and
+  // passwords, the netmail area; all as written, outside any if-block.
+  void note_offer(std::string_view keyword, std::string_view word,
+                  std::string_view after) {
+    husky_facts::setup_offer &o = f_.husky.offer;
+    if (iequals(keyword, "Link"))
+      link_offered_ = !maybe();
+    if (maybe() || word.empty())
+      return;
+    if (iequals(keyword, "Address") && parse_address(word)) {
+      o.addresses.emplace_back(word);
+    } else if (iequals(keyword, "Link")) {
+      o.links.emplace_back();
+    } else if (link_offered_ && !o.links.empty()) {
+      husky_facts::link_offer &l = o.links.back();
+      if (iequals(keyword, "Aka"))
+        l.aka = word;
+      else if (iequals(keyword, "ourAka"))
+        l.our_aka = word;
+      else if (iequals(keyword, "areafixPwd"))
+        l.areafix_pwd = word;
+      else if (iequals(keyword, "Password"))
+        l.password = word;
+    }
+    if (iequals(keyword, "NetmailArea") && o.netmail_path.empty()) {
+      auto [path, options] = next_word(after);
+      o.netmail_path = path;
+      std::vector<std::string_view> w = words(options);
+      for (std::size_t i = 0; i + 1 < w.size(); ++i)
+        if (iequals(w[i], "-b"))
+          o.netmail_msg = iequals(w[i + 1], "Msg");
+    }
+  }
+
   void add_tag(std::string_view word) { f_.tags.hold(unquoted(word)); }
 
   known_file &f_;
@@ -445,9 +485,19 @@ private:
   std::string possible_ = "#"; // and every one that may be in force
   defaults_state defaults_;
   bool in_link_ = false;
+  bool link_offered_ = false; // the link being read is offered to setup
 };
 
 } // namespace
+
+bool husky_area_keyword(std::string_view word) {
+  return area_keyword(word) != area_line::none;
+}
+
+bool husky_config_keyword(std::string_view word) {
+  return iequals(word, "Address") || iequals(word, "Link") ||
+         iequals(word, "include");
+}
 
 std::string husky_address(std::string_view address) {
   std::optional<fido_address> a = parse_address(address);

@@ -76,6 +76,28 @@ private:
 
 } // namespace
 
+bool area_control_keyword(std::string_view word) {
+  return one_of(word,
+                {// both dialects, and the file areas of either
+                 "Area", "MsgArea", "FileArea", "MsgDivisionBegin",
+                 "MsgDivisionEnd", "FileDivisionBegin", "FileDivisionEnd",
+                 "End", "Include", "Origin", "Renum", "Type", "Application",
+                 "App",
+                 // 2.x blocks
+                 "MsgAccess", "MsgInfo", "MsgName", "EchoMail", "Local",
+                 "NetMail", "Conference", "Public", "Private", "Read-Only",
+                 "High", "No", "Use", "Alias", "Anonymous", "MsgBarricade",
+                 "MsgOverride", "MsgMenuName", "FileInfo", "FileAccess",
+                 "Download", "Upload", "FileList", "Barricade", "Override",
+                 // 3.x blocks
+                 "ACS", "Desc", "Description", "Tag", "Path", "Style",
+                 "MenuName", "AttachPath", "Owner"});
+}
+
+bool area_block_keyword(std::string_view word) {
+  return iequals(word, "Area") || iequals(word, "MsgArea");
+}
+
 failure read_area_file(const std::string &file, known_file &f) {
   area_file_scan s(f);
   failure why = read_lines(

@@ -14,6 +14,7 @@ int total_aka = 0;
 newarea base;
 temp tempp;
 temp setup;
+remembered settings;
 
 int test = 0;
 int z1 = 0;
@@ -22,6 +23,7 @@ int x1 = 0, y1 = 0;
 bool write_failed = false;
 bool block_written = false;
 std::vector<known_file> known;
+text<32> charset;
 
 void reset_state() {
   fido = {};
@@ -29,11 +31,13 @@ void reset_state() {
   base = {};
   tempp = {};
   setup = {};
+  settings = {};
   test = z1 = 0;
   x = y = x1 = y1 = 0;
   write_failed = false;
   block_written = false;
   known.clear();
+  charset.clear();
 }
 
 int origin_index() { return leading_number(tempp.origin); }

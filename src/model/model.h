@@ -169,6 +169,32 @@ struct husky_facts {
   // (with the reason when it could not be read).
   std::vector<std::string> unfollowed;
   std::string failure; // why fidoconfig or Tollivan cannot go on, if so
+  // What the setup dialogue offers from the configuration, as written there
+  // and outside every conditional block: the Address lines in order, each link,
+  // and the netmail area.
+  struct link_offer {
+    std::string aka;         // its Aka
+    std::string our_aka;     // its ourAka; empty: the first Address
+    std::string areafix_pwd; // its areafixPwd
+    std::string password;    // its Password
+  };
+  struct setup_offer {
+    std::vector<std::string> addresses;
+    std::vector<link_offer> links;
+    std::string netmail_path; // the NetmailArea's path
+    bool netmail_msg = false; // ... when it is a *.MSG folder (-b Msg)
+  };
+  setup_offer offer;
+};
+
+// What TOLLIVAN.CFG says besides the defaults and the addresses: the files
+// a run that names none takes, and the name requests are sent from. Filled
+// by the loader and written back as it is by the setup dialogue.
+struct remembered {
+  std::string area_file;    // AreaFile: the area control file
+  std::string tosser_file;  // TosserFile: a tosser file known by its name
+  std::string husky_config; // HuskyConfig: a Husky configuration, any name
+  text<to_name_s> from;     // From: the request's from-name; empty: Tollivan
 };
 
 // A file the run extends, as far as the run knows it: what the file held
@@ -189,6 +215,7 @@ extern int total_aka; // highest AKA index in use, 0 to 12
 extern newarea base;
 extern temp tempp;
 extern temp setup;
+extern remembered settings;
 
 extern int test;           // passes begun; 0 until the configuration is loaded
 extern int z1;             // MsgOverride entries of the current area
@@ -197,6 +224,9 @@ extern int x1, y1;         // where the default hint is written
 extern bool write_failed;  // something the sysop confirmed was not written
 extern bool block_written; // the current area's block is in its file
 extern std::vector<known_file> known; // in the order the run first names them
+// The code page of the files the run reads and writes, TOLLIVAN.CFG
+// included, as its Charset line names it; empty: bytes shown as they are.
+extern text<32> charset;
 
 inline constexpr const char *str1 = "areas.bbs";
 inline constexpr const char *str2 = "squish.cfg";

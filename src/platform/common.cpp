@@ -16,8 +16,9 @@ namespace tollivan {
 
 namespace {
 
-// A failure of the program's own kind, outside every errno value.
+// Failures of the program's own kinds, outside every errno value.
 constexpr int not_regular_code = -1;
+constexpr int unsafe_link_code = -2;
 
 int code_of(sys_error e) {
   switch (e) {
@@ -39,6 +40,8 @@ int code_of(sys_error e) {
     return ENFILE;
   case sys_error::not_regular:
     return not_regular_code;
+  case sys_error::unsafe_link:
+    return unsafe_link_code;
   }
   return EIO;
 }
@@ -64,6 +67,8 @@ bool failure::is(sys_error e) const { return code_ == code_of(e); }
 std::string failure::text() const {
   if (code_ == not_regular_code)
     return "not a regular file";
+  if (code_ == unsafe_link_code)
+    return "a link Tollivan will not follow here";
   return code_ != 0 ? std::strerror(code_) : reason_;
 }
 
@@ -144,16 +149,6 @@ void keep(detail::farewell_text &t, std::string_view s) {
 void terminal_farewell(std::string_view reset, std::string_view below) {
   keep(detail::reset_text, reset);
   keep(detail::below_text, below);
-}
-
-// ---- names ----------------------------------------------------------------
-
-std::string shown_name(std::string_view name) {
-  std::string out(name);
-  for (char &c : out)
-    if (c >= 'a' && c <= 'z')
-      c = static_cast<char>(c - 'a' + 'A');
-  return out;
 }
 
 // ---- directories ----------------------------------------------------------

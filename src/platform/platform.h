@@ -7,6 +7,7 @@
 // outside this layer reads or sets errno.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
@@ -33,6 +34,8 @@ enum class sys_error {
   no_access,    // not allowed
   no_room,      // the layer's own room (pending files) is full
   not_regular,  // a FIFO, a device or a socket where a file is wanted
+  unsafe_link,  // a link or a name's case twin that anyone could have put
+                // there (see write_target)
 };
 
 // Why a call to the system failed: the system's error number (on Windows
@@ -168,6 +171,22 @@ void terminal_farewell(std::string_view reset, std::string_view below);
 // screen to be drawn again.
 bool redraw_requested();
 
+// ---- character sets --------------------------------------------------------
+
+// Each byte's character in a code page of one byte a character, as UTF-8,
+// by the name the system's converter knows it by (iconv's on POSIX: CP866,
+// CP437, CP850, CP1251, KOI8-R, LATIN1 ...; on Windows the same names and
+// CPnnn for its code page numbers): empty for a byte that is no character
+// of it. The failure when the system knows no such code page, or knows it
+// as a character set of more bytes a character (UTF-8, Shift-JIS).
+result<std::array<std::string, 256>> code_page_chars(std::string_view name);
+
+// The character set the terminal and standard output use, as the user's
+// locale names it (LC_ALL, LC_CTYPE or LANG: "UTF-8", "KOI8-R",
+// "ANSI_X3.4-1968" for the C locale); the program's own locale is left as
+// it was. On Windows "UTF-8", which the program sets its console to.
+std::string terminal_charset();
+
 // ---- names -----------------------------------------------------------------
 
 // The length of the root a path begins with: "/" here; on Windows also a
@@ -183,15 +202,23 @@ std::size_t leaf_start(std::string_view path);
 // a backslash too.
 std::string_view path_separators();
 
-// A file's name as the program's texts show it: in upper case, as DOS
-// showed every name.
+// A file's name as the program's texts show it: as typed on POSIX, where
+// letter case tells files apart; in upper case on Windows, as DOS showed
+// every name.
 std::string shown_name(std::string_view name);
+
+// The current folder's absolute name; the failure when it cannot be told.
+result<std::string> current_folder();
 
 // ---- files and directories -------------------------------------------------
 
 // The system's own text line end: CR LF on Windows, a bare LF elsewhere. A
 // new file, or one with no line end yet, gets it.
 extern const bool native_crlf;
+
+// True where a file's permission bits are what the system checks (POSIX);
+// Windows checks the file's access list instead.
+extern const bool permission_bits;
 
 enum class path_kind { none, regular, directory, other };
 
@@ -244,13 +271,37 @@ result<std::string> entry_like(const std::string &dir, std::string_view name);
 // when the directory cannot be listed.
 result<std::string> find_name(const std::string &name);
 
+// The file that a write to the file named `name` goes to: the name itself,
+// or, when no entry of exactly that name exists, the directory's entry
+// whose name differs from it only in letter case, with a symbolic link
+// followed to its target, which need not exist yet (a new file is made
+// there). In a directory that others may write to and that is sticky (such
+// as /tmp), where anyone could have put an entry, a link is followed and an
+// entry of another letter case is taken only when it is owned by the user
+// the program runs as or by the directory's owner: any other gives the
+// failure `unsafe_link`. Windows finds the name in any letter case and
+// follows no link here. The failure when a directory cannot be listed or a
+// link cannot be read.
+result<std::string> write_target(const std::string &name);
+
 // ---- appending -------------------------------------------------------------
 
-// Opens a regular file for appending, creating it when missing, without
-// waiting for anything (a FIFO would otherwise hold the run until a reader
-// comes): its descriptor, or the failure (`not_regular` for a FIFO, a
-// device or a socket, which is not written).
-result<int> open_append(const std::string &path);
+// A file opened for appending: its descriptor and the file it is, links
+// followed (what take_back opens again).
+struct append_file {
+  int fd = -1;
+  std::string path;
+};
+
+// Opens the regular file that write_target(name) finds for appending,
+// creating it when missing, without waiting for anything (a FIFO would
+// otherwise hold the run until a reader comes). The file opened is the one
+// found, compared by device and inode, and no link is followed on the way:
+// an entry put in its place in between is found again, by the same rule, a
+// few times before the open fails. The failure (`not_regular` for a FIFO,
+// a device or a socket, which is not written; `unsafe_link` as for
+// write_target).
+result<append_file> open_append(const std::string &name);
 
 // Appends the data in one write under an exclusive lock that every copy of
 // the program takes around its append, and flushes it to disk before the

@@ -4,6 +4,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <iconv.h>
+#include <langinfo.h>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
@@ -13,6 +15,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <clocale>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -32,6 +35,7 @@ std::vector<std::string> program_arguments(int argc, char **argv) {
 void binary_standard_streams() {}
 
 const bool native_crlf = false;
+const bool permission_bits = true;
 
 void ignore_file_size_signal() { std::signal(SIGXFSZ, SIG_IGN); }
 
@@ -43,6 +47,41 @@ std::tm local_now() {
 }
 
 void detail::remove_now(const char *path) { ::unlink(path); }
+
+// ---- character sets --------------------------------------------------------
+
+result<std::array<std::string, 256>> code_page_chars(std::string_view name) {
+  iconv_t cd = ::iconv_open("UTF-8", std::string(name).c_str());
+  if (cd == reinterpret_cast<iconv_t>(-1))
+    return failure::because("no code page of that name here");
+  std::array<std::string, 256> chars;
+  bool single = true;
+  for (int b = 0; b < 256 && single; ++b) {
+    char in = static_cast<char>(b);
+    char out[16];
+    char *from = &in, *to = out;
+    std::size_t in_left = 1, out_left = sizeof out;
+    ::iconv(cd, nullptr, nullptr, nullptr, nullptr); // the initial state
+    std::size_t n = ::iconv(cd, &from, &in_left, &to, &out_left);
+    if (n != static_cast<std::size_t>(-1) && in_left == 0)
+      chars[static_cast<std::size_t>(b)].assign(out, to);
+    else if (errno == EINVAL)
+      single = false; // the byte begins a character of more bytes
+  }
+  ::iconv_close(cd);
+  if (!single)
+    return failure::because("not a code page of one byte a character");
+  return chars;
+}
+
+std::string terminal_charset() {
+  std::string saved = std::setlocale(LC_CTYPE, nullptr);
+  std::string set = "ANSI_X3.4-1968";
+  if (std::setlocale(LC_CTYPE, ""))
+    set = ::nl_langinfo(CODESET);
+  std::setlocale(LC_CTYPE, saved.c_str());
+  return set;
+}
 
 // ---- byte streams ----------------------------------------------------------
 
@@ -157,6 +196,17 @@ void on_continue(int) {
 
 void on_resize(int) { redraw = 1; }
 
+// Handles `sig` by `sa` unless the program was started with it ignored
+// (`nohup`, a background job of a shell without job control): what the
+// caller chose to ignore stays ignored.
+void handle_unless_ignored(int sig, const struct sigaction &sa) {
+  struct sigaction inherited {};
+  if (::sigaction(sig, nullptr, &inherited) == 0 &&
+      inherited.sa_handler == SIG_IGN)
+    return;
+  ::sigaction(sig, &sa, nullptr);
+}
+
 // Installed whatever stdin and stdout are, and before any mode changes. No
 // SA_RESTART: a waiting read wakes, so a resize or a return from a stop
 // draws at once.
@@ -165,9 +215,9 @@ void install_signals() {
   sigemptyset(&sa.sa_mask);
   sa.sa_handler = on_terminating_signal;
   for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP})
-    ::sigaction(sig, &sa, nullptr);
+    handle_unless_ignored(sig, sa);
   sa.sa_handler = on_stop;
-  ::sigaction(SIGTSTP, &sa, nullptr);
+  handle_unless_ignored(SIGTSTP, sa);
   sa.sa_handler = on_continue;
   ::sigaction(SIGCONT, &sa, nullptr);
   sa.sa_handler = on_resize;
@@ -245,6 +295,19 @@ std::size_t leaf_start(std::string_view path) {
 
 std::string_view path_separators() { return "/"; }
 
+std::string shown_name(std::string_view name) { return std::string(name); }
+
+result<std::string> current_folder() {
+  std::vector<char> buf(256);
+  for (;;) {
+    if (::getcwd(buf.data(), buf.size()))
+      return std::string(buf.data());
+    if (errno != ERANGE)
+      return failure::from_code(errno);
+    buf.resize(buf.size() * 2);
+  }
+}
+
 // ---- files and directories -------------------------------------------------
 
 path_info look_at(const std::string &path) {
@@ -280,17 +343,18 @@ failure check_writable(const std::string &path) {
 
 namespace {
 
-// Whether the system would follow the symbolic link `link` safely: not in
-// a sticky directory that others may write to, unless the link is this
-// user's or the directory owner's, since anyone could have put it there.
-bool safe_link(const std::string &link, const struct stat &st) {
-  std::size_t cut = leaf_start(link);
-  std::string dir = cut == 0 ? "." : link.substr(0, cut);
+// Whether the entry `path`, owned by `owner`, may stand for the name it is
+// found by: not in a sticky directory that others may write to, where
+// anyone could have put it there, unless it is this user's or the
+// directory owner's. The system follows links there by the same rule.
+bool trusted_entry(const std::string &path, uid_t owner) {
+  std::size_t cut = leaf_start(path);
+  std::string dir = cut == 0 ? "." : path.substr(0, cut);
   struct stat d;
   if (::stat(dir.c_str(), &d) != 0)
     return false;
   bool shared = (d.st_mode & S_ISVTX) && (d.st_mode & S_IWOTH);
-  return !shared || st.st_uid == ::geteuid() || st.st_uid == d.st_uid;
+  return !shared || owner == ::geteuid() || owner == d.st_uid;
 }
 
 } // namespace
@@ -301,13 +365,13 @@ result<std::string> final_target(const std::string &name, bool &refused) {
   for (int hops = 0; hops < 40; ++hops) {
     struct stat st;
     if (::lstat(path.c_str(), &st) != 0) {
-      if (errno == ENOENT)
+      if (errno == ENOENT || errno == ENOTDIR)
         return path; // nothing there yet: the file is made under this name
       return failure::from_code(errno);
     }
     if (!S_ISLNK(st.st_mode))
       return path;
-    if (!safe_link(path, st)) {
+    if (!trusted_entry(path, st.st_uid)) {
       refused = true;
       return failure::from_code(EPERM);
     }
@@ -363,27 +427,79 @@ result<std::string> find_name(const std::string &name) {
   return why;
 }
 
+result<std::string> write_target(const std::string &name) {
+  std::string path = name;
+  struct stat st;
+  std::size_t cut = leaf_start(name);
+  if (cut < name.size() && ::lstat(name.c_str(), &st) != 0 && errno == ENOENT) {
+    result<std::string> match =
+        entry_like(name.substr(0, cut), std::string_view(name).substr(cut));
+    failure why = match.error();
+    if (!match && !why.is(sys_error::missing) && !why.is(sys_error::not_folder))
+      return why;
+    if (match && ::lstat((name.substr(0, cut) + *match).c_str(), &st) == 0) {
+      path = name.substr(0, cut) + *match;
+      if (!trusted_entry(path, st.st_uid))
+        return failure::of(sys_error::unsafe_link);
+    }
+  }
+  bool refused = false;
+  result<std::string> target = final_target(path, refused);
+  if (refused)
+    return failure::of(sys_error::unsafe_link);
+  return target;
+}
+
 // ---- appending -------------------------------------------------------------
 
 namespace {
 
 failure not_regular() { return failure::because("not a regular file"); }
 
+// How often open_append looks again at a name whose entry changed between
+// its look and its open.
+constexpr int open_tries = 4;
+
 } // namespace
 
-result<int> open_append(const std::string &path) {
-  int fd = ::open(
-      path.c_str(),
-      O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-  if (fd < 0) // ENXIO: a FIFO nobody reads
-    return errno == ENXIO ? not_regular() : failure::from_code(errno);
-  struct stat st;
-  int rc = ::fstat(fd, &st);
-  if (rc == 0 && S_ISREG(st.st_mode))
-    return fd;
-  failure why = rc == 0 ? not_regular() : failure::from_code(errno);
-  ::close(fd);
-  return why;
+result<append_file> open_append(const std::string &name) {
+  for (int tries = 1;; ++tries) {
+    result<std::string> target = write_target(name);
+    if (!target)
+      return target.error();
+    // The file found, or none: the open must reach the same, through no
+    // link, or create it where nothing is.
+    struct stat found;
+    bool there = ::lstat(target->c_str(), &found) == 0;
+    if (!there && errno != ENOENT)
+      return failure::from_code(errno);
+    int flags = O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC |
+                O_NOFOLLOW | (there ? 0 : O_CREAT | O_EXCL);
+    int fd = ::open(target->c_str(), flags, 0666);
+    if (fd < 0) {
+      int error = errno;
+      // An entry came, became a link or went since the look.
+      bool changed = (error == EEXIST && !there) || error == ELOOP ||
+                     (error == ENOENT && there);
+      if (changed && tries < open_tries)
+        continue;
+      // ENXIO: a FIFO nobody reads.
+      return error == ENXIO ? not_regular() : failure::from_code(error);
+    }
+    struct stat st;
+    failure why;
+    if (::fstat(fd, &st) != 0)
+      why = failure::from_code(errno);
+    else if (!S_ISREG(st.st_mode))
+      why = not_regular();
+    else if (!there || (st.st_dev == found.st_dev && st.st_ino == found.st_ino))
+      return append_file{fd, *target};
+    ::close(fd);
+    if (!why && tries < open_tries)
+      continue;
+    return why ? why
+               : failure::because("the file was replaced while it was opened");
+  }
 }
 
 namespace {
@@ -432,7 +548,8 @@ bool take_back(int fd, const std::string &path, std::int64_t before,
   // Where a failed close left the descriptor open, it still holds the lock
   // (the program has no other thread that could have reused the number).
   if (fd < 0 || ::fcntl(fd, F_GETFD) == -1) {
-    fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    fd = ::open(path.c_str(),
+                O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0)
       return false;
     if (!lock(fd)) {

@@ -60,31 +60,34 @@ void note_skipped(const echo_list &list, const std::string &list_shown) {
 
 // What the lines to a Husky configuration leave out, or why an echo gets
 // none, as for one area; a note that holds for every echo is given once.
-void note_husky_lines(const std::vector<newarea> &areas) {
+void note_husky_lines(planned_areas &areas) {
   const known_file *config = husky_config();
   if (!config)
     return;
   std::vector<std::string> notes;
-  for (const newarea &a : areas)
+  for (std::size_t i = 0; i < areas.size(); ++i)
     for (std::string &note :
-         husky_line({a, tempp, z1, origin_entry()}, *config).notes)
+         husky_line({areas.at(i), tempp, z1, origin_entry()}, *config).notes)
       if (std::find(notes.begin(), notes.end(), note) == notes.end())
         notes.push_back(std::move(note));
   for (const std::string &note : notes)
-    console_write("\n Note: " + note);
+    console_write("\n Note: " + outside_text(note));
 }
 
-// "\n Areas: A, B, C and 9 more": as many tags as the row holds.
-void note_areas(const std::vector<newarea> &areas) {
-  constexpr std::size_t row = 79;
+// "\n Areas: A, B, C and 9 more": on a screen as many tags as the row
+// holds (the key L at the question shows them all); in a transcript every
+// tag.
+void note_areas(planned_areas &areas) {
+  const std::size_t row = console_draws() ? 79 : std::string::npos;
+  const std::string list_key = " (L lists them)";
   std::string line = " Areas: ";
   for (std::size_t i = 0; i < areas.size(); ++i) {
-    std::string tag = areas[i].msgname.str();
+    std::string tag = areas.at(i).msgname.str();
     std::string more = " and " + grouped(areas.size() - i - 1) + " more";
     std::string next = line + (i > 0 ? ", " : "") + tag;
     bool last = i + 1 == areas.size();
-    if (next.size() + (last ? 0 : more.size()) > row) {
-      line += " and " + grouped(areas.size() - i) + " more";
+    if (next.size() + (last ? 0 : more.size() + list_key.size()) > row) {
+      line += " and " + grouped(areas.size() - i) + " more" + list_key;
       break;
     }
     line = next;
@@ -93,17 +96,20 @@ void note_areas(const std::vector<newarea> &areas) {
   console_write(line);
 }
 
-// The choice: the pick list on a terminal, else a line of tag masks.
+// The choice: the pick list on a terminal drawn on, else a line of tag
+// masks; a dumb terminal is shown the echoes first, one a line.
 std::vector<bool> choose(const echo_list &list,
                          const std::vector<bool> &defined,
                          const std::string &list_shown) {
-  if (console_on_terminal()) {
+  if (console_on_terminal() && console_draws()) {
     auto picked = pick_echoes(list.echoes, defined, list_shown);
     console_clear();
     if (!picked)
       console_exit(1);
     return *picked;
   }
+  if (console_on_terminal())
+    list_echoes(list.echoes, defined);
   console_write("\nEcho tags to define (masks with * and ?; Enter for every "
                 "echo): ");
   return choose_by_masks(console_line(choice_line), list.echoes, defined);
@@ -131,6 +137,7 @@ void echolist_run(const std::string &list_name, int arg,
       static_cast<std::size_t>(std::count(chosen.begin(), chosen.end(), true));
   if (count == 0)
     end_with("Nothing chosen", 1);
+  note_unannounced(argv2, tosser);
 
   const known_file &ctl = known_as(argv1, file_kind::area_control);
   bool squish_cfg = tosser == file_kind::squish_cfg;
@@ -138,26 +145,35 @@ void echolist_run(const std::string &list_name, int arg,
   form.tags = grouped(count) + (count == 1 ? " echo from " : " echoes from ") +
               list_shown;
   form.description = "from " + list_shown;
+  form.areas = [&] {
+    std::vector<std::string> tags;
+    for (std::size_t e :
+         plan_echoes(list.echoes, chosen, base, ctl, squish_cfg).echoes)
+      tags.emplace_back(list.echoes[e].tag);
+    return tags;
+  };
   get_list_info(form, {squish_path, [&] {
                          echo_plan plan = plan_echoes(list.echoes, chosen, base,
                                                       ctl, squish_cfg);
+                         planned_areas areas(plan, list.echoes, base);
                          note_skipped(list, list_shown);
                          for (const std::string &why_not : plan.left_out)
                            console_write("\n Not defined: " + why_not);
-                         note_husky_lines(plan.areas);
-                         if (!plan.areas.empty())
-                           note_areas(plan.areas);
+                         note_husky_lines(areas);
+                         if (areas.size() > 0)
+                           note_areas(areas);
                        }});
   // The path is closed once, as for one area, and every echo takes it.
   close_path(base.path);
   echo_plan plan = plan_echoes(list.echoes, chosen, base, ctl, squish_cfg);
-  if (plan.areas.empty())
+  if (plan.echoes.empty())
     end_with("Nothing chosen", 1);
 
-  std::vector<area_def> areas;
-  areas.reserve(plan.areas.size());
-  for (const newarea &a : plan.areas)
-    areas.push_back({a, tempp, z1, origin_entry()});
+  planned_areas planned(plan, list.echoes, base);
+  const fidonet *entry = origin_entry();
+  area_list areas{planned.size(), [&](std::size_t i) {
+                    return area_def{planned.at(i), tempp, z1, entry};
+                  }};
   write_blocks(argv1, areas, true);
   if (tosser == file_kind::squish_cfg)
     write_echoarea_lines(*argv2, areas, true);
@@ -167,8 +183,9 @@ void echolist_run(const std::string &list_name, int arg,
     write_husky_lines(*argv2, areas, true);
 
   std::vector<std::string> tags;
-  for (const newarea &a : plan.areas)
-    tags.push_back(a.msgname.str());
+  tags.reserve(planned.size());
+  for (std::size_t i = 0; i < planned.size(); ++i)
+    tags.push_back(planned.at(i).msgname.str());
   closing_menu(arg, argv1, argv2, &tags);
 }
 

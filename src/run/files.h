@@ -18,14 +18,31 @@ known_file &known_as(const std::string &name, file_kind kind);
 // Reads the file once a run, and checks every pass that it can be extended:
 // gives "Can't read FILE" or "Can't write FILE" and the reason, each line
 // ended, when it cannot (a file that does not exist is new, unless its
-// folder cannot take it; for a Husky configuration, the file its area lines
-// go to, or the text of husky.failure), else an empty text.
+// folder cannot take it; a link or a case twin that write_target does not
+// take is "FILE is a link Tollivan will not follow here"; for a Husky
+// configuration, the file its area lines go to, or the text of
+// husky.failure), else an empty text.
 std::string know_file(const std::string &name, file_kind kind);
 
 // What stands in the way of appending to `file`, the file the run names
-// `name` as found on disk: "Can't write NAME" or "Can't read NAME" and the
-// reason, each line ended; empty when nothing does.
+// `name` as write_target finds it (links followed, so a new file is made
+// in the folder a link points into): "Can't write NAME" or "Can't read
+// NAME" and the reason, each line ended; empty when nothing does.
 std::string extend_problem(const std::string &name, const std::string &file);
+
+// Why the file `name` cannot be the run's area control file: it is named
+// SQUISH.CFG, AREAS.BBS, config or fidoconfig (any letter case), or holds a
+// tosser's area lines or fidoconfig's keywords and no Area or MsgArea line
+// ("FILE looks like a tosser's configuration, not an area control file"),
+// or its lines other than comments hold no keyword of an area control file
+// at all ("FILE does not look like an area control file"). Empty when it
+// can be: also when it is empty, holds comments only, or does not exist.
+std::string area_file_refusal(const std::string &name);
+
+// The note for a second file that gets no line, since its name is none of
+// SQUISH.CFG, AREAS.BBS or a Husky configuration's; it tells a file that
+// does not exist, and one that reads as a Husky file.
+std::string unannounced_note(const std::string &name);
 
 // The Husky configuration the run extends, as it knows it; null when the
 // run extends none.

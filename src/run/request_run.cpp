@@ -5,6 +5,7 @@
 #include "areafix/request.h"
 #include "console/console.h"
 #include "model/model.h"
+#include "run/dry_run.h"
 
 #include <algorithm>
 #include <string>
@@ -27,7 +28,7 @@ void say_stored(const stored_request &m) {
   path_text folder = base.netpath;
   close_path(folder);
   console_write("\n Stored as ");
-  console_write(folder);
+  console_write(outside_text(folder));
   console_write(std::to_string(m.number) + ".msg\n");
   if (!m.left.empty()) {
     console_write(" Its temporary file could not be removed: ");
@@ -38,6 +39,11 @@ void say_stored(const stored_request &m) {
 
 } // namespace
 
+std::string_view our_name() {
+  return settings.from.empty() ? std::string_view(default_from)
+                               : settings.from.view();
+}
+
 bool write_request(const std::vector<std::string> &tags) {
   fidonet *e = origin_entry();
   bool named = std::any_of(tags.begin(), tags.end(),
@@ -46,7 +52,17 @@ bool write_request(const std::vector<std::string> &tags) {
     return give_up("\n\n There is not enough information to create the NetMail "
                    "message\n please make sure ALL pertinent fields have been "
                    "filled in\n\n");
-  request_outcome out = store_request(*e, base.netpath, tags);
+  std::string_view from = our_name();
+  if (dry_run) {
+    path_text folder = base.netpath;
+    close_path(folder);
+    for (std::string &m : request_messages(*e, tags, from)) {
+      pending_message(folder.str(), std::move(m));
+      console_write("\n Not stored (dry run)\n");
+    }
+    return true;
+  }
+  request_outcome out = store_request(*e, base.netpath, tags, from);
   for (const stored_request &m : out.stored)
     say_stored(m);
   return out.failure.empty() || give_up(out.failure);

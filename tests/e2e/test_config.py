@@ -59,6 +59,29 @@ class Setup(harness.Case):
                 self.assertEqual(self.read("TOLLIVAN.CFG"),
                                  LINES.replace(b"\n", eol))
 
+    @harness.posix_only("mode bits")
+    def test_a_file_holding_passwords_is_left_unreadable_by_others(self):
+        # (mode before, password typed, mode after, the note)
+        note = (b"\n Note: TOLLIVAN.CFG holds uplink passwords, so others "
+                b"may no longer read it (mode %s, was %s)\n")
+        cases = [(0o644, b"secret", 0o640, note % (b"0640", b"0644")),
+                 (0o666, b"secret", 0o660, note % (b"0660", b"0666")),
+                 (0o640, b"secret", 0o640, b""),
+                 (0o644, b"", 0o644, b"")]
+        for before, password, after, said in cases:
+            with self.subTest(before=oct(before), password=password):
+                self.write("tollivan.cfg", LINES)
+                os.chmod(self.path("tollivan.cfg"), before)
+                answers = ANSWERS.replace(b"\rsecret\r", b"\r-\r" if not
+                                          password else b"\rsecret\r")
+                status, out = self.tollivan(["SETUP"], b"x" + answers + b"Y")
+                self.assertEqual(status, 1)
+                mode = os.stat(self.path("tollivan.cfg")).st_mode & 0o7777
+                self.assertEqual(oct(mode), oct(after))
+                self.assertTrue(out.endswith(
+                    b"\nAre the above values correct? Y\n"
+                    b" Written to ./tollivan.cfg\n" + said), out[-200:])
+
     def test_a_folder_in_the_way_ends_with_2_and_leaves_nothing(self):
         # Setup reads what is there first: a folder ends it before its
         # first question, as it ends an area run.
@@ -75,8 +98,13 @@ class MissingFile(harness.Case):
     def test_another_key_then_n_ends_with_2_and_the_retry_text(self):
         status, out = self.tollivan(["A.CTL"], b"x" + b"qn")
         self.assertEqual(status, 2)
-        self.assertIn(b"\n\nError Opening TOLLIVAN.CFG file!!!\n\n"
-                      b"\n\nWould you like to create one?  [Y/n]  q"
+        # Where it looked: the current folder, by its name.
+        looked = (b"\n\nError Opening TOLLIVAN.CFG file!!!\n\n"
+                  b" Looked for TOLLIVAN.CFG, in any letter case, in ")
+        self.assertIn(looked, out)
+        if not harness.WINDOWS:
+            self.assertIn(looked + self.dir.encode() + b"\n", out)
+        self.assertIn(b"\n\nWould you like to create one?  [Y/n]  q"
                       b"\nInvalid Selection"
                       b"\n\nWould you like to create one?  [Y/n]  n"
                       b"\n\nMake sure it's in the current directory and retry",

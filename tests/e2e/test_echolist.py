@@ -94,6 +94,26 @@ class EchoList(harness.Case):
         # Area, MsgName and the base's file.
         self.assertEqual(ctl.count(b"FSX_GEN\n"), 3)
 
+    def test_cr_lf_and_cr_alone_each_end_a_line_as_lf_does(self):
+        made = {}
+        for end in ("\n", "\r\n", "\r"):
+            with self.subTest(end=end):
+                self.setUp()
+                self.write("LIST.NA", LIST.replace("\n", end))
+                out = self.run_list(["A.CTL", "SQUISH.CFG"],
+                                    "x" "\r" + ANSWERS + "y" "1")
+                self.assertIn(b"\n Echo Tag             : 4 echoes from "
+                              b"LIST.NA\n", out)
+                self.assertIn(b"\n Note: 2 lines of LIST.NA skipped (lines "
+                              b"7, 10)\n Areas: FSX_GEN, FSX_BBS, AMIGA, "
+                              b"4DOS\n", out)
+                made[end] = (self.read("A.CTL"), self.read("SQUISH.CFG"))
+        self.assertEqual(made["\r"], made["\n"])
+        self.assertEqual(made["\r\n"], made["\n"])
+        self.assertIn(b"\nArea 4DOS\n        MsgAccess       NORMAL/AB\n"
+                      b"        MsgInfo         Expand DOS with extra "
+                      b"features\n", self.text("A.CTL"))
+
     def test_masks_and_an_empty_line_choose_from_a_byte_stream(self):
         cases = [
             # (the choice line, the tags defined)
@@ -127,8 +147,8 @@ class EchoList(harness.Case):
 
     def test_a_list_that_cannot_be_read_or_lists_nothing_ends_at_once(self):
         out = self.run_list(["A.CTL"], "x", 5, listname="nope.na")
-        self.assertEqual(out, b"\nCan't read NOPE.NA: No such file or "
-                              b"directory\n")
+        self.assertEqual(out, b"\nCan't read " + harness.shown(b"nope.na") +
+                         b": No such file or directory\n")
         self.write("EMPTY.NA", "; only comments\n\n-x -y\n")
         out = self.run_list(["A.CTL"], "x", 5, listname="EMPTY.NA")
         self.assertEqual(out, b"\nEMPTY.NA lists no echo\n")
@@ -164,7 +184,7 @@ class EchoList(harness.Case):
                                             "y" "1")
                         self.assertIn(b"Writing 3 areas to A.CTL... Done!\n"
                                       b"Writing 3 areas to %s... Done!\n" %
-                                      tosser.upper().encode(), out)
+                                      harness.shown(tosser.encode()), out)
                     else:
                         for tag, desc in CHOSEN:
                             got, _ = self.tollivan(
@@ -213,9 +233,10 @@ class EchoList(harness.Case):
         out = self.run_list(["A.CTL", "fido/config"], "x" "\r" +
                             ANSWERS.replace("C:\\MSGS", "/var/msgb") +
                             "y" "1")
-        self.assertEqual(out.count(b"\n Note: 1:2/4 is not a link in "
-                                   b"FIDO/CONFIG; the area gets no link"), 1)
-        self.assertIn(b"Writing 4 areas to FIDO/CONFIG... Done!\n", out)
+        config = harness.shown(b"fido/config")
+        self.assertEqual(out.count(b"\n Note: 1:2/4 is not a link in " +
+                                   config + b"; the area gets no link"), 1)
+        self.assertIn(b"Writing 4 areas to " + config + b"... Done!\n", out)
         # One line an echo, as a sysop writes them: no empty line between.
         lines = self.read("fido/config").split(b"\n")
         self.assertEqual(lines[0], b"Address 1:2/3")
@@ -238,14 +259,9 @@ class EchoList(harness.Case):
         self.write("LIST.NA", "".join(t + " echo\n" for t in tags))
         out = self.run_list(["A.CTL"], "x" "\r" + ANSWERS + "y" "3")
         self.assertEqual(self.text("A.CTL").count(b"\nArea "), 201)
-        # As many tags as the row holds, then how many more.
+        # A transcript lists every tag (a screen as many as its row holds).
         areas = out.split(b"\n Areas: ")[1].split(b"\n")[0]
-        shown = areas.split(b" and ")[0].split(b", ")
-        self.assertEqual(shown, [t.encode() for t in tags[:len(shown)]])
-        self.assertEqual(areas, b", ".join(shown) + b" and %d more" %
-                         (201 - len(shown)))
-        self.assertLessEqual(len(b" Areas: " + areas), 79)
-        self.assertGreater(len(b" Areas: " + areas + b", ECHO000"), 79)
+        self.assertEqual(areas, b", ".join(t.encode() for t in tags))
         first = self.read("netmail/1.msg")
         second = self.read("netmail/2.msg")
         body = "".join(t + "\r" for t in tags[:200]).encode()

@@ -6,6 +6,12 @@ import os
 
 import harness
 
+# The names of the configuration's files as the texts show them.
+CFG = harness.shown(b"fido/config")
+INC = harness.shown(b"fido/areas.inc")
+NETMAIL_INC = harness.shown(b"fido/netmail.inc")
+GONE_INC = harness.shown(b"fido/gone.inc")
+
 CONFIG = ("Address 2:5020/9999 2:5020/1 AreaFix PW\r\n"
           "Aka01 2:5020/9999.1 2:5020/1.0 AreaFix PW\r\n"
           # An address the configuration lacks; a link defined only after
@@ -120,7 +126,7 @@ class Husky(harness.Case):
                 self.assert_unchanged(but=TARGET)
                 self.assertNotIn(b"Note:", out)
                 self.assertIn(b"Writing input to A.CTL... Done!\n"
-                              b"Writing input to FIDO/AREAS.INC... Done!\n",
+                              b"Writing input to " + INC + b"... Done!\n",
                               out)
 
     def test_the_top_file_in_its_line_end_when_no_file_has_an_area_line(self):
@@ -137,43 +143,43 @@ class Husky(harness.Case):
                     self.read("fido/config"),
                     husky["fido/config"] + AREAS[0][2] + eol)
                 self.assert_unchanged(but="fido/config", husky=husky)
-                self.assertIn(b"Writing input to FIDO/CONFIG... Done!", out)
+                self.assertIn(b"Writing input to " + CFG + b"... Done!", out)
 
     def test_what_fidoconfig_would_refuse_is_left_out_with_a_note(self):
         cases = [
             # (what, keys, notes, the line; None for no line)
             ("an address the configuration lacks, a link defined too late",
              area_keys(options="7", followups="2\r" "Origin\r"),
-             [b"2:5020/9999.2 is not an address in FIDO/CONFIG; the area "
+             [b"2:5020/9999.2 is not an address in " + CFG + b"; the area "
               b"takes the main address",
-              b"2:5020/2 is not a link in FIDO/CONFIG; the area gets no "
+              b"2:5020/2 is not a link in " + CFG + b"; the area gets no "
               b"link"],
              b"EchoArea NEW.ECHO /var/spool/ftn/msgb/NEW.ECHO -b Squish "
              b"-$m 500 -d \"New echo\""),
             ("an address and a link defined only in an ifdef block",
              area_keys(options="7", followups="3\r" "Origin\r"),
-             [b"2:5020/9999.3 is not an address in FIDO/CONFIG; the area "
+             [b"2:5020/9999.3 is not an address in " + CFG + b"; the area "
               b"takes the main address",
-              b"2:5020/3 is not a link in FIDO/CONFIG; the area gets no "
+              b"2:5020/3 is not a link in " + CFG + b"; the area gets no "
               b"link"],
              b"EchoArea NEW.ECHO /var/spool/ftn/msgb/NEW.ECHO -b Squish "
              b"-$m 500 -d \"New echo\""),
             ("days, with a hub that is no link",
              area_keys(options="78", followups="2\r" "Origin\r" "14\r"),
-             [b"2:5020/9999.2 is not an address in FIDO/CONFIG; the area "
+             [b"2:5020/9999.2 is not an address in " + CFG + b"; the area "
               b"takes the main address",
-              b"2:5020/2 is not a link in FIDO/CONFIG; the area gets no "
+              b"2:5020/2 is not a link in " + CFG + b"; the area gets no "
               b"link"],
              b"EchoArea NEW.ECHO /var/spool/ftn/msgb/NEW.ECHO -b Squish "
              b"-p 14 -d \"New echo\""),
             # A Windows build takes a backslash for a separator.
             ("a DOS path", area_keys(path="C:\\MSGS"),
              [b"C:\\MSGS\\NEW.ECHO is not a path Husky can read; no line is "
-              b"added to FIDO/CONFIG"], None) if not harness.WINDOWS else None,
+              b"added to " + CFG], None) if not harness.WINDOWS else None,
             # fidoconfig takes the word for a comment.
             ("a tag that is the comment character", area_keys(tag="#"),
-             [b"# is not a tag Husky can read; no line is added to "
-              b"FIDO/CONFIG"], None),
+             [b"# is not a tag Husky can read; no line is added to " + CFG],
+             None),
         ]
         for what, keys, notes, line in filter(None, cases):
             with self.subTest(what=what):
@@ -184,7 +190,7 @@ class Husky(harness.Case):
                 self.assertEqual(out.count(b"Note:"), len(notes))
                 if line is None:
                     self.assert_unchanged()
-                    self.assertNotIn(b"FIDO/AREAS.INC", out)
+                    self.assertNotIn(INC, out)
                 else:
                     self.assertEqual(self.read(TARGET),
                                      HUSKY[TARGET] + line + b"\r\n")
@@ -222,11 +228,11 @@ class Husky(harness.Case):
                                      b"  include `ls /etc/fido/*.inc` \n")
         self.setup_files(husky)
         out = self.run_area(area_keys())
-        self.assertIn(b"\n Note: FIDO/NETMAIL.INC line 2 is not followed: "
+        self.assertIn(b"\n Note: " + NETMAIL_INC + b" line 2 is not followed: "
                       b"[HOME]/areas"
-                      b"\n Note: FIDO/NETMAIL.INC line 3 is not followed: "
+                      b"\n Note: " + NETMAIL_INC + b" line 3 is not followed: "
                       b"`ls /etc/fido/*.inc`"
-                      b"\n Note: no line is added to FIDO/CONFIG while an "
+                      b"\n Note: no line is added to " + CFG + b" while an "
                       b"include is not followed" + QUESTION, out)
         self.assert_unchanged(husky=husky)
 
@@ -248,9 +254,8 @@ class Husky(harness.Case):
                 if ctl:
                     self.write("A.CTL", ctl)
                 out = self.run_area(area_keys(tag=tag))
-                where = b"A.CTL and FIDO/CONFIG; no line is added to " \
-                        b"FIDO/CONFIG" if ctl else \
-                        b"FIDO/CONFIG; no line is added there"
+                where = (b"A.CTL and " + CFG + b"; no line is added to " +
+                         CFG if ctl else CFG + b"; no line is added there")
                 self.assertIn(b"\n Note: " + shown + b" is already defined in "
                               + where + QUESTION, out)
                 self.assertEqual(out.count(b"Note:"), 1)
@@ -288,8 +293,8 @@ class Husky(harness.Case):
         status, out = self.tollivan(["A.CTL", "fido/config"],
                                     "x" + form + "y2" + form + "y1")
         self.assertEqual(status, 1)
-        self.assertIn(b"\n Note: NEW.ECHO is already defined in A.CTL and "
-                      b"FIDO/CONFIG; no line is added to FIDO/CONFIG"
+        self.assertIn(b"\n Note: NEW.ECHO is already defined in A.CTL and " +
+                      CFG + b"; no line is added to " + CFG +
                       b"\n Note: the area name NEW.ECHO is already used in "
                       b"A.CTL" + QUESTION, out)
         self.assertEqual(self.read(TARGET),
@@ -313,14 +318,14 @@ class Husky(harness.Case):
 
     def test_a_file_that_cannot_be_read_ends_the_run_before_the_form(self):
         cases = [
-            ("the configuration is missing", {}, b"Can't read FIDO/CONFIG: "
+            ("the configuration is missing", {}, b"Can't read " + CFG + b": "
              b"No such file or directory"),
             ("an include is missing",
              {"fido/config": b"include fido/gone.inc\n"},
-             b"Can't read FIDO/GONE.INC: No such file or directory"),
+             b"Can't read " + GONE_INC + b": No such file or directory"),
             ("an include is a folder",
              {"fido/config": b"Address 2:5020/9999\ninclude fido\n"},
-             b"Can't read FIDO: not a regular file"),
+             b"Can't read " + harness.shown(b"fido") + b": not a regular file"),
         ]
         for what, husky, message in cases:
             with self.subTest(what=what):
@@ -349,7 +354,7 @@ class Husky(harness.Case):
         self.assertEqual(p.returncode, 5)
         self.assertIn(b"Writing input to A.CTL... Failed: wrote 100 of ",
                       p.stdout)
-        self.assertIn(b" Not announced to FIDO/AREAS.INC: the area block was "
+        self.assertIn(b" Not announced to " + INC + b": the area block was "
                       b"not written\n", p.stdout)
         self.assertNotIn(b"(3)", p.stdout)
         self.assertEqual(self.read("A.CTL"), b"")
@@ -371,10 +376,11 @@ def line(desc=b"New echo", link=b" 2:5020/1"):
 
 LOCAL = (b"LocalArea LOCAL.CHAT /var/spool/ftn/msgb/LOCAL.CHAT -b Squish "
          b"-$m 100 -d \"Local chat\"\n")
-PASSTHROUGH = (b"EchoAreaDefaults in FIDO/CONFIG makes every new echo "
+PASSTHROUGH = (b"EchoAreaDefaults in " + CFG + b" makes every new echo "
                b"passthrough: no line is added, and the BBS area will get no "
                b"mail")
-DEFINED = b"NEW.ECHO is already defined in FIDO/CONFIG; no line is added there"
+DEFINED = (b"NEW.ECHO is already defined in " + CFG +
+           b"; no line is added there")
 TWICE = b" is included twice: fidoconfig refuses this configuration"
 
 # (what, the files of the configuration, the form's answers, the notes
@@ -412,14 +418,14 @@ READINGS = [
      {"fido/config": HEAD + OLD + b"ifdef GOLDED\ninclude fido/golded\n"
                                   b"endif\n"},
      area_keys(),
-     [b"FIDO/CONFIG line 6 is not followed: fido/golded (No such file or "
+     [CFG + b" line 6 is not followed: fido/golded (No such file or "
       b"directory)",
-      b"no line is added to FIDO/CONFIG while an include is not followed"],
+      b"no line is added to " + CFG + b" while an include is not followed"],
      {}),
     # fidoconfig takes an if that is never closed for one closed at the end.
     ("1: a file that ends inside a block gets no line",
      {"fido/config": HEAD + OLD + b"ifdef X\n" + GOLDED}, area_keys(),
-     [b"FIDO/CONFIG ends inside a conditional block; no line is added to it"],
+     [CFG + b" ends inside a conditional block; no line is added to it"],
      {}),
     ("2: commentChar continued takes the next line's first character",
      {"fido/config": HEAD + b"commentChar \\\n; the character\n" + OLD},
@@ -490,11 +496,11 @@ READINGS = [
     ("7: a file included twice",
      {"fido/config": HEAD + b"include fido/areas\ninclude ./fido/areas\n",
       "fido/areas": OLD},
-     area_keys(), b"./FIDO/AREAS" + TWICE, {}),
+     area_keys(), harness.shown(b"./fido/areas") + TWICE, {}),
     ("7: a loop of includes",
      {"fido/config": HEAD + b"include fido/areas\n",
       "fido/areas": OLD + b"include fido/config\n"},
-     area_keys(), b"FIDO/CONFIG" + TWICE, {}),
+     area_keys(), CFG + TWICE, {}),
     # Only where both includes stand outside blocks is it certain.
     ("7: the same file in two branches of one block",
      {"fido/config": HEAD + b"ifdef X\ninclude fido/golded\nelse\n"
@@ -568,7 +574,7 @@ class HuskyTarget(harness.AsOtherUser):
         status, out = self.run_as_other_user(["A.CTL", "fido/config"],
                                              "x" + area_keys() + "y1")
         self.assertEqual(status, 5)
-        self.assertTrue(out.endswith(b"Can't write FIDO/AREAS.INC\n"
+        self.assertTrue(out.endswith(b"Can't write " + INC + b"\n"
                                      b"Permission denied\n"), out[-200:])
         self.assertNotIn(b"Type of Base", out)
         for name, data in HUSKY.items():

@@ -119,6 +119,50 @@ TEST_F(HuskyReader, LinesAreReadWhole) {
   EXPECT_EQ(f.husky.target, "areas");
 }
 
+// What setup offers: the Address lines and the links as written, outside
+// any if-block, and the first NetmailArea with its base type.
+TEST_F(HuskyReader, WhatSetupOffersIsReadAsWritten) {
+  known_file &f = read_files(
+      {{"config", "Address 2:5020/9999\n"
+                  "include links.inc\n"
+                  "ifdef POINT\n"
+                  "Address 2:5020/9999.5\n"
+                  "Link Hidden\n"
+                  "Aka 2:5020/77\n"
+                  "endif\n"
+                  "Address 2:5020/9999.1 # a point\n"
+                  "NetmailArea NETMAIL /var/spool/ftn/netmail/ -b msg -d x\n"
+                  "NetmailArea OTHER /var/other -b Squish\n"},
+       {"links.inc", "Link Uplink\n"
+                     "  Aka      2:5020/1\n"
+                     "  areafixPwd SECRET\n"
+                     "  Password pktpw\n"
+                     "Link Point\n"
+                     "  AKA 2:5020/9999.7\n"
+                     "  OURAKA 2:5020/9999.1\n"
+                     "  password PTPW\n"}});
+  const husky_facts::setup_offer &o = f.husky.offer;
+  EXPECT_EQ(o.addresses,
+            (std::vector<std::string>{"2:5020/9999", "2:5020/9999.1"}));
+  ASSERT_EQ(o.links.size(), 2u);
+  EXPECT_EQ(o.links[0].aka, "2:5020/1");
+  EXPECT_EQ(o.links[0].our_aka, "");
+  EXPECT_EQ(o.links[0].areafix_pwd, "SECRET");
+  EXPECT_EQ(o.links[0].password, "pktpw");
+  EXPECT_EQ(o.links[1].aka, "2:5020/9999.7");
+  EXPECT_EQ(o.links[1].our_aka, "2:5020/9999.1");
+  EXPECT_EQ(o.links[1].areafix_pwd, "");
+  EXPECT_EQ(o.links[1].password, "PTPW");
+  EXPECT_EQ(o.netmail_path, "/var/spool/ftn/netmail/");
+  EXPECT_TRUE(o.netmail_msg);
+
+  reset_state();
+  known_file &g =
+      read_files({{"config", "NetmailArea NETMAIL /var/spool/ftn/netmail\n"}});
+  EXPECT_EQ(g.husky.offer.netmail_path, "/var/spool/ftn/netmail");
+  EXPECT_FALSE(g.husky.offer.netmail_msg); // a Squish base: no folder
+}
+
 TEST_F(HuskyReader, OnlyWhatIsReadBeforeTheLineAndOutsideIfBlocksCounts) {
   known_file &f =
       read_files({{"config", "Aka 2:1/1\n" // no link yet
@@ -164,14 +208,15 @@ TEST_F(HuskyReader, WhatABlockIncludesIsReadAsMaybeThere) {
   EXPECT_EQ(f.husky.passthrough, "golded");
   EXPECT_EQ(f.husky.unfollowed,
             (std::vector<std::string>{
-                "GOLDED line 3 is not followed: gone.too (No such file or "
-                "directory)",
-                "GOLDED line 6 is not followed: gone (No such file or "
-                "directory)",
-                "CONFIG line 4 is not followed: gone (No such file or "
-                "directory)",
-                "CONFIG line 7 is not followed: [x]/more",
-                "CONFIG line 9 is not followed: folder (not a regular file)"}));
+                shown_name("golded") + " line 3 is not followed: gone.too (No "
+                                       "such file or directory)",
+                shown_name("golded") + " line 6 is not followed: gone (No such "
+                                       "file or directory)",
+                shown_name("config") + " line 4 is not followed: gone (No such "
+                                       "file or directory)",
+                shown_name("config") + " line 7 is not followed: [x]/more",
+                shown_name("config") +
+                    " line 9 is not followed: folder (not a regular file)"}));
 }
 
 TEST_F(HuskyReader, ATagIsReadByEveryCommentCharacterThatMayBeInForce) {
@@ -195,10 +240,11 @@ TEST_F(HuskyReader, IncludesAreReadOnceAndOnlyWhenTheyCanBeKnown) {
   EXPECT_EQ(tags(f), (std::set<std::string>{"A", "BC"}));
   EXPECT_EQ(f.husky.target, "b c");
   EXPECT_TRUE(f.husky.target_crlf);
-  EXPECT_EQ(f.husky.unfollowed,
-            (std::vector<std::string>{
-                "CONFIG line 3 is not followed: dir[configdir]x",
-                "CONFIG line 4 is not followed: `cat list`"}));
+  EXPECT_EQ(
+      f.husky.unfollowed,
+      (std::vector<std::string>{
+          shown_name("config") + " line 3 is not followed: dir[configdir]x",
+          shown_name("config") + " line 4 is not followed: `cat list`"}));
   EXPECT_EQ(f.husky.failure, "");
 }
 
@@ -209,10 +255,11 @@ TEST_F(HuskyReader, AFileIncludedTwiceOutsideBlocksIsRefused) {
     const char *what, *config, *a;
     std::string failure, target;
   } cases[] = {
-      {"twice", "include a\ninclude ./a\n", "", "./A" + twice, ""},
-      {"from itself", "include a\n", "include a\n", "A" + twice, ""},
+      {"twice", "include a\ninclude ./a\n", "", shown_name("./a") + twice, ""},
+      {"from itself", "include a\n", "include a\n", shown_name("a") + twice,
+       ""},
       {"the top file", "include a\n", "include [configdir]config\n",
-       "./CONFIG" + twice, ""},
+       shown_name("./config") + twice, ""},
       {"in two branches", "ifdef X\ninclude a\nelse\ninclude a\nendif\n",
        "EchoArea A /x\n", "", "config"},
       {"in a block, then outside it", "ifdef X\ninclude a\nendif\ninclude a\n",
@@ -360,9 +407,9 @@ TEST(HuskyLine, TheDefaultsDecideTheLinkAndWhetherAnEchoGetsALine) {
   husky_entry e = husky_line({area, details, 0, &entry}, f);
   EXPECT_EQ(e.line, "");
   EXPECT_EQ(e.notes, std::vector<std::string>{
-                         "EchoAreaDefaults in ETC/AREAS makes every new echo "
-                         "passthrough: no line is added, and the BBS area "
-                         "will get no mail"});
+                         "EchoAreaDefaults in " + shown_name("etc/areas") +
+                         " makes every new echo passthrough: no line is "
+                         "added, and the BBS area will get no mail"});
   // A local area takes no defaults.
   area.bast = "2";
   EXPECT_EQ(husky_line({area, details, 0, &entry}, f).line,
@@ -400,10 +447,9 @@ TEST(HuskyLine, NoTagThatAnyCommentCharacterInForceWouldHide) {
   husky_entry e =
       husky_line({area, details, 0, nullptr}, config_with({}, {}, "#;"));
   EXPECT_EQ(e.line, "");
-  EXPECT_EQ(
-      e.notes,
-      std::vector<std::string>{
-          "; is not a tag Husky can read; no line is added to ETC/CONFIG"});
+  EXPECT_EQ(e.notes, std::vector<std::string>{
+                         "; is not a tag Husky can read; no line is added to " +
+                         shown_name("etc/config")});
 }
 
 } // namespace

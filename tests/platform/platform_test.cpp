@@ -59,20 +59,21 @@ const std::string dos_bytes = "one\r\ntwo\nthree\r\x1a\r\n";
 
 TEST_F(Files, AnAppendGoesOutByteForByteAfterWhatIsThere) {
   write("a.ctl", "old\r\n");
-  result<int> fd = open_append("a.ctl");
-  ASSERT_TRUE(fd) << fd.error().text();
+  result<append_file> file = open_append("a.ctl");
+  ASSERT_TRUE(file) << file.error().text();
+  EXPECT_EQ(file->path, "a.ctl");
   std::int64_t before = -1;
-  EXPECT_FALSE(append_whole(*fd, dos_bytes, before));
+  EXPECT_FALSE(append_whole(file->fd, dos_bytes, before));
   EXPECT_EQ(before, 5);
-  EXPECT_FALSE(append_whole(*fd, "\r\n", before));
+  EXPECT_FALSE(append_whole(file->fd, "\r\n", before));
   EXPECT_EQ(before, static_cast<std::int64_t>(5 + dos_bytes.size()));
-  EXPECT_FALSE(close_file(*fd));
+  EXPECT_FALSE(close_file(file->fd));
   EXPECT_EQ(read("a.ctl"), "old\r\n" + dos_bytes + "\r\n");
-  fd = open_append("new.ctl");
-  ASSERT_TRUE(fd);
-  EXPECT_FALSE(append_whole(*fd, dos_bytes, before));
+  file = open_append("new.ctl");
+  ASSERT_TRUE(file);
+  EXPECT_FALSE(append_whole(file->fd, dos_bytes, before));
   EXPECT_EQ(before, 0);
-  EXPECT_FALSE(close_file(*fd));
+  EXPECT_FALSE(close_file(file->fd));
   EXPECT_EQ(read("new.ctl"), dos_bytes);
 }
 
@@ -178,6 +179,35 @@ TEST_F(Files, WhatANameStandsFor) {
   EXPECT_TRUE(none.why.is(sys_error::missing));
   EXPECT_TRUE(name_exists("file"));
   EXPECT_FALSE(name_exists("none"));
+}
+
+// A write goes to the name itself, or to its twin of another letter case,
+// and through links to where they lead, a file there or not.
+TEST_F(Files, TheFileAWriteGoesTo) {
+  std::filesystem::create_directory("dir");
+  write("Areas.Ctl", "x");
+  std::vector<std::pair<std::string, std::string>> cases = {
+      {"Areas.Ctl", "Areas.Ctl"},
+      {"AREAS.CTL", "Areas.Ctl"},
+      {"new.ctl", "new.ctl"},
+      {"missing/a.ctl", "missing/a.ctl"},
+  };
+#ifndef _WIN32 // links are not looked at on Windows
+  write("dir/real.ctl", "x");
+  std::filesystem::create_symlink("dir/real.ctl", "link");
+  std::filesystem::create_symlink("real.ctl", "dir/inside");
+  std::filesystem::create_symlink("dir/inside", "LINKS");
+  std::filesystem::create_symlink("dir/new.ctl", "dangling");
+  cases.insert(cases.end(), {{"link", "dir/real.ctl"},
+                             {"links", "dir/real.ctl"},
+                             {"dangling", "dir/new.ctl"},
+                             {"DANGLING", "dir/new.ctl"}});
+#endif
+  for (const auto &[name, file] : cases) {
+    result<std::string> target = write_target(name);
+    ASSERT_TRUE(target) << name << ": " << target.error().text();
+    EXPECT_EQ(*target, file) << name;
+  }
 }
 
 TEST_F(Files, TheLineReader) {

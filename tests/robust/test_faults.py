@@ -195,7 +195,7 @@ class Appends(harness.Case):
         self.addCleanup(subprocess.run, ["umount", mnt])
         # One page of the area file holds 4090 bytes and has room for 6
         # more; the other three pages of the file system are full.
-        old = b"x" * 4088 + b"\r\n"
+        old = b";" + b"x" * 4087 + b"\r\n"
         with open(os.path.join(mnt, "A.CTL"), "wb") as f:
             f.write(old)
         with open(os.path.join(mnt, "filler"), "wb") as f:
@@ -205,7 +205,7 @@ class Appends(harness.Case):
                 pass
         status, out = self.tollivan(["small/A.CTL"], AREA + "1")
         self.assertEqual(status, 5)
-        self.assertRegex(out, rb"Writing input to SMALL/A\.CTL\.\.\. Failed: "
+        self.assertRegex(out, rb"Writing input to small/A\.CTL\.\.\. Failed: "
                               rb"(wrote 6 of \d+ bytes|No space left on "
                               rb"device)\n")
         with open(os.path.join(mnt, "A.CTL"), "rb") as f:
@@ -518,6 +518,28 @@ class FailingSystemCalls(harness.Case):
             self.assertEqual(self.files(), ["TOLLIVAN.CFG"])
             self.assertEqual(self.read("TOLLIVAN.CFG"), CONFIG)
 
+    def test_a_read_error_on_setups_second_look_keeps_the_old_file(self):
+        # Setup reads the old file twice: for the values it offers, then
+        # for its line end. The second look is the last open of the file.
+        old = dos(CONFIG)
+        self.write("tollivan.cfg", old)
+        trace = ["-P", "tollivan.cfg", "-e", "trace=openat,read"]
+        run = Traced(self, ["SETUP"], SETUP, trace)
+        self.assertEqual(run.finish()[0], 1)
+        names = [line.split()[1].split("(")[0] for line in run.lines()
+                 if "(" in line]
+        last_open = len(names) - 1 - names[::-1].index("openat")
+        nth = names[:last_open].count("read") + 1
+        self.write("tollivan.cfg", old)
+        run = Traced(self, ["SETUP"], SETUP,
+                     trace + ["-e", "inject=read:error=EIO:when=%d" % nth])
+        status, out = run.finish()
+        self.assertEqual(status, 2)
+        self.assertTrue(out.endswith(b"Can't create TOLLIVAN.CFG file\n"
+                                     b"Input/output error\n"), out[-200:])
+        self.assertEqual(self.files(), ["tollivan.cfg"])
+        self.assertEqual(self.read("tollivan.cfg"), old)
+
     def test_a_message_whose_close_fails_is_not_stored(self):
         self.write("tollivan.cfg", CONFIG)
         self.write("netmail/.keep", b"")
@@ -540,6 +562,62 @@ class FailingSystemCalls(harness.Case):
             b"\n\nCan't Write NetMail Message, message not written\n"
             b"netmail/: Input/output error\n"), out[-200:])
         self.assertEqual(os.listdir(self.path("netmail")), [".keep"])
+
+
+def address_space(size):
+    """preexec_fn: an address-space limit of `size` bytes (ulimit -v)."""
+    def apply():
+        resource.setrlimit(resource.RLIMIT_AS, (size, size))
+    return apply
+
+
+@posix_faults
+class MemoryLimits(harness.Case):
+    """Under an address-space limit (ulimit -v) the echo list costs what its
+    echoes keep, and memory that runs out is said in words, never an
+    abort."""
+
+    LIMIT = 32 << 20
+
+    def setUp(self):
+        super().setUp()
+        if harness.sanitized():
+            self.skipTest("AddressSanitizer needs far more address space")
+        self.write("tollivan.cfg", CONFIG)
+
+    def run_limited(self, keys):
+        p = subprocess.run([harness.BINARY, "-l", "LIST.NA", "A.CTL"],
+                           input=keys.encode(), cwd=self.dir,
+                           stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                           preexec_fn=address_space(self.LIMIT), timeout=120)
+        return p.returncode, p.stdout
+
+    def test_lines_of_64_mb_are_read_under_a_limit_of_32_mb(self):
+        huge = 64 << 20
+        with open(self.path("LIST.NA"), "wb") as f:
+            f.write(b"FIRST the first echo\r\n")
+            f.write(b";" + b"c" * huge + b"\r\n")
+            f.write(b"LONG " + b"d" * huge + b"\r\n")
+            f.write(b" " * huge + b"LAST after the blanks\r\n")
+        status, out = self.run_limited(" \r" + "\r" * 7 + "Y1")
+        self.assertEqual(status, 1, out[-300:])
+        self.assertIn(b"Writing 3 areas to A.CTL... Done!\n", out)
+        ctl = self.read("A.CTL")
+        self.assertEqual(ctl.count(b"\nArea "), 3)
+        self.assertIn(b"MsgInfo         the first echo\n", ctl)
+        self.assertIn(b"MsgInfo         " + b"d" * 70 + b"\n", ctl)
+        self.assertIn(b"MsgInfo         after the blanks\n", ctl)
+
+    def test_memory_that_runs_out_is_said_in_words(self):
+        # Half a million echoes keep more than the limit allows.
+        with open(self.path("LIST.NA"), "wb") as f:
+            f.write(b"".join(b"ECHO%06d an echo of many\n" % i
+                             for i in range(500000)))
+        status, out = self.run_limited(" \r" + "\r" * 7 + "Y1")
+        self.assertEqual(status, 5)
+        self.assertTrue(out.endswith(
+            b"\nOut of memory; nothing more is written\n"), out[-200:])
+        self.assertFalse(os.path.exists(self.path("A.CTL")))
 
 
 if __name__ == "__main__":

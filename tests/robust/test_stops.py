@@ -11,6 +11,7 @@ import signal
 import stat
 import subprocess
 import sys
+import tempfile
 import time
 import unittest
 
@@ -445,6 +446,232 @@ class SetupTargets(harness.Case):
                         b"link Tollivan will not follow here\n"), p.stdout)
                     self.assertNotIn(b"Enter the values", p.stdout)
                     self.assertEqual(self.read("real.cfg"), CONFIG)
+
+
+# A Husky configuration whose area lines go to its include areas.inc.
+HUSKY = (b"Address 1:234/56\n"
+         b"Link Uplink\n"
+         b"Aka 1:234/1\n"
+         b"include areas.inc\n")
+HUSKY_AREAS = b"EchoArea OLD /var/msgb/OLD -b Squish 1:234/1\n"
+# The intro key and TESTECHO with a path that fidoconfig reads.
+HUSKY_AREA = AREA.replace("\r" * 9, "\r" * 8 + "/var/msgb\r")
+
+
+@posix_faults
+@unittest.skipUnless(os.geteuid() == 0,
+                     "needs root to own links as another user")
+class PlantedLinks(harness.Case):
+    """In a folder that others may write to and that is sticky, as /tmp is,
+    another user may put anything under the names of the files a run
+    extends. The program, run as root, follows only a link of its own user
+    or of the folder's owner there, and takes only such a file for another
+    letter case of a name; before the form, and again at the open itself.
+    The link's targets lie in a folder of root's own."""
+
+    def setUp(self):
+        super().setUp()
+        os.chmod(self.dir, 0o1777)
+        self.write("tollivan.cfg", CONFIG)
+        self.outside = tempfile.mkdtemp(prefix="tollivan-target-")
+        self.addCleanup(shutil.rmtree, self.outside, ignore_errors=True)
+
+    def target(self, name, data=None):
+        path = os.path.join(self.outside, name)
+        if data is not None:
+            with open(path, "wb") as f:
+                f.write(data)
+        return path
+
+    def read_target(self, name):
+        with open(self.target(name), "rb") as f:
+            return f.read()
+
+    def plant(self, name, to, owner=harness.NOBODY):
+        os.symlink(to, self.path(name))
+        os.lchown(self.path(name), owner, owner)
+
+    def test_what_another_user_put_there_is_refused_before_the_form(self):
+        refused = b" is a link Tollivan will not follow here\n"
+
+        def area_link():
+            self.plant("A.CTL", self.target("A.CTL", b"theirs\n"))
+
+        def tosser_link():
+            self.plant("SQUISH.CFG", self.target("SQUISH.CFG", b"theirs\n"))
+
+        def dangling_link():
+            self.plant("A.CTL", self.target("NEW.CTL"))
+
+        def case_twin():
+            self.write("a.ctl", b"theirs\n")
+            os.chown(self.path("a.ctl"), harness.NOBODY, harness.NOBODY)
+
+        def case_twin_link():
+            self.plant("a.ctl", self.target("A.CTL", b"theirs\n"))
+
+        def husky_include():
+            self.write("config", HUSKY)
+            self.plant("areas.inc", self.target("areas.inc", HUSKY_AREAS))
+
+        cases = [
+            # (what is planted, the command line, the name refused)
+            (area_link, ["A.CTL"], b"A.CTL"),
+            (tosser_link, ["A.CTL", "SQUISH.CFG"], b"SQUISH.CFG"),
+            (dangling_link, ["A.CTL"], b"A.CTL"),
+            (case_twin, ["A.CTL"], b"A.CTL"),
+            (case_twin_link, ["A.CTL"], b"A.CTL"),
+            (husky_include, ["A.CTL", "config"], harness.shown(b"areas.inc")),
+        ]
+        for plant, args, name in cases:
+            with self.subTest(plant.__name__):
+                self.setUp()
+                os.chmod(self.dir, 0o1777)
+                plant()
+                before = self.files()
+                targets = sorted(os.listdir(self.outside))
+                kept = {n: self.read_target(n) for n in targets}
+                status, out = self.tollivan(args, AREA + "1")
+                self.assertEqual(status, 5)
+                self.assertTrue(out.endswith(b"Can't write " + name + b"\n" +
+                                             name + refused), out[-200:])
+                self.assertNotIn(b"Enter the values", out)
+                self.assertEqual(self.files(), before)
+                self.assertEqual(sorted(os.listdir(self.outside)), targets)
+                for n, data in kept.items():
+                    self.assertEqual(self.read_target(n), data)
+
+    def test_a_link_or_twin_of_the_user_or_of_the_folders_owner_is_taken(self):
+        old = b"; old\n"
+        for owner, folder in ((0, 0), (harness.NOBODY, harness.NOBODY)):
+            for twin in (False, True):
+                with self.subTest(owner=owner, folder=folder, twin=twin):
+                    self.setUp()
+                    os.chown(self.dir, folder, folder)
+                    os.chmod(self.dir, 0o1777)
+                    self.plant("a.ctl" if twin else "A.CTL",
+                               self.target("A.CTL", old), owner)
+                    status, out = self.tollivan(["A.CTL"], AREA + "1")
+                    self.assertEqual(status, 1, out[-300:])
+                    self.assertIn(b"Writing input to A.CTL... Done!\n", out)
+                    self.assertEqual(self.read_target("A.CTL"), old + BLOCK)
+
+    def test_a_link_put_there_while_the_form_is_open_is_not_followed(self):
+        p = subprocess.Popen([harness.BINARY, "A.CTL"], cwd=self.dir,
+                             stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+        self.addCleanup(p.stdout.close)
+        self.addCleanup(p.kill)
+        p.stdin.write(AREA[:-1].encode())
+        p.stdin.flush()
+        out = read_until(p, CONFIRM)
+        self.plant("A.CTL", self.target("A.CTL", b"theirs\n"))
+        p.stdin.write(b"Y1")
+        p.stdin.close()
+        out += p.stdout.read()
+        self.assertEqual(p.wait(timeout=30), 5)
+        self.assertIn(b"Writing input to A.CTL... Failed: a link Tollivan "
+                      b"will not follow here\n", out)
+        self.assertNotIn(b"Done!", out)
+        self.assertEqual(self.read_target("A.CTL"), b"theirs\n")
+
+    @needs_strace
+    def test_a_link_put_there_between_the_look_and_the_open_is_not_followed(
+            self):
+        # The open of a new file looks at its name last of all: the run is
+        # stopped right after that look, the link is put there, and then
+        # it goes on.
+        trace = ["-P", "A.CTL", "-e", "trace=newfstatat,openat"]
+        run = Traced(self, ["A.CTL"], AREA + "1", trace)
+        self.assertEqual(run.finish()[0], 1)
+        names = [line.split()[1].split("(")[0] for line in run.lines()
+                 if "(" in line]
+        opened = next(i for i, line in enumerate(run.lines())
+                      if "openat(" in line and "O_WRONLY" in line)
+        looks = names[:opened].count("newfstatat")
+        os.remove(self.path("A.CTL"))
+        run = Traced(self, ["A.CTL"], AREA + "1", trace + [
+            "-e", "inject=newfstatat:signal=SIGSTOP:when=%d" % looks])
+        pid = wait_for(run, r"stopped by SIGSTOP")
+        self.plant("A.CTL", self.target("A.CTL", b"theirs\n"))
+        os.kill(pid, signal.SIGCONT)
+        status, out = run.finish()
+        self.assertEqual(status, 5)
+        self.assertIn(b"Writing input to A.CTL... Failed: a link Tollivan "
+                      b"will not follow here\n", out)
+        self.assertEqual(self.read_target("A.CTL"), b"theirs\n")
+        self.assertTrue(os.path.islink(self.path("A.CTL")))
+
+
+@posix_faults
+class DanglingLinks(harness.Case):
+    """A link to a file not yet there is checked where it points: into a
+    folder that is missing, the run stops before the form."""
+
+    def test_a_link_into_a_missing_folder_stops_the_run_before_the_form(self):
+        self.write("tollivan.cfg", CONFIG)
+        for name, args in (("A.CTL", ["A.CTL"]),
+                           ("SQUISH.CFG", ["A.CTL", "SQUISH.CFG"])):
+            with self.subTest(name):
+                for n in os.listdir(self.dir):
+                    if n != "tollivan.cfg":
+                        os.remove(self.path(n))
+                os.symlink("missing/" + name, self.path(name))
+                status, out = self.tollivan(args, AREA + "1")
+                self.assertEqual(status, 5)
+                self.assertTrue(out.endswith(
+                    b"Can't write " + name.encode() +
+                    b"\nNo such file or directory\n"), out[-200:])
+                self.assertNotIn(b"Enter the values", out)
+                # Only the link itself: nothing made where it points.
+                self.assertEqual(self.files(), sorted([name, "tollivan.cfg"]))
+                self.assertEqual(os.readlink(self.path(name)),
+                                 "missing/" + name)
+
+
+@posix_faults
+class InheritedIgnore(harness.Case):
+    """A signal the run was started with ignored (`nohup`, a job of a shell
+    without job control) stays ignored: the run goes on and writes what
+    the sysop confirms."""
+
+    def finish_after(self, sig, argv, preexec_fn=None):
+        p = subprocess.Popen(argv, cwd=self.dir, stdin=subprocess.PIPE,
+                             stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                             preexec_fn=preexec_fn)
+        self.addCleanup(p.stdout.close)
+        self.addCleanup(p.stderr.close)
+        self.addCleanup(p.kill)
+        p.stdin.write(AREA[:-1].encode())
+        p.stdin.flush()
+        read_until(p, CONFIRM)
+        # A signal sent is pending at once: it is taken before the next key.
+        os.kill(p.pid, sig)
+        p.stdin.write(b"Y1")
+        p.stdin.close()
+        out = p.stdout.read()
+        return p.wait(timeout=30), out
+
+    def test_a_signal_inherited_as_ignored_does_not_end_the_run(self):
+        for sig in (signal.SIGHUP, signal.SIGINT, signal.SIGQUIT,
+                    signal.SIGTERM):
+            with self.subTest(sig.name):
+                self.setUp()
+                self.write("tollivan.cfg", CONFIG)
+                status, out = self.finish_after(
+                    sig, [harness.BINARY, "A.CTL"],
+                    lambda: signal.signal(sig, signal.SIG_IGN))
+                self.assertEqual(status, 1)
+                self.assertIn(b"Writing input to A.CTL... Done!\n", out)
+                self.assertEqual(self.read("A.CTL"), BLOCK)
+
+    @unittest.skipUnless(shutil.which("nohup"), "needs nohup")
+    def test_nohup_keeps_the_run_alive_through_a_hangup(self):
+        self.write("tollivan.cfg", CONFIG)
+        status, out = self.finish_after(
+            signal.SIGHUP, [shutil.which("nohup"), harness.BINARY, "A.CTL"])
+        self.assertEqual(status, 1)
+        self.assertEqual(self.read("A.CTL"), BLOCK)
+        self.assertFalse(os.path.exists(self.path("nohup.out")))
 
 
 if __name__ == "__main__":

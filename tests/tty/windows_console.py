@@ -1,35 +1,61 @@
 """The Windows build in a console, under wine in a tmux pane: the keys typed
 reach the form and the files come out byte for byte, Ctrl-C ends the run
 with 130 and the terminal as it was, and a console smaller than 80 x 24
-ends it with 4. Wine's console redraws the form in its own way, so the
-screen is not read here; what only a real Windows console shows is left to
-one (see README.md, Windows)."""
+ends it with 4. Wine's console redraws the form in its own way (its rows
+come out broken), so the screen is not checked here; each step only waits
+until a text that the program shows once it has taken the step's keys is
+on it. What only a real Windows console shows is left to one (see
+README.md, Windows)."""
 import os
-import time
 
 import terminal
 import sample  # noqa: E402  (on the path terminal puts it on)
 
+# The moving and function keys, which the console gives the form as a
+# terminal's sequences and the form drops. (Wine's console in tmux does not
+# turn tmux's Home and End into keys, so the pick list gets none.)
+MOVING = ["Up", "Down", "PPage", "NPage", "Home", "End", "F5"]
+
+# The area form from its first question on, as (keys, shown): the keys
+# typed (text, or a list of tmux key names) and a text the screen shows
+# once the form has taken them. The sample configuration's defaults are
+# taken with Enter.
+BEGIN_ECHO = [("1", ": 1"), ("\r", ": EchoMail"), ("TEST", "TEST")]
+REST_OF_ECHO = [("\r", "Pressing ENTER will use the Echo Tag value"),
+                ("\r", "Message Access"),
+                ("\r", "Keys to require"),
+                ("\r", "Description of Area"),
+                ("Test \u00e9cho", "Test \u00e9cho"),
+                ("\r", "Public Only"),
+                ("\r", "Messages to Keep"),
+                ("\r", "Squish"),
+                ("\r", "MsgBarricade"),
+                ("\r", "Path"),
+                ("\r", "Are the above values correct?"),
+                ("y", "Select Choice:")]
+
+
 class WindowsConsole(terminal.SampleCase):
-    def type_slowly(self, pane, *keys):
-        """One key or answer at a time, as a sysop types: wine's console
-        takes them in as they come."""
-        for k in keys:
-            pane.keys(k)
-            time.sleep(0.3)
+    def type_steps(self, pane, steps):
+        """Types each step's keys, then waits until the screen shows the
+        step's text: the form has taken the keys and drawn its answer
+        before the next ones come, so wine's console draws the same screens
+        on every run."""
+        for keys, shown in steps:
+            if isinstance(keys, list):
+                pane.key(*keys)
+            else:
+                pane.keys(keys)
+            pane.wait_for(shown)
 
     def test_the_keys_typed_write_the_files_byte_for_byte(self):
         pane = self.start(["AREAS.CTL", "SQUISH.CFG"])
-        time.sleep(2)  # wine's console comes up
-        self.type_slowly(pane, "x", "1", "\r", "TEST")
-        # The console gives these keys to the form as a terminal's sequences,
-        # which the form drops.
-        for name in ("Up", "Down", "PPage", "NPage", "Home", "End", "F5"):
-            pane.key(name)
-            time.sleep(0.3)
-        self.type_slowly(pane, "ECHO", "\r", "\r", "\r", "\r",
-                         "Test \u00e9cho", "\r", "\r", "\r", "\r", "\r",
-                         "\r", "y", "3")
+        pane.wait_for("Press Any Key to Proceed")
+        self.type_steps(pane, [("x", "Type of Base")] + BEGIN_ECHO)
+        # The moving keys show nothing; only ECHO follows TEST in the answer.
+        pane.key(*MOVING)
+        self.type_steps(pane, [("ECHO", "TESTECHO")] + REST_OF_ECHO)
+        pane.keys("3")
         self.assertEqual(pane.status(), 1)
         self.assertEqual(self.read("AREAS.CTL"),
                          sample.block(b"Test \xc3\xa9cho"))
@@ -43,16 +69,25 @@ class WindowsConsole(terminal.SampleCase):
         self.write("LIST.NA", "".join("ECHO%d Echo %d\n" % (n, n)
                                       for n in range(1, 6)))
         pane = self.start(["-l", "LIST.NA", "AREAS.CTL"])
-        time.sleep(2)
-        self.type_slowly(pane, "x")
+        pane.wait_for("Press Any Key to Proceed")
         # Down three rows and up one: ECHO3; a page down: the last, ECHO5;
-        # a page up moves without choosing. (Wine's console in tmux does not
-        # turn tmux's Home and End into keys, so they are not typed here.)
-        for name in ("Down", "Down", "Down", "Up", "Space", "NPage", "Space",
-                     "PPage"):
-            pane.key(name)
-            time.sleep(0.3)
-        self.type_slowly(pane, "\r", *["\r"] * 7, "y", "1")
+        # a page up moves without choosing. The current echo is marked '>'.
+        self.type_steps(pane, [
+            ("x", "LIST.NA: 5 echoes"),
+            (["Down", "Down"], ">  ECHO3"),
+            (["Down"], ">  ECHO4"),
+            (["Up"], ">  ECHO3"),
+            (["Space"], "* ECHO3"),
+            (["NPage", "Space", "PPage", "Enter"], "Message Access"),
+            ("\r", "Keys to require"),
+            ("\r", "Public Only"),
+            ("\r", "Messages to Keep"),
+            ("\r", "Squish"),
+            ("\r", "MsgBarricade"),
+            ("\r", "Path"),
+            ("\r", "Are the above values correct?"),
+            ("y", "Select Choice:")])
+        pane.keys("1")
         self.assertEqual(pane.status(), 1)
         areas = self.read("AREAS.CTL")
         self.assertEqual(areas.count(b"\nArea "), 2, areas)
@@ -62,8 +97,9 @@ class WindowsConsole(terminal.SampleCase):
 
     def test_ctrl_c_ends_with_130_and_writes_nothing(self):
         pane = self.start(["AREAS.CTL"])
-        time.sleep(2)
-        self.type_slowly(pane, "x", "1", "\r", "TESTECHO")
+        pane.wait_for("Press Any Key to Proceed")
+        self.type_steps(pane, [("x", "Type of Base")] + BEGIN_ECHO +
+                        [("ECHO", "TESTECHO")])
         pane.key("C-c")
         self.assertEqual(pane.status(), 130)
         self.assertEqual(self.files(), ["tollivan.cfg"])

@@ -7,9 +7,8 @@ was there before keeps its own line end on both.
 
     python3 tests/windows/same_output.py build-test/tollivan build-windows/tollivan.exe
 
-The Windows program is started as `wine tollivan.exe` (WINE overrides). A
-run that differs is run once more under wine before it counts, since wine
-now and then fails a run on its own.
+The Windows program is started as `setarch -R wine tollivan.exe` (WINE
+overrides), as the tests start it (cmake/mingw-w64-x86_64.cmake says why).
 """
 import os
 import shutil
@@ -21,7 +20,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SAMPLE = os.path.join(HERE, "..", "..", "sample", "tollivan.cfg")
 
 # The README's example, then the same with menu choice 3 (store the request),
-# then one that ends in the middle of a question (status 3).
+# then one that ends in the middle of a question (status 3). A run may add
+# lines to the configuration.
 EXAMPLE = b"x1\rTESTECHO\r\r\r\rTest area\r\r\r\r\r\ry1"
 RUNS = [
     ("the README's example", ["AREAS.CTL", "SQUISH.CFG"], EXAMPLE),
@@ -34,6 +34,9 @@ RUNS = [
     ("setup, replacing the configuration", ["setup"],
      b" Normal\r4\rAB\r500\r1\r1\rmsgs/\rnetmail/\r1:234/56\r1:234/1\r"
      b"AreaFix\rNEW\rH\r0\rY"),
+    ("a description in the code page CP866", ["AREAS.CTL"],
+     EXAMPLE.replace(b"Test area", b"\x8f\xe0\xa8\xa2\xa5\xe2 \x98"),
+     b"Charset    CP866\n"),
 ]
 
 # The files each run starts with.
@@ -44,9 +47,11 @@ BEFORE = {"tollivan.cfg"}
 STAMP = set(range(144, 164)) | set(range(176, 184))
 
 
-def run(command, args, keys):
+def run(command, args, keys, config=b""):
     folder = tempfile.mkdtemp(prefix="tollivan-same-")
     shutil.copy(SAMPLE, os.path.join(folder, "tollivan.cfg"))
+    with open(os.path.join(folder, "tollivan.cfg"), "ab") as f:
+        f.write(config)
     os.mkdir(os.path.join(folder, "netmail"))
     os.mkdir(os.path.join(folder, "msgs"))
     p = subprocess.run(command + args, input=keys, cwd=folder,
@@ -94,16 +99,12 @@ def differences(linux_run, windows_run):
 
 def main():
     linux = [os.path.abspath(sys.argv[1])]
-    windows = os.environ.get("WINE", "wine").split() + [
+    windows = os.environ.get("WINE", "setarch -R wine").split() + [
         os.path.abspath(sys.argv[2])]
     failures = 0
-    for what, args, keys in RUNS:
-        l_run = run(linux, args, keys)
-        problems = differences(l_run, run(windows, args, keys))
-        if problems:  # wine now and then fails a run on its own: once more
-            print("%s: %s; run once more under wine" % (what,
-                                                        "; ".join(problems)))
-            problems = differences(l_run, run(windows, args, keys))
+    for what, args, keys, *config in RUNS:
+        l_run = run(linux, args, keys, *config)
+        problems = differences(l_run, run(windows, args, keys, *config))
         print("%s: %s (status %d; %s)" % (
             what, "; ".join(problems) or "the same",
             l_run[0], ", ".join(sorted(l_run[2]))))
