@@ -572,7 +572,7 @@ def husky_run_time(binary, template, areas):
         raise RuntimeError("the Husky run ended with %d" % status)
     with open(target, "rb") as f:
         f.seek(size)
-        added = f.read().count(b"\nEchoArea BENCH.")
+        added = f.read().count(b"EchoArea BENCH.")
     if added != areas:
         raise RuntimeError("the Husky run added %d lines of %d"
                            % (added, areas))

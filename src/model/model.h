@@ -153,19 +153,31 @@ private:
 
 // What a Husky configuration tells, with the files it includes, besides
 // its tags. The area lines go to the end of `target`; what counts for them
-// is what the tosser has read before that point.
+// is what the tosser has read before that point, whichever branch of its
+// conditional blocks it takes.
 struct husky_facts {
   std::vector<std::string> addresses; // the node's, as zone:net/node.point
   std::vector<std::string> links;     // the links' Aka, in the same form
-  std::string target; // the file of the last EchoArea or LocalArea line
+  // The file of the last EchoArea or LocalArea line outside conditional
+  // blocks, its line end, and the line ends a line appended to it needs
+  // first to stand on its own: one when the file's last line lacks its line
+  // end, one more when that line goes on in the next.
+  std::string target;
   bool target_crlf = true;
-  char comment = '#'; // the comment character in force there
-  // An include that was not followed, as "FILE line N is not followed: NAME".
+  int target_breaks = 0;
+  bool target_in_block = false; // it ends inside a conditional block
+  std::string comments = "#";   // every comment character maybe in force there
+  // EchoAreaDefaults in force there: the links they give every EchoArea in
+  // every branch, and the file of one that maybe makes it passthrough.
+  std::vector<std::string> default_links;
+  std::string passthrough;
+  // An include that was not followed, as "FILE line N is not followed: NAME"
+  // (with the reason when it could not be read).
   std::vector<std::string> unfollowed;
-  std::string failure; // "Can't read FILE: reason" when a file was unreadable
+  std::string failure; // why fidoconfig or Tollivan cannot go on, if so
   // What the setup dialogue offers from the configuration, as written there
-  // and outside any if-block: the Address lines in order, each link, and the
-  // netmail area.
+  // and outside every conditional block: the Address lines in order, each link,
+  // and the netmail area.
   struct link_offer {
     std::string aka;         // its Aka
     std::string our_aka;     // its ourAka; empty: the first Address

@@ -198,8 +198,12 @@ bool text_reader::next_line_across(line &out, std::size_t keep) {
   char last = '\0';      // and the last of them
   bool any = false, lf = false;
   while (!lf) {
-    if (pos_ == len_ && !fill())
-      break;
+    if (pos_ == len_) {
+      if (!fill())
+        break;
+      // Looked for once a chunk, so that a line of it need not be.
+      plain_ = !std::memchr(buf_, '\r', len_) && !std::memchr(buf_, '\0', len_);
+    }
     any = true;
     const char *from = buf_ + pos_;
     std::size_t avail = len_ - pos_;
@@ -212,7 +216,7 @@ bool text_reader::next_line_across(line &out, std::size_t keep) {
       std::string_view t(from, n);
       bool cr = !t.empty() && t.back() == '\r';
       t.remove_suffix(cr ? 1 : 0);
-      out = {t.substr(0, keep), t.size() > keep, cr, true};
+      out = {t.substr(0, keep), t.size() > keep, cr, true, plain_};
       return true;
     }
     if (n > 0)
@@ -227,7 +231,7 @@ bool text_reader::next_line_across(line &out, std::size_t keep) {
   bool cr = total > 0 && last == '\r';
   std::size_t length = total - (cr ? 1 : 0);
   out = {std::string_view(carry_).substr(0, std::min(length, keep)),
-         length > keep, cr, lf};
+         length > keep, cr, lf, false};
   return true;
 }
 

@@ -368,6 +368,7 @@ public:
     bool cr = false;       // a CR ended the line, before its line feed or
                            // the end of the file (not in text)
     bool lf = false;       // the line ended in a line feed
+    bool plain = false;    // it holds no CR and no NUL (false when unsure)
   };
   bool next_line(line &out, std::size_t keep) {
     // The usual case, a whole line inside the chunk read: no copy, no call.
@@ -400,7 +401,8 @@ private:
   std::intptr_t file_ = -1;
   bool regular_ = false;
   failure error_;
-  std::string carry_; // next_line(): a line's start from the chunk before
+  std::string carry_;  // next_line(): a line's start from the chunk before
+  bool plain_ = false; // next_line(): the chunk holds no CR and no NUL
   bool ended_ = false;
   char watched_ = '\0';
   bool seen_ = false;

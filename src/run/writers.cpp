@@ -184,10 +184,21 @@ void write_husky_lines(const std::string &name, const area_list &areas,
       ++lines;
   if (lines == 0)
     return;
-  if (!append_areas(f.husky.target,
-                    entries_for(areas, f.husky.target_crlf, line), "line",
-                    listed, lines))
+  // The lines follow the file's last line, set off by nothing but the line
+  // ends that let them stand on their own.
+  bool crlf = f.husky.target_crlf;
+  std::string bytes = entries_for(areas, crlf, line);
+  if (f.husky.target_breaks > 0) {
+    std::string ends;
+    append_in(
+        ends,
+        std::string(static_cast<std::size_t>(f.husky.target_breaks), '\n'),
+        crlf);
+    bytes = ends + bytes;
+  }
+  if (!append_areas(f.husky.target, bytes, "line", listed, lines))
     return;
+  f.husky.target_breaks = 0;
   for (std::size_t i = 0; i < areas.count; ++i) {
     area_def a = areas.at(i);
     if (!line(a).empty())

@@ -142,7 +142,7 @@ class HuskyOption(Files):
                                     "x" + area() + "1")
         self.assertEqual(status, 1)
         self.assertEqual(self.read("etc/hpt.conf"), self.HPT +
-                         b"\nEchoArea TESTECHO msgs/TESTECHO/ -b Msg "
+                         b"EchoArea TESTECHO msgs/TESTECHO/ -b Msg "
                          b"-a 1:234/56 1:234/1\n")
         self.assertIn(b" (2) Yes and use the A.CTL and " +
                       harness.shown(b"etc/hpt.conf") + b" files\n", out)

@@ -280,7 +280,12 @@ class EchoList(harness.Case):
         self.assertEqual(out.count(b"\n Note: 1:2/4 is not a link in " +
                                    config + b"; the area gets no link"), 1)
         self.assertIn(b"Writing 4 areas to " + config + b"... Done!\n", out)
-        self.assertEqual(self.read("fido/config").count(b"\nEchoArea "), 4)
+        # One line an echo, as a sysop writes them: no empty line between.
+        lines = self.read("fido/config").split(b"\n")
+        self.assertEqual(lines[0], b"Address 1:2/3")
+        self.assertEqual([l.split(b" ")[:2] for l in lines[1:]],
+                         [[b"EchoArea", t] for t in
+                          (b"FSX_GEN", b"FSX_BBS", b"AMIGA", b"4DOS")] + [[b""]])
 
     def test_the_request_asks_for_every_echo_in_messages_of_200(self):
         out = self.run_list(["A.CTL"], "x" "FSX* AMIGA\r" + ANSWERS + "y" "3")
