@@ -123,14 +123,19 @@ bool defined_words::look_up(std::uint32_t hash, std::string_view w) const {
     return false;
   }
   using entry = std::pair<std::uint32_t, std::size_t>;
+  auto by_hash = [](const entry &a, const entry &b) {
+    return a.first < b.first;
+  };
   if (index_.empty()) {
     index_.reserve(hashes_.size());
     for (std::size_t i = 0; i < hashes_.size(); ++i)
       index_.emplace_back(hashes_[i], i);
-    std::ranges::sort(index_, {}, &entry::first);
+    std::sort(index_.begin(), index_.end(), by_hash);
   }
-  auto [from, to] = std::ranges::equal_range(index_, hash, {}, &entry::first);
-  return std::any_of(from, to, [&](const entry &e) { return is(e.second, w); });
+  auto found = std::equal_range(index_.begin(), index_.end(),
+                                entry{hash, 0}, by_hash);
+  return std::any_of(found.first, found.second,
+                     [&](const entry &e) { return is(e.second, w); });
 }
 
 bool defined_words::contains(std::string_view w) const {
