@@ -27,6 +27,12 @@ std::string areas_line(const area_def &a);
 // its tag (never the origin line).
 std::vector<defined_echo> areas_bbs_echoes(std::string_view bytes);
 
+// What each area line of `defs` (as areas_bbs_echoes gives them) says of
+// its echo: the base's file, the path without its "$", and the nodes the
+// words after the tag name.
+std::vector<echo_facts> areas_bbs_facts(std::string_view bytes,
+                                        const std::vector<defined_echo> &defs);
+
 // The file's bytes with each line that defines one of `tags` commented
 // out, after a comment line that gives `date`. The first area line stays
 // (in `kept`) when taking it out would make a line with a "!" the first

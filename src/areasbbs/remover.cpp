@@ -90,6 +90,22 @@ std::vector<defined_echo> areas_bbs_echoes(std::string_view bytes) {
   return out;
 }
 
+std::vector<echo_facts> areas_bbs_facts(std::string_view bytes,
+                                        const std::vector<defined_echo> &defs) {
+  std::vector<echo_facts> out(defs.size());
+  definition_lines(bytes, defs, [&](std::size_t i, std::string_view text) {
+    std::vector<std::string_view> w = words(text);
+    if (!w.empty() && w[0] == "$")
+      w.erase(w.begin());
+    else if (!w.empty() && w[0].starts_with('$'))
+      w[0].remove_prefix(1);
+    if (!w.empty())
+      out[i].base = w[0];
+    out[i].links = node_links(w, 2); // after the path and the tag
+  });
+  return out;
+}
+
 removal remove_from_areas_bbs(std::string_view bytes,
                               const std::vector<std::string> &tags,
                               std::string_view date) {

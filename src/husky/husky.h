@@ -3,6 +3,7 @@
 #pragma once
 
 #include "model/model.h"
+#include "model/removal.h"
 #include "platform/platform.h"
 
 #include <string>
@@ -17,11 +18,52 @@ namespace tollivan {
 bool husky_area_keyword(std::string_view word);
 bool husky_config_keyword(std::string_view word);
 
+// Why an area line of a Husky configuration is never touched: whichever
+// branch fidoconfig takes, the line must be right.
+enum class husky_hold {
+  none,
+  in_block,      // it stands inside a conditional block
+  included,      // its file is included from inside a conditional block
+  comment_maybe, // a commentChar inside a conditional block may be in force
+};
+
+// One EchoArea or LocalArea line of a Husky configuration, as the remove
+// run lists it and takes it out.
+struct husky_area {
+  std::size_t file = 0; // the file that holds it, in husky_areas::files
+  defined_echo echo;    // its tag and lines, those of a continued line all
+  // Its base (none for Passthrough) and its links, an EchoArea's with those
+  // EchoAreaDefaults gives it in every branch.
+  echo_facts facts;
+  char comment = '#'; // the comment character in force at the line
+  husky_hold hold = husky_hold::none;
+};
+
+// The area lines of a configuration and its includes, in the order read.
+struct husky_areas {
+  std::vector<std::string> files; // each file read, as the configuration
+                                  // names it (found in any letter case)
+  std::vector<husky_area> areas;
+};
+
 // Reads the configuration `f.name` and every file it includes into `f`:
-// its tags and its husky facts. A file that cannot be read (outside
+// its tags and its husky facts, and, when `areas` is given, every EchoArea
+// and LocalArea line into it. A file that cannot be read (outside
 // conditional blocks), or what fidoconfig refuses (an address out of its
 // grammar, a file included twice), leaves the reason in f.husky.failure.
-void read_husky(known_file &f);
+void read_husky(known_file &f, husky_areas *areas = nullptr);
+
+// The bytes of one file of the configuration with each area line that
+// defines one of `tags` commented out, among `areas` (that file's, as
+// read_husky gives them): after a comment line that gives `date`, each
+// physical line of it gets the comment character in force there in front,
+// and one that would go on in the next line gets it after its closing
+// backslash too, so that it stands alone. A line that husky_hold keeps is
+// not touched; `kept` says why.
+removal remove_from_husky_file(std::string_view bytes,
+                               const std::vector<husky_area> &areas,
+                               const std::vector<std::string> &tags,
+                               std::string_view date);
 
 // An address as fidoconfig compares it: zone:net/node.point, a missing
 // point being 0 and a domain left out. A text that is no address is given

@@ -32,6 +32,11 @@
 //   again from a block is not read again.
 // - `EchoAreaDefaults` gives the EchoArea lines after it its options and
 //   links, until the next one; `off` or nothing clears them.
+// - `LockFile FILE` names the file the tosser holds while it runs.
+// - For the remove run every EchoArea and LocalArea line is listed with
+//   the physical lines it takes, the comment character in force there, and
+//   whether it must stay as it is: inside a conditional block, in a file
+//   included from one, or where a commentChar inside one may be in force.
 #include "husky/husky.h"
 
 #include "model/address.h"
@@ -128,23 +133,33 @@ std::size_t description_end(const std::vector<std::string_view> &w,
   return w.size() - 1;
 }
 
-// The words after EchoAreaDefaults: a description (-d), an address (-a) and
-// a group (-g) are values, any other address is a link.
-defaults_line read_defaults(std::string_view rest) {
-  defaults_line d;
-  std::vector<std::string_view> w = words(rest);
-  if (w.empty() || iequals(w[0], "off"))
-    return d;
-  for (std::size_t i = 0; i < w.size(); ++i) {
+// The links among the options and links w[from...] of an area line or
+// EchoAreaDefaults: a description (-d), an address (-a) and a group (-g)
+// are values, any other address is a link. `passthrough` gets whether the
+// word Passthrough stands among them.
+std::vector<std::string> links_in(const std::vector<std::string_view> &w,
+                                  std::size_t from, bool &passthrough) {
+  std::vector<std::string> links;
+  for (std::size_t i = from; i < w.size(); ++i) {
     if (iequals(w[i], "-d") && i + 1 < w.size())
       i = description_end(w, i + 1);
     else if (iequals(w[i], "-a") || iequals(w[i], "-g"))
       ++i;
     else if (iequals(w[i], "passthrough"))
-      d.passthrough = true;
+      passthrough = true;
     else if (parse_address(w[i]))
-      d.links.push_back(husky_address(w[i]));
+      links.push_back(husky_address(w[i]));
   }
+  return links;
+}
+
+// The words after EchoAreaDefaults.
+defaults_line read_defaults(std::string_view rest) {
+  defaults_line d;
+  std::vector<std::string_view> w = words(rest);
+  if (w.empty() || iequals(w[0], "off"))
+    return d;
+  d.links = links_in(w, 0, d.passthrough);
   return d;
 }
 
@@ -156,7 +171,7 @@ struct defaults_state {
 
 class husky_scanner {
 public:
-  explicit husky_scanner(known_file &f) : f_(f) {
+  husky_scanner(known_file &f, husky_areas *areas) : f_(f), areas_(areas) {
     std::string_view top = f.name;
     configdir_ = std::string(top.substr(0, leaf_start(top)));
     if (configdir_.empty())
@@ -265,10 +280,16 @@ private:
                             std::to_string(deepest_include) + " deep");
     bool outer_maybe = maybe_;
     maybe_ = maybe();
+    std::size_t outer_file = file_;
+    if (areas_) {
+      file_ = areas_->files.size();
+      areas_->files.push_back(name);
+    }
     ++open_;
     bool ok = read_lines(name, *r);
     --open_;
     maybe_ = outer_maybe;
+    file_ = outer_file;
     if (!ok)
       return false;
     if (r->failed())
@@ -311,14 +332,14 @@ private:
         joined.append(text);
         text = joined;
       }
-      bool ok = take(name, first, text);
+      bool ok = take(name, first, number, text);
       joined.clear();
       if (!ok)
         return false;
     }
     // A last line that goes on in no next one.
     bool continued = !joined.empty();
-    if (continued && !take(name, first, joined))
+    if (continued && !take(name, first, number, joined))
       return false;
     if (area_here_ == &name) {
       last_area_ = name;
@@ -332,9 +353,10 @@ private:
   // Whether what is read now may not be read by hpt.
   bool maybe() const { return maybe_ || depth_ > 0; }
 
-  // One statement of the file `name`, beginning on line `number`; false
+  // One statement of the file `name`, on lines `number` to `last`; false
   // when the run cannot go on.
-  bool take(const std::string &name, long number, std::string_view s) {
+  bool take(const std::string &name, long number, long last,
+            std::string_view s) {
     auto [keyword, after] = next_word(s);
     if (keyword.empty() || keyword[0] == comment_)
       return true;
@@ -347,6 +369,8 @@ private:
       if (tag != possible_)
         add_tag(tag);
       if (kind == area_line::echo_or_local) {
+        if (areas_ && !tag.empty() && tag != possible_)
+          list_area(keyword, tag, s, number, last);
         if (!maybe())
           area_here_ = &name;
         return true;
@@ -384,8 +408,37 @@ private:
       }
     } else if (iequals(keyword, "EchoAreaDefaults")) {
       set_defaults(name, read_defaults(rest));
+    } else if (iequals(keyword, "LockFile")) {
+      if (!maybe() && !word.empty())
+        f_.husky.lock_file = std::string(word);
     }
     return true;
+  }
+
+  // Lists the EchoArea or LocalArea statement `s` of the tag `tag` on lines
+  // `first` to `last` of the file being read.
+  void list_area(std::string_view keyword, std::string_view tag,
+                 std::string_view s, long first, long last) {
+    husky_area a;
+    a.file = file_;
+    a.echo = {upper(unquoted(tag)), static_cast<std::size_t>(first),
+              static_cast<std::size_t>(last)};
+    std::vector<std::string_view> w = words(without_comment(s, comment_));
+    bool passthrough = w.size() > 2 && iequals(w[2], "passthrough");
+    if (w.size() > 2 && !passthrough)
+      a.facts.base = w[2];
+    a.facts.links = links_in(w, 3, passthrough);
+    if (iequals(keyword, "EchoArea"))
+      for (const std::string &link : defaults_.links)
+        if (std::find(a.facts.links.begin(), a.facts.links.end(), link) ==
+            a.facts.links.end())
+          a.facts.links.push_back(link);
+    a.comment = comment_;
+    a.hold = maybe_                 ? husky_hold::included
+             : depth_ > 0           ? husky_hold::in_block
+             : possible_.size() > 1 ? husky_hold::comment_maybe
+                                    : husky_hold::none;
+    areas_->areas.push_back(std::move(a));
   }
 
   // commentChar: fidoconfig takes the first character of the word when it
@@ -467,6 +520,8 @@ private:
   void add_tag(std::string_view word) { f_.tags.hold(unquoted(word)); }
 
   known_file &f_;
+  husky_areas *areas_;    // where the area lines are listed, if anywhere
+  std::size_t file_ = 0;  // the file being read, in areas_->files
   std::string configdir_; // the top file's folder, closed
   // Each file read so far, and whether it was read outside blocks.
   std::map<std::string, bool> included_;
@@ -503,6 +558,8 @@ std::string husky_address(std::string_view address) {
   return a ? four_d(*a) : std::string(address);
 }
 
-void read_husky(known_file &f) { husky_scanner(f).run(); }
+void read_husky(known_file &f, husky_areas *areas) {
+  husky_scanner(f, areas).run();
+}
 
 } // namespace tollivan

@@ -45,6 +45,12 @@ std::string block_for(const area_def &a, const known_file &ctl);
 // and last line. A netmail block (Style Net or Matrix) is none.
 std::vector<defined_echo> area_file_echoes(std::string_view bytes);
 
+// What each block of `defs` (as area_file_echoes gives them) says of its
+// echo: its base, the value of its Path line (3.x) or of the EchoMail,
+// Local or NetMail line that holds one (2.x); an area file names no links.
+std::vector<echo_facts> area_file_facts(std::string_view bytes,
+                                        const std::vector<defined_echo> &defs);
+
 // The file's bytes with every block that defines one of `tags` commented
 // out, each after a comment line that gives `date`.
 removal remove_from_area_file(std::string_view bytes,

@@ -11,6 +11,8 @@
 //   does a netmail block (a Style line with Net or Matrix).
 // - Division lines stand outside blocks and are never touched; a block
 //   inside a division is one like any other.
+// - Its base is the value of its Path line (3.x), or of the EchoMail, Local
+//   or NetMail line that the base's location follows (2.x).
 // - Each line of a block taken out gets "% " in front, the comment of 2.x
 //   and 3.x alike, after the line "% Taken out by Tollivan on DATE".
 #include "maximus/area_file.h"
@@ -86,6 +88,21 @@ std::vector<defined_echo> area_file_echoes(std::string_view bytes) {
   }
   if (block)
     close_block(*block, block->last, out);
+  return out;
+}
+
+std::vector<echo_facts> area_file_facts(std::string_view bytes,
+                                        const std::vector<defined_echo> &defs) {
+  std::vector<echo_facts> out(defs.size());
+  definition_lines(bytes, defs, [&](std::size_t i, std::string_view text) {
+    auto [keyword, rest] = next_word(text.substr(0, text.find_first_of("%;")));
+    std::string_view value = trim(rest);
+    bool names_base = iequals(keyword, "Path") ||
+                      iequals(keyword, "EchoMail") ||
+                      iequals(keyword, "Local") || iequals(keyword, "NetMail");
+    if (names_base && !value.empty() && out[i].base.empty())
+      out[i].base = value;
+  });
   return out;
 }
 

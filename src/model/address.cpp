@@ -61,6 +61,34 @@ std::optional<fido_address> parse_address(std::string_view text) {
   return parse_within(text, largest);
 }
 
+std::optional<fido_address> parse_after(std::string_view text,
+                                        const fido_address &last) {
+  if (std::optional<fido_address> whole = parse_address(text))
+    return whole;
+  fido_address a = last;
+  a.domain.clear();
+  std::optional<std::int64_t> point = 0;
+  if (!take(text, '.')) {
+    std::optional<std::int64_t> first = take_number(text, largest);
+    if (!first)
+      return std::nullopt;
+    std::optional<std::int64_t> node = first;
+    if (take(text, '/')) {
+      a.net = static_cast<std::uint16_t>(*first);
+      node = take_number(text, largest);
+    }
+    if (!node || (take(text, '.') && !(point = take_number(text, largest))))
+      return std::nullopt;
+    a.node = static_cast<std::uint16_t>(*node);
+  } else if (!(point = take_number(text, largest))) {
+    return std::nullopt;
+  }
+  if (!text.empty())
+    return std::nullopt;
+  a.point = static_cast<std::uint16_t>(*point);
+  return a;
+}
+
 bool address_out_of_range(std::string_view text) {
   // Any number of digits, held at this: far past every address number.
   constexpr std::int64_t any = 1'000'000'000'000;

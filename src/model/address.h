@@ -20,6 +20,13 @@ struct fido_address {
 // with no domain after it.
 std::optional<fido_address> parse_address(std::string_view text);
 
+// A node as the tossers' area lines name it, the parts it leaves out taken
+// from `last`, the one named before it: zone:net/node[.point], net/node,
+// node (each with a point or without one, which is then 0) or .point.
+// Nothing when the text is none of those.
+std::optional<fido_address> parse_after(std::string_view text,
+                                        const fido_address &last);
+
 // True when the text is written as an address but a number of it is past
 // 65535: what a reader that takes other texts as they are must refuse.
 bool address_out_of_range(std::string_view text);

@@ -174,7 +174,8 @@ struct husky_facts {
   // An include that was not followed, as "FILE line N is not followed: NAME"
   // (with the reason when it could not be read).
   std::vector<std::string> unfollowed;
-  std::string failure; // why fidoconfig or Tollivan cannot go on, if so
+  std::string failure;   // why fidoconfig or Tollivan cannot go on, if so
+  std::string lock_file; // the LockFile the tosser holds while it runs
   // What the setup dialogue offers from the configuration, as written there
   // and outside every conditional block: the Address lines in order, each link,
   // and the netmail area.

@@ -1,9 +1,11 @@
 #include "model/removal.h"
 
+#include "model/address.h"
 #include "model/model.h"
 #include "platform/platform.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -11,10 +13,6 @@
 
 namespace tollivan {
 
-namespace {
-
-// The line end the file's readers take as its own: that of its first line,
-// or the platform's when no line has one.
 std::string_view own_line_end(std::string_view bytes) {
   std::size_t lf = bytes.find('\n');
   if (lf == std::string_view::npos)
@@ -22,7 +20,41 @@ std::string_view own_line_end(std::string_view bytes) {
   return lf > 0 && bytes[lf - 1] == '\r' ? "\r\n" : "\n";
 }
 
-} // namespace
+void definition_lines(
+    std::string_view bytes, const std::vector<defined_echo> &defs,
+    const std::function<void(std::size_t, std::string_view)> &each) {
+  std::vector<std::size_t> open; // the definitions the line may be in
+  std::size_t next = 0;
+  byte_lines lines(bytes);
+  std::string_view text, end;
+  for (std::size_t n = 1; lines.next(text, end); ++n) {
+    std::erase_if(open, [&](std::size_t i) { return defs[i].last < n; });
+    for (; next < defs.size() && defs[next].first <= n; ++next)
+      if (defs[next].last >= n)
+        open.push_back(next);
+    if (open.empty() && next == defs.size())
+      return;
+    for (std::size_t i : open)
+      each(i, text);
+  }
+}
+
+std::vector<std::string> node_links(const std::vector<std::string_view> &words,
+                                    std::size_t from) {
+  std::vector<std::string> links;
+  fido_address last;
+  for (std::size_t i = from; i < words.size(); ++i) {
+    std::string_view w = words[i];
+    if (w.size() > 2 && w[0] == '-' && (w[1] == 'p' || w[1] == 'P')) {
+      if (std::optional<fido_address> primary = parse_address(w.substr(2)))
+        last = *primary;
+    } else if (std::optional<fido_address> a = parse_after(w, last)) {
+      links.push_back(four_d(*a));
+      last = *a;
+    }
+  }
+  return links;
+}
 
 bool byte_lines::next(std::string_view &text, std::string_view &end) {
   if (rest_.empty())

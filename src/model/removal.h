@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,16 @@ struct kept_echo {
   std::string why;
 
   friend bool operator==(const kept_echo &, const kept_echo &) = default;
+};
+
+// What a definition tells of its echo besides its lines: the message base
+// it names, as written (empty for none, a passthrough echo), and the links
+// the tosser sends the echo to, each as zone:net/node.point.
+struct echo_facts {
+  std::string base;
+  std::vector<std::string> links;
+
+  friend bool operator==(const echo_facts &, const echo_facts &) = default;
 };
 
 // What taking echoes out of a file's bytes gives.
@@ -63,6 +74,25 @@ removal choose_definitions(const std::vector<defined_echo> &defined,
 std::string comment_out(std::string_view bytes,
                         const std::vector<defined_echo> &taken,
                         std::string_view mark, std::string_view note);
+
+// The line end the file's readers take as its own: that of its first line,
+// or the platform's when no line has one. A comment line put in ends so.
+std::string_view own_line_end(std::string_view bytes);
+
+// Calls `each(i, text)` for each line of the definitions `defs` (in file
+// order, as a lister gives them), i being the definition's place in `defs`,
+// the lines in file order: one pass over the bytes for all of them.
+void definition_lines(
+    std::string_view bytes, const std::vector<defined_echo> &defs,
+    const std::function<void(std::size_t, std::string_view)> &each);
+
+// The links of a tosser's area line: its words from `from` on that name a
+// node, each after the one before it (see parse_after), as
+// zone:net/node.point. An option ("-$M500") is none; a primary address
+// ("-p1:234/56") is none either, but what a node leaves out is taken from
+// it.
+std::vector<std::string> node_links(const std::vector<std::string_view> &words,
+                                    std::size_t from);
 
 // The lines of a file's bytes as they stand, one at a time.
 class byte_lines {

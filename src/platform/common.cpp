@@ -19,6 +19,8 @@ namespace {
 // Failures of the program's own kinds, outside every errno value.
 constexpr int not_regular_code = -1;
 constexpr int unsafe_link_code = -2;
+constexpr int busy_code = -3;
+constexpr int changed_code = -4;
 
 int code_of(sys_error e) {
   switch (e) {
@@ -42,6 +44,10 @@ int code_of(sys_error e) {
     return not_regular_code;
   case sys_error::unsafe_link:
     return unsafe_link_code;
+  case sys_error::busy:
+    return busy_code;
+  case sys_error::changed:
+    return changed_code;
   }
   return EIO;
 }
@@ -69,6 +75,10 @@ std::string failure::text() const {
     return "not a regular file";
   if (code_ == unsafe_link_code)
     return "a link Tollivan will not follow here";
+  if (code_ == busy_code)
+    return "another program holds it";
+  if (code_ == changed_code)
+    return "it changed while Tollivan read it";
   return code_ != 0 ? std::strerror(code_) : reason_;
 }
 

@@ -37,6 +37,8 @@ enum class sys_error {
   not_regular,  // a FIFO, a device or a socket where a file is wanted
   unsafe_link,  // a link or a name's case twin that anyone could have put
                 // there (see write_target)
+  busy,         // another program holds it
+  changed,      // the file is no longer the one that was read
 };
 
 // Why a call to the system failed: the system's error number (on Windows
@@ -480,6 +482,13 @@ public:
   // with the reason; empty when none is left.
   const std::string &left_behind() const { return left_; }
   const std::string &left_reason() const { return left_reason_; }
+  // Gives the file exactly the owner, group and permission bits of the
+  // file `model`: the failure when the system does not let this user (only
+  // root may give a file away). On Windows the replaced file's permissions
+  // are kept by replace() instead.
+  failure keep_like(const std::string &model);
+  // Flushes what was written to disk; the file stays open.
+  failure flush();
   // Flushes the file to disk and renames it over `target`, replacing
   // whatever file stands there (on Windows keeping that file's permissions).
   failure replace(const std::string &target);
@@ -493,6 +502,67 @@ private:
   std::string dir_;  // where the file is being made, closed with a separator
   std::string temp_; // its temporary name; empty for an unnamed file
   std::string left_, left_reason_;
+};
+
+// ---- replacing a file whole -----------------------------------------------
+
+// What a file is on disk, to tell whether it changed since it was read: its
+// identity (device and inode, on Windows volume and file index), its length
+// and its modification time.
+struct file_stamp {
+  std::uint64_t device = 0, inode = 0;
+  std::int64_t size = 0;
+  std::int64_t modified = 0; // in nanoseconds, as finely as the system keeps it
+  friend bool operator==(const file_stamp &, const file_stamp &) = default;
+};
+
+// A regular file's bytes and its stamp, read under a shared hold of the lock
+// that every copy of the program takes around an append, so that no append
+// is half in them. The failure (`not_regular` for anything but a regular
+// file, which is not read).
+struct whole_file {
+  std::string bytes;
+  file_stamp stamp;
+};
+result<whole_file> read_whole(const std::string &path);
+
+// Why the regular file `path` (a target of write_target: no link) cannot be
+// replaced by replace_whole, as a sentence: it cannot be written, its folder
+// takes no new file, it has more than one hard link (the new file would
+// take the place of one of its names only), or it belongs to a user or a
+// group the program cannot give the new file. No failure when it can.
+failure replace_problem(const std::string &path);
+
+// Replaces the regular file `path` (no link) by `bytes`, whole: they are
+// written to a new file made exclusively beside it (see unseen_file), which
+// gets the file's owner, group and permission bits exactly and is flushed
+// to disk and renamed over it, all under the lock every copy of the program
+// takes around an append, so that none appends to the old file in between.
+// Just before the rename the file, by its name and as opened, is compared
+// with `seen`: the failure `changed` when it is not the file that was read,
+// or has changed since (read it again and start over). Any failure leaves
+// the file exactly as it was, and no new file behind.
+failure replace_whole(const std::string &path, std::string_view bytes,
+                      const file_stamp &seen);
+
+// A lock file as the Husky tosser takes one (its LockFile): made
+// exclusively, never through a link, with the program's process number in
+// it, while the program holds it, and removed when it lets it go, also on
+// every way out that can be caught.
+class lock_file {
+public:
+  lock_file() = default;
+  lock_file(const lock_file &) = delete;
+  lock_file &operator=(const lock_file &) = delete;
+  ~lock_file() { release(); }
+
+  // Makes the file `path`: the failure `busy` while it exists (another
+  // program holds it).
+  failure take(const std::string &path);
+  void release();
+
+private:
+  std::string path_; // empty while none is held
 };
 
 } // namespace tollivan

@@ -719,8 +719,24 @@ failure unseen_file::own_like(const std::string &model) {
   return {};
 }
 
+failure unseen_file::keep_like(const std::string &model) {
+  struct stat st;
+  if (::stat(model.c_str(), &st) != 0)
+    return failure::from_code(errno);
+  // The owner first: a change of owner takes the set-user and set-group
+  // bits away, which the mode then gives back.
+  if (::fchown(fd(file_), st.st_uid, st.st_gid) != 0 ||
+      ::fchmod(fd(file_), st.st_mode & 07777) != 0)
+    return failure::from_code(errno);
+  return {};
+}
+
 failure unseen_file::write(std::string_view data) {
   return write_all(fd(file_), data);
+}
+
+failure unseen_file::flush() {
+  return ::fsync(fd(file_)) == 0 ? failure() : failure::from_code(errno);
 }
 
 failure unseen_file::sync_and_close() {
@@ -800,6 +816,175 @@ void unseen_file::discard() {
     temp_.clear();
   }
   errno = error;
+}
+
+// ---- replacing a file whole -----------------------------------------------
+
+namespace {
+
+file_stamp stamp_of(const struct stat &st) {
+  return {static_cast<std::uint64_t>(st.st_dev),
+          static_cast<std::uint64_t>(st.st_ino),
+          static_cast<std::int64_t>(st.st_size),
+          static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 +
+              st.st_mtim.tv_nsec};
+}
+
+// A descriptor closed when it goes.
+struct open_fd {
+  int fd;
+  explicit open_fd(int f) : fd(f) {}
+  open_fd(const open_fd &) = delete;
+  open_fd &operator=(const open_fd &) = delete;
+  ~open_fd() {
+    if (fd >= 0)
+      ::close(fd);
+  }
+};
+
+// Takes the append lock, shared or exclusive, waiting for it.
+bool hold_lock(int fd, int how) {
+  int rc;
+  do
+    rc = ::flock(fd, how);
+  while (rc != 0 && errno == EINTR);
+  return rc == 0;
+}
+
+// Whether the user the program runs as may give a file the group `gid`.
+bool in_group(gid_t gid) {
+  if (gid == ::getegid())
+    return true;
+  int n = ::getgroups(0, nullptr);
+  std::vector<gid_t> groups(static_cast<std::size_t>(std::max(n, 0)));
+  n = ::getgroups(n, groups.data());
+  return std::find(groups.begin(), groups.begin() + std::max(n, 0), gid) !=
+         groups.begin() + std::max(n, 0);
+}
+
+} // namespace
+
+result<whole_file> read_whole(const std::string &path) {
+  open_fd f(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (f.fd < 0)
+    return failure::from_code(errno);
+  struct stat st;
+  if (::fstat(f.fd, &st) != 0)
+    return failure::from_code(errno);
+  if (!S_ISREG(st.st_mode))
+    return not_regular();
+  if (!hold_lock(f.fd, LOCK_SH))
+    return failure::from_code(errno);
+  whole_file w;
+  w.bytes.reserve(static_cast<std::size_t>(st.st_size));
+  char buf[65536];
+  for (;;) {
+    ssize_t n = ::read(f.fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n < 0)
+      return failure::from_code(errno);
+    if (n == 0)
+      break;
+    w.bytes.append(buf, static_cast<std::size_t>(n));
+  }
+  if (::fstat(f.fd, &st) != 0)
+    return failure::from_code(errno);
+  w.stamp = stamp_of(st);
+  return w;
+}
+
+failure replace_problem(const std::string &path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0)
+    return failure::from_code(errno);
+  if (!S_ISREG(st.st_mode))
+    return not_regular();
+  if (st.st_nlink > 1)
+    return failure::because(
+        "It has " + std::to_string(st.st_nlink) +
+        " hard links: a new file renamed over it would take the place of "
+        "one of them only");
+  if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
+    return failure::from_code(errno);
+  std::size_t cut = leaf_start(path);
+  std::string dir = cut == 0 ? "." : path.substr(0, cut);
+  if (::faccessat(AT_FDCWD, dir.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+    return failure::because("No new file can be made beside it: " + reason());
+  uid_t me = ::geteuid();
+  if (me != 0 && st.st_uid != me)
+    return failure::because("It belongs to another user, and only root can "
+                            "give the new file that owner");
+  if (me != 0 && !in_group(st.st_gid))
+    return failure::because("Its group is none of this user's, and only root "
+                            "can give the new file that group");
+  return {};
+}
+
+failure replace_whole(const std::string &path, std::string_view bytes,
+                      const file_stamp &seen) {
+  // The old file is held locked until the new one has its name: a copy of
+  // the program that appends waits, and then finds the new file.
+  open_fd old(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY |
+                                       O_CLOEXEC | O_NOFOLLOW));
+  if (old.fd < 0)
+    return failure::from_code(errno);
+  if (!hold_lock(old.fd, LOCK_EX))
+    return failure::from_code(errno);
+  std::size_t cut = leaf_start(path);
+  unseen_file f;
+  failure why = f.create(path.substr(0, cut), 0600);
+  if (!why)
+    why = f.keep_like(path);
+  if (!why)
+    why = f.write(bytes);
+  if (!why)
+    why = f.flush();
+  if (why)
+    return why;
+  struct stat opened, named;
+  if (::fstat(old.fd, &opened) != 0 || ::lstat(path.c_str(), &named) != 0)
+    return failure::from_code(errno);
+  if (stamp_of(opened) != seen || stamp_of(named) != seen)
+    return failure::of(sys_error::changed);
+  return f.replace(path);
+}
+
+// ---- the Husky tosser's lock file -----------------------------------------
+
+failure lock_file::take(const std::string &path) {
+  release();
+  int fd;
+  {
+    // Registered for removal before it exists, so that a signal that ends
+    // the run never leaves the tosser locked out.
+    held_signals held;
+    if (!detail::pending_file_add(path.c_str()))
+      return failure::of(sys_error::no_room);
+    fd = ::open(path.c_str(),
+                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) {
+      int error = errno;
+      detail::pending_file_drop(path.c_str());
+      return error == EEXIST ? failure::of(sys_error::busy)
+                             : failure::from_code(error);
+    }
+  }
+  path_ = path;
+  failure why = write_all(fd, std::to_string(::getpid()) + "\n");
+  if (::close(fd) != 0 && !why)
+    why = failure::from_code(errno);
+  if (why)
+    release();
+  return why;
+}
+
+void lock_file::release() {
+  if (path_.empty())
+    return;
+  ::unlink(path_.c_str());
+  detail::pending_file_drop(path_.c_str());
+  path_.clear();
 }
 
 } // namespace tollivan

@@ -828,8 +828,15 @@ failure unseen_file::create(const std::string &dir, unsigned mode) {
 // Files here take their folder's access; there is no owner to keep.
 failure unseen_file::own_like(const std::string &) { return {}; }
 
+// ReplaceFileW keeps the permissions of the file it replaces.
+failure unseen_file::keep_like(const std::string &) { return {}; }
+
 failure unseen_file::write(std::string_view data) {
   return write_handle(handle(file_), data);
+}
+
+failure unseen_file::flush() {
+  return ::FlushFileBuffers(handle(file_)) ? failure() : last_error();
 }
 
 failure unseen_file::sync_and_close() {
@@ -888,6 +895,177 @@ void unseen_file::discard() {
     detail::pending_file_drop(temp_.c_str());
     temp_.clear();
   }
+}
+
+// ---- replacing a file whole -----------------------------------------------
+
+namespace {
+
+file_stamp stamp_of(const BY_HANDLE_FILE_INFORMATION &i) {
+  auto wide64 = [](DWORD high, DWORD low) {
+    return (static_cast<std::uint64_t>(high) << 32) | low;
+  };
+  return {i.dwVolumeSerialNumber, wide64(i.nFileIndexHigh, i.nFileIndexLow),
+          static_cast<std::int64_t>(wide64(i.nFileSizeHigh, i.nFileSizeLow)),
+          static_cast<std::int64_t>(wide64(i.ftLastWriteTime.dwHighDateTime,
+                                           i.ftLastWriteTime.dwLowDateTime)) *
+              100};
+}
+
+// A handle on a file that others may go on reading, writing and renaming,
+// closed when it goes.
+struct open_handle {
+  HANDLE h;
+  explicit open_handle(const std::string &path)
+      : h(::CreateFileW(wide(path).c_str(), GENERIC_READ,
+                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                        nullptr)) {}
+  open_handle(const open_handle &) = delete;
+  open_handle &operator=(const open_handle &) = delete;
+  ~open_handle() {
+    if (h != INVALID_HANDLE_VALUE)
+      ::CloseHandle(h);
+  }
+};
+
+// What the open file is, or why it is no regular file.
+result<BY_HANDLE_FILE_INFORMATION> regular_info(HANDLE h) {
+  BY_HANDLE_FILE_INFORMATION info;
+  if (::GetFileType(h) != FILE_TYPE_DISK)
+    return failure::of(sys_error::not_regular);
+  if (!::GetFileInformationByHandle(h, &info))
+    return last_error();
+  if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+    return failure::of(sys_error::not_regular);
+  return info;
+}
+
+// The append lock, held shared or exclusive while it lives.
+class held_lock {
+public:
+  held_lock(HANDLE h, DWORD how) : h_(h) {
+    OVERLAPPED at = lock_byte();
+    held_ = ::LockFileEx(h, how, 0, 1, 0, &at);
+  }
+  held_lock(const held_lock &) = delete;
+  held_lock &operator=(const held_lock &) = delete;
+  ~held_lock() {
+    OVERLAPPED at = lock_byte();
+    if (held_)
+      ::UnlockFileEx(h_, 0, 1, 0, &at);
+  }
+  bool held() const { return held_; }
+
+private:
+  HANDLE h_;
+  bool held_;
+};
+
+} // namespace
+
+result<whole_file> read_whole(const std::string &path) {
+  open_handle f(path);
+  if (f.h == INVALID_HANDLE_VALUE)
+    return last_error();
+  result<BY_HANDLE_FILE_INFORMATION> info = regular_info(f.h);
+  if (!info)
+    return info.error();
+  held_lock lock(f.h, 0);
+  if (!lock.held())
+    return last_error();
+  whole_file w;
+  char buf[65536];
+  for (DWORD n = 0;; w.bytes.append(buf, n)) {
+    if (!::ReadFile(f.h, buf, sizeof buf, &n, nullptr))
+      return last_error();
+    if (n == 0)
+      break;
+  }
+  info = regular_info(f.h);
+  if (!info)
+    return info.error();
+  w.stamp = stamp_of(*info);
+  return w;
+}
+
+failure replace_problem(const std::string &path) {
+  open_handle f(path);
+  if (f.h == INVALID_HANDLE_VALUE)
+    return last_error();
+  result<BY_HANDLE_FILE_INFORMATION> info = regular_info(f.h);
+  if (!info)
+    return info.error();
+  if (info->nNumberOfLinks > 1)
+    return failure::because(
+        "It has " + std::to_string(info->nNumberOfLinks) +
+        " hard links: a new file renamed over it would take the place of "
+        "one of them only");
+  if (info->dwFileAttributes & FILE_ATTRIBUTE_READONLY)
+    return failure::from_code(EACCES);
+  return {};
+}
+
+failure replace_whole(const std::string &path, std::string_view bytes,
+                      const file_stamp &seen) {
+  // The old file is held locked until the new one has its name: a copy of
+  // the program that appends waits, and then finds the new file.
+  open_handle old(path);
+  if (old.h == INVALID_HANDLE_VALUE)
+    return last_error();
+  held_lock lock(old.h, LOCKFILE_EXCLUSIVE_LOCK);
+  if (!lock.held())
+    return last_error();
+  unseen_file f;
+  failure why = f.create(path.substr(0, leaf_start(path)), 0600);
+  if (!why)
+    why = f.write(bytes);
+  if (!why)
+    why = f.flush();
+  if (why)
+    return why;
+  open_handle named(path);
+  if (named.h == INVALID_HANDLE_VALUE)
+    return last_error();
+  result<BY_HANDLE_FILE_INFORMATION> opened = regular_info(old.h);
+  result<BY_HANDLE_FILE_INFORMATION> now = regular_info(named.h);
+  if (!opened || !now || stamp_of(*opened) != seen || stamp_of(*now) != seen)
+    return failure::of(sys_error::changed);
+  ::CloseHandle(named.h);
+  named.h = INVALID_HANDLE_VALUE;
+  return f.replace(path);
+}
+
+// ---- the Husky tosser's lock file -----------------------------------------
+
+failure lock_file::take(const std::string &path) {
+  release();
+  if (!detail::pending_file_add(path.c_str()))
+    return failure::of(sys_error::no_room);
+  HANDLE h = ::CreateFileW(wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                           nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    DWORD error = ::GetLastError();
+    detail::pending_file_drop(path.c_str());
+    return error == ERROR_FILE_EXISTS ? failure::of(sys_error::busy)
+                                      : failure::from_code(errno_of(error));
+  }
+  path_ = path;
+  failure why =
+      write_handle(h, std::to_string(::GetCurrentProcessId()) + "\r\n");
+  if (!::CloseHandle(h) && !why)
+    why = last_error();
+  if (why)
+    release();
+  return why;
+}
+
+void lock_file::release() {
+  if (path_.empty())
+    return;
+  ::DeleteFileW(wide(path_).c_str());
+  detail::pending_file_drop(path_.c_str());
+  path_.clear();
 }
 
 } // namespace tollivan

@@ -2,8 +2,9 @@
 // EchoArea line, its tag the word after the keyword, upper case, as the
 // duplicate check reads it; NetArea, BadArea and DupeArea lines are the
 // tosser's own areas and never listed, and Squish reads no LocalArea line.
-// A line taken out gets ";" in front, after the line "; Taken out by
-// Tollivan on DATE".
+// Its base is the word after the tag, its links the nodes the words after
+// that name. A line taken out gets ";" in front, after the line "; Taken
+// out by Tollivan on DATE".
 #include "squish/squish_cfg.h"
 
 #include "model/removal.h"
@@ -27,6 +28,19 @@ std::vector<defined_echo> squish_cfg_echoes(std::string_view bytes) {
     if (!tag.empty())
       out.push_back({tag, n, n});
   }
+  return out;
+}
+
+std::vector<echo_facts>
+squish_cfg_facts(std::string_view bytes,
+                 const std::vector<defined_echo> &defs) {
+  std::vector<echo_facts> out(defs.size());
+  definition_lines(bytes, defs, [&](std::size_t i, std::string_view text) {
+    std::vector<std::string_view> w = words(text.substr(0, text.find(';')));
+    if (w.size() > 2)
+      out[i].base = w[2];
+    out[i].links = node_links(w, 3);
+  });
   return out;
 }
 

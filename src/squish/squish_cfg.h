@@ -33,6 +33,12 @@ std::string echoarea_line(const area_def &a);
 // each under its tag.
 std::vector<defined_echo> squish_cfg_echoes(std::string_view bytes);
 
+// What each EchoArea line of `defs` (as squish_cfg_echoes gives them) says
+// of its echo: the base's file, the word after the tag, and the nodes the
+// words after it name.
+std::vector<echo_facts> squish_cfg_facts(std::string_view bytes,
+                                         const std::vector<defined_echo> &defs);
+
 // The file's bytes with each line that defines one of `tags` commented
 // out, after a comment line that gives `date`.
 removal remove_from_squish_cfg(std::string_view bytes,

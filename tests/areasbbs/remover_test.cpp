@@ -113,6 +113,20 @@ TEST(AreasBbsRemover, TheFirstAreaStaysWhenALineWithABangWouldBecomeTheOrigin) {
 
 class AreasBbsRemoved : public ::testing::Test, protected scratch_dir {};
 
+// The base is the path without its "$"; the nodes follow the tag.
+TEST(AreasBbsRemover, TellsTheBaseAndTheLinksOfEachLine) {
+  const std::string bbs = "C:\\MSGS\\ ! My BBS origin\n"
+                          "$C:\\MSGS\\A A 1:234/1 2\n"
+                          "$ C:\\MSGS\\B B 1:234/1\n"
+                          "C:\\MSGS\\C C\n";
+  std::vector<defined_echo> defs = areas_bbs_echoes(bbs);
+  EXPECT_EQ(
+      areas_bbs_facts(bbs, defs),
+      (std::vector<echo_facts>{{"C:\\MSGS\\A", {"1:234/1.0", "1:234/2.0"}},
+                               {"C:\\MSGS\\B", {"1:234/1.0"}},
+                               {"C:\\MSGS\\C", {}}}));
+}
+
 TEST_F(AreasBbsRemoved, TheReaderNoLongerCountsItAndANewLineIsCounted) {
   for (bool crlf : {false, true}) {
     SCOPED_TRACE(crlf ? "CR LF" : "LF");

@@ -201,6 +201,32 @@ TEST(AreaFileRemover, ABlockOfTwoTagsGoesWholeAndBothAreReported) {
 
 class AreaFileRemoved : public ::testing::Test, protected scratch_dir {};
 
+// The base is where the block says its messages are: a 3.x Path, or the
+// 2.x line that the location follows.
+TEST(AreaFileRemover, TellsTheBaseOfEachBlock) {
+  const std::string ctl = "Area ONE\n"
+                          "        MsgName         ONE\n"
+                          "        EchoMail        C:\\MSGS\\ONE\n"
+                          "End Area\n"
+                          "Area TWO\n"
+                          "        MsgName         TWO\n"
+                          "        EchoMail        \n"
+                          "        Local           C:\\MSGS\\TWO ; here\n"
+                          "End Area\n"
+                          "MsgArea THREE\n"
+                          "    Tag     THREE\n"
+                          "    Path    /var/max/three\n"
+                          "End MsgArea\n"
+                          "MsgArea FOUR\n"
+                          "    Tag     FOUR\n"
+                          "End MsgArea\n";
+  EXPECT_EQ(area_file_facts(ctl, area_file_echoes(ctl)),
+            (std::vector<echo_facts>{{"C:\\MSGS\\ONE", {}},
+                                     {"C:\\MSGS\\TWO", {}},
+                                     {"/var/max/three", {}},
+                                     {"", {}}}));
+}
+
 TEST_F(AreaFileRemoved, TheReaderNoLongerCountsItAndANewBlockIsCountedOnce) {
   for (bool crlf : {false, true}) {
     SCOPED_TRACE(crlf ? "CR LF" : "LF");

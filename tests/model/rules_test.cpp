@@ -132,5 +132,32 @@ TEST(Addresses, OneGrammar) {
     EXPECT_FALSE(address_out_of_range(not_out)) << not_out;
 }
 
+// The tossers' area lines name a node by the parts that differ from the one
+// before it.
+TEST(Addresses, ANodeAfterAnother) {
+  fido_address last = *parse_address("1:234/56.7");
+  struct {
+    std::string text, four_d;
+  } cases[] = {
+      {"2:5020/1", "2:5020/1.0"},
+      {"5020/1", "1:5020/1.0"},
+      {"9", "1:234/9.0"},
+      {"9.2", "1:234/9.2"},
+      {".3", "1:234/56.3"},
+      {"300/9.1", "1:300/9.1"},
+      {"", ""},
+      {".", ""},
+      {"9/", ""},
+      {"-p1:234/56", ""},
+      {"9x", ""},
+      {"70000", ""},
+  };
+  for (auto &c : cases) {
+    SCOPED_TRACE(c.text);
+    std::optional<fido_address> a = parse_after(c.text, last);
+    EXPECT_EQ(a ? four_d(*a) : "", c.four_d);
+  }
+}
+
 } // namespace
 } // namespace tollivan

@@ -7,8 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -143,6 +149,85 @@ TEST_F(Files, AFileMadeForTheOwnerOnlyIsTheOwnersOnly) {
   ASSERT_FALSE(f.write("Address 1:2/3 1:2/4 AreaFix SECRET\r\n"));
   ASSERT_FALSE(f.publish("tollivan.cfg"));
   EXPECT_TRUE(owner_only("tollivan.cfg"));
+}
+
+TEST_F(Files, AFileReplacedWholeKeepsItsModeAndNameAndLeavesNothingElse) {
+  write("SQUISH.CFG", dos_bytes);
+  std::filesystem::permissions("SQUISH.CFG",
+                               std::filesystem::perms::owner_read |
+                                   std::filesystem::perms::owner_write |
+                                   std::filesystem::perms::others_read);
+  auto mode_before = std::filesystem::status("SQUISH.CFG").permissions();
+  result<whole_file> old = read_whole("SQUISH.CFG");
+  ASSERT_TRUE(old) << old.error().text();
+  EXPECT_EQ(old->bytes, dos_bytes);
+  EXPECT_FALSE(replace_problem("SQUISH.CFG"));
+  failure why = replace_whole("SQUISH.CFG", "new\r\nbytes", old->stamp);
+  ASSERT_FALSE(why) << why.text();
+  EXPECT_EQ(read("SQUISH.CFG"), "new\r\nbytes");
+  EXPECT_EQ(names(), std::vector<std::string>{"SQUISH.CFG"});
+  EXPECT_EQ(std::filesystem::status("SQUISH.CFG").permissions(), mode_before);
+}
+
+TEST_F(Files, AFileThatChangedSinceItWasReadIsNotReplaced) {
+  write("SQUISH.CFG", dos_bytes);
+  result<whole_file> old = read_whole("SQUISH.CFG");
+  ASSERT_TRUE(old);
+  // Another program appends; then one renames a new file over it.
+  std::ofstream("SQUISH.CFG", std::ios::binary | std::ios::app) << "more\n";
+  EXPECT_TRUE(
+      replace_whole("SQUISH.CFG", "new", old->stamp).is(sys_error::changed));
+  EXPECT_EQ(read("SQUISH.CFG"), dos_bytes + "more\n");
+  result<whole_file> now = read_whole("SQUISH.CFG");
+  ASSERT_TRUE(now);
+  write("other", dos_bytes + "more\n");
+  std::filesystem::rename("other", "SQUISH.CFG");
+  EXPECT_TRUE(
+      replace_whole("SQUISH.CFG", "new", now->stamp).is(sys_error::changed));
+  EXPECT_EQ(read("SQUISH.CFG"), dos_bytes + "more\n");
+  EXPECT_EQ(names(), std::vector<std::string>{"SQUISH.CFG"});
+}
+
+TEST_F(Files, AFileWithTwoNamesIsNotReplaced) {
+  write("SQUISH.CFG", dos_bytes);
+  std::filesystem::create_hard_link("SQUISH.CFG", "backup.cfg");
+  failure why = replace_problem("SQUISH.CFG");
+  EXPECT_EQ(why.text(), "It has 2 hard links: a new file renamed over it "
+                        "would take the place of one of them only");
+  EXPECT_TRUE(read_whole("missing").error().is(sys_error::missing));
+  EXPECT_TRUE(replace_problem("missing").is(sys_error::missing));
+}
+
+#ifndef _WIN32 // owners are not kept by hand on Windows
+TEST_F(Files, AFileReplacedWholeKeepsItsOwnerAndGroup) {
+  if (::geteuid() != 0)
+    GTEST_SKIP() << "only root may give a file to another user";
+  write("config", "EchoArea A /a\n");
+  ASSERT_EQ(::chown("config", 65534, 65534), 0);
+  ASSERT_EQ(::chmod("config", 04751), 0);
+  result<whole_file> old = read_whole("config");
+  ASSERT_TRUE(old);
+  ASSERT_FALSE(replace_whole("config", "#EchoArea A /a\n", old->stamp));
+  struct stat st;
+  ASSERT_EQ(::stat("config", &st), 0);
+  EXPECT_EQ(st.st_uid, 65534u);
+  EXPECT_EQ(st.st_gid, 65534u);
+  EXPECT_EQ(st.st_mode & 07777, 04751u);
+}
+#endif
+
+TEST_F(Files, ALockFileIsHeldByOneAtATime) {
+  {
+    lock_file first, second;
+    ASSERT_FALSE(first.take("hpt.lock"));
+    EXPECT_TRUE(name_exists("hpt.lock"));
+    EXPECT_FALSE(read("hpt.lock").empty());
+    EXPECT_TRUE(second.take("hpt.lock").is(sys_error::busy));
+    first.release();
+    EXPECT_FALSE(name_exists("hpt.lock"));
+    EXPECT_FALSE(second.take("hpt.lock"));
+  }
+  EXPECT_TRUE(names().empty());
 }
 
 TEST_F(Files, TheCaseBlindLookup) {

@@ -107,6 +107,23 @@ TEST(SquishCfgRemover, AFileWithoutALineEndGetsThePlatformsForTheComment) {
 
 class SquishCfgRemoved : public ::testing::Test, protected scratch_dir {};
 
+// The base is the word after the tag; each node word leaves out what it
+// shares with the one before it, the first with the primary address (-p).
+TEST(SquishCfgRemover, TellsTheBaseAndTheLinksOfEachLine) {
+  const std::string cfg =
+      "EchoArea A msgs/A -$M500 -p1:234/56 1:234/1 2 .3 300/4 2:5020/1\n"
+      "NetArea NET msgs/NET\n"
+      "EchoArea B msgs/B -p2:5020/9 1 ; 2:5020/2 is a comment\n"
+      "EchoArea LOCAL msgs/LOCAL\n";
+  std::vector<defined_echo> defs = squish_cfg_echoes(cfg);
+  EXPECT_EQ(squish_cfg_facts(cfg, defs),
+            (std::vector<echo_facts>{{"msgs/A",
+                                      {"1:234/1.0", "1:234/2.0", "1:234/2.3",
+                                       "1:300/4.0", "2:5020/1.0"}},
+                                     {"msgs/B", {"2:5020/1.0"}},
+                                     {"msgs/LOCAL", {}}}));
+}
+
 TEST_F(SquishCfgRemoved, TheReaderNoLongerCountsItAndANewLineIsCounted) {
   for (bool crlf : {false, true}) {
     SCOPED_TRACE(crlf ? "CR LF" : "LF");
