@@ -38,6 +38,12 @@ constexpr std::string_view keys_text =
 constexpr std::string_view short_keys_text =
     " Space choose  a/n all/none  /mask  c chosen  Enter done  Esc quit  j/k "
     "PgUp/Dn";
+// The same for a list that offers no `a`.
+constexpr std::string_view keys_without_all =
+    " Space choose  n none  /mask  c chosen  Enter done  Esc quit  j/k "
+    "PgUp/Dn Home/End";
+constexpr std::string_view short_keys_without_all =
+    " Space choose  n none  /mask  c chosen  Enter done  Esc quit  j/k PgUp/Dn";
 
 // The width of the tag column: the widest tag, at most a tag's most.
 std::size_t tag_width(const std::deque<listed_echo> &echoes) {
@@ -61,8 +67,9 @@ std::string echo_columns(const listed_echo &e, char mark, std::size_t width) {
 class pick_list {
 public:
   pick_list(const std::deque<listed_echo> &echoes,
-            const std::vector<bool> &defined, std::string_view name)
-      : echoes_(echoes), defined_(defined), name_(name),
+            const std::vector<bool> &defined, std::string_view name,
+            pick_offer offer)
+      : echoes_(echoes), defined_(defined), name_(name), offer_(offer),
         chosen_(echoes.size(), false), width_(tag_width(echoes)) {
     show_all();
   }
@@ -105,6 +112,8 @@ public:
         break;
       case 'a':
       case 'A':
+        if (!offer_.all)
+          break;
         for (std::size_t i = 0; i < chosen_.size(); ++i)
           set(i, true);
         break;
@@ -188,9 +197,10 @@ private:
     last_col_ = room.cols - 1; // the last column stays empty: nothing wraps
     console_clear();
     draw_heading();
-    std::string_view keys = static_cast<int>(keys_text.size()) <= last_col_
-                                ? keys_text
-                                : short_keys_text;
+    std::string_view wide = offer_.all ? keys_text : keys_without_all;
+    std::string_view keys = static_cast<int>(wide.size()) <= last_col_ ? wide
+                            : offer_.all ? short_keys_text
+                                         : short_keys_without_all;
     console_write_at(1, keys_row_, fit_cells(keys, last_col_));
     top_ = std::max(0, std::min(top_, current_));
     go(current_);
@@ -266,6 +276,7 @@ private:
   const std::deque<listed_echo> &echoes_;
   const std::vector<bool> &defined_;
   std::string name_;
+  pick_offer offer_;
   std::vector<bool> chosen_;
   std::size_t width_;             // of the tag column
   std::vector<std::size_t> view_; // the echoes the rows show, in order
@@ -278,8 +289,9 @@ private:
 
 std::optional<std::vector<bool>>
 pick_echoes(const std::deque<listed_echo> &echoes,
-            const std::vector<bool> &defined, std::string_view shown_name) {
-  pick_list p(echoes, defined, shown_name);
+            const std::vector<bool> &defined, std::string_view shown_name,
+            pick_offer offer) {
+  pick_list p(echoes, defined, shown_name, offer);
   bool done = p.run();
   console_resize(form_size);
   if (!done)

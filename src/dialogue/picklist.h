@@ -12,13 +12,19 @@
 
 namespace tollivan {
 
+// What a pick list offers besides choosing the echoes one at a time.
+struct pick_offer {
+  bool all = true; // the key `a`, which chooses every echo
+};
+
 // The pick list of the echoes of `list`, read from the file `shown_name`;
 // an echo marked in `defined` is shown with '=' and cannot be chosen. Gives
 // which echoes are chosen once Enter is pressed, or nothing when the sysop
 // ends the run (Esc or q).
 std::optional<std::vector<bool>>
 pick_echoes(const std::deque<listed_echo> &echoes,
-            const std::vector<bool> &defined, std::string_view shown_name);
+            const std::vector<bool> &defined, std::string_view shown_name,
+            pick_offer offer = {});
 
 // The echoes one a line, as a transcript gets them (for a dumb terminal,
 // which shows no pick list): the mark ('=' defined already), the tag and

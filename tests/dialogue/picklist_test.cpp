@@ -233,6 +233,23 @@ TEST(PickList, ScrollingPagingAllNoneMaskEnterAndQuit) {
   }
 }
 
+// A list that offers no `a` does not show it, and the key chooses nothing.
+TEST(PickList, AListWithoutAllTakesNoA) {
+  reset_state();
+  echo_list l = numbered(3);
+  std::vector<bool> defined(3, false);
+  scripted_console con("aAj ", true);
+  EXPECT_EQ(run_to_exit([&] {
+              pick_echoes(l.echoes, defined, "A.CTL", {.all = false});
+            }),
+            3);
+  EXPECT_EQ(con.row(3).substr(0, 9), "   ECHO1 ");
+  EXPECT_EQ(con.row(4).substr(0, 9), " * ECHO2 ");
+  EXPECT_EQ(con.row(23), " Space choose  n none  /mask  c chosen  Enter done  "
+                         "Esc quit  j/k PgUp/Dn");
+  EXPECT_EQ(con.row(24), " Chosen: 1 of 3");
+}
+
 TEST(ListForm, TheListsRowsAreShownNotAsked) {
   reset_state();
   base.tip = "SQUISH";
