@@ -37,6 +37,8 @@ struct husky_area {
   echo_facts facts;
   char comment = '#'; // the comment character in force at the line
   husky_hold hold = husky_hold::none;
+
+  friend bool operator==(const husky_area &, const husky_area &) = default;
 };
 
 // The area lines of a configuration and its includes, in the order read.
@@ -44,6 +46,8 @@ struct husky_areas {
   std::vector<std::string> files; // each file read, as the configuration
                                   // names it (found in any letter case)
   std::vector<husky_area> areas;
+
+  friend bool operator==(const husky_areas &, const husky_areas &) = default;
 };
 
 // Reads the configuration `f.name` and every file it includes into `f`:

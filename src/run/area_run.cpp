@@ -94,8 +94,7 @@ form_checks one_area_checks() {
           }};
 }
 
-std::optional<file_kind> begin_pass(int arg, const std::string &argv1,
-                                    const std::string *argv2) {
+void open_run(int arg, const std::string &argv1) {
   if (arg >= 2 && iequals(argv1, "SETUP"))
     get_config_data();
   if (arg < 2)
@@ -107,35 +106,39 @@ std::optional<file_kind> begin_pass(int arg, const std::string &argv1,
   ++test;
   console_cursor(cursor_shape::normal);
   console_clear();
+}
 
+std::optional<file_kind> tosser_kind(const std::string *argv2) {
+  if (!argv2)
+    return std::nullopt;
+  if (!husky_option.empty())
+    return file_kind::husky; // --husky: whatever its name
   // The last path separator in the second argument, and what follows it.
   std::optional<std::string_view> file1;
-  if (argv2) {
-    std::size_t cut = argv2->find_last_of("\\/");
-    if (cut != std::string::npos)
-      file1 = std::string_view(*argv2).substr(cut);
-  }
+  std::size_t cut = argv2->find_last_of("\\/");
+  if (cut != std::string::npos)
+    file1 = std::string_view(*argv2).substr(cut);
   // A bare name matches only the first test of a pair, a name with a path
   // only the second, so each tosser file gets at most one line a pass.
-  bool squish =
-      (argv2 && iequals(*argv2, str2)) || (file1 && names_file(*file1, str22));
-  bool areas =
-      (argv2 && iequals(*argv2, str1)) || (file1 && names_file(*file1, str11));
+  if (iequals(*argv2, str2) || (file1 && names_file(*file1, str22)))
+    return file_kind::squish_cfg;
+  if (iequals(*argv2, str1) || (file1 && names_file(*file1, str11)))
+    return file_kind::areas_bbs;
   // A Husky configuration goes by the names its tosser looks for.
-  std::string_view leaf = argv2 ? (file1 ? file1->substr(1) : *argv2) : "";
-  bool husky = iequals(leaf, "config") || iequals(leaf, "fidoconfig");
+  std::string_view leaf = file1 ? file1->substr(1) : *argv2;
+  if (iequals(leaf, "config") || iequals(leaf, "fidoconfig"))
+    return file_kind::husky;
+  return std::nullopt;
+}
+
+std::optional<file_kind> begin_pass(int arg, const std::string &argv1,
+                                    const std::string *argv2) {
+  open_run(arg, argv1);
   // Read once a run, and checked every pass, before the form asks anything.
   check_file(argv1, file_kind::area_control);
-  std::optional<file_kind> tosser;
-  if (argv2 && !husky_option.empty())
-    tosser = file_kind::husky; // --husky: whatever its name
-  else if (squish)
-    tosser = file_kind::squish_cfg;
-  else if (areas)
-    tosser = file_kind::areas_bbs;
-  else if (husky)
-    tosser = file_kind::husky; // never created: one that cannot be read
-                               // ends the run before the form
+  std::optional<file_kind> tosser = tosser_kind(argv2);
+  // A Husky configuration is never created: one that cannot be read ends
+  // the run before the form.
   if (tosser)
     check_file(*argv2, *tosser);
   return tosser;

@@ -16,8 +16,7 @@ constexpr std::size_t context = 3;
 // out whole and put in whole: still a true diff, only a longer one.
 constexpr std::size_t most_cells = std::size_t{1} << 22;
 
-// One step of the edit: a line kept, taken out or put in.
-enum class step { keep, out, in };
+using step = diff_step;
 
 // The steps from a[0..n) to b[0..m), by their longest common subsequence.
 void middle_steps(const std::vector<diff_line> &a, std::size_t a0,
@@ -101,7 +100,17 @@ unified_diff(std::string_view name, const std::vector<diff_line> &old,
   middle_steps(old, head, old.size() - head - tail, now, head,
                now.size() - head - tail, steps);
   steps.insert(steps.end(), tail, step::keep);
+  return unified_diff_of(name, old, now, steps, first, shown);
+}
 
+std::string
+unified_diff_of(std::string_view name, const std::vector<diff_line> &old,
+                const std::vector<diff_line> &now,
+                const std::vector<diff_step> &steps, long first,
+                const std::function<std::string(std::string_view)> &shown) {
+  if (std::all_of(steps.begin(), steps.end(),
+                  [](step s) { return s == step::keep; }))
+    return {};
   std::string out =
       "--- " + std::string(name) + "\n+++ " + std::string(name) + "\n";
   auto line = [&](char mark, const diff_line &l) {
@@ -114,7 +123,9 @@ unified_diff(std::string_view name, const std::vector<diff_line> &old,
       out += "\\ No newline at end of file\n";
   };
   // Each hunk runs from three lines before a change to three after the
-  // last change that lies within six lines of the one before it.
+  // last change that lies within six lines of the one before it. `a` and
+  // `b` count the lines of each side before step `counted`.
+  std::size_t counted = 0, a = 0, b = 0;
   for (std::size_t s = 0; s < steps.size();) {
     if (steps[s] == step::keep) {
       ++s;
@@ -129,10 +140,9 @@ unified_diff(std::string_view name, const std::vector<diff_line> &old,
     while (end > s && steps[end - 1] == step::keep)
       --end;
     std::size_t stop = std::min(steps.size(), end + context);
-    std::size_t a = 0, b = 0; // lines of each side before `begin`
-    for (std::size_t k = 0; k < begin; ++k) {
-      a += steps[k] != step::in;
-      b += steps[k] != step::out;
+    for (; counted < begin; ++counted) {
+      a += steps[counted] != step::in;
+      b += steps[counted] != step::out;
     }
     std::size_t a_count = 0, b_count = 0;
     for (std::size_t k = begin; k < stop; ++k) {

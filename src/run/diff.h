@@ -17,6 +17,10 @@ struct diff_line {
   bool operator==(const diff_line &) const = default;
 };
 
+// One step from a file's old lines to its new ones: a line kept, taken out
+// or put in.
+enum class diff_step { keep, out, in };
+
 // The lines of `bytes`, split after each line feed.
 std::vector<diff_line> split_lines(std::string_view bytes);
 
@@ -30,5 +34,14 @@ std::string
 unified_diff(std::string_view name, const std::vector<diff_line> &old,
              const std::vector<diff_line> &now, long first,
              const std::function<std::string(std::string_view)> &shown);
+
+// The same, by the steps that lead from `old` to `now`, in order (one for
+// each line of `old`, kept or taken out, and one for each line put in), for
+// a change whose steps are known, however large the files.
+std::string
+unified_diff_of(std::string_view name, const std::vector<diff_line> &old,
+                const std::vector<diff_line> &now,
+                const std::vector<diff_step> &steps, long first,
+                const std::function<std::string(std::string_view)> &shown);
 
 } // namespace tollivan

@@ -32,6 +32,7 @@ struct pending_file {
   std::string added;          // what appends would add to it
   bool whole = false;         // replaced whole by `replaced`
   std::string replaced;
+  std::vector<diff_step> steps; // a removal's, from `old` to `replaced`
 };
 
 struct pending_request {
@@ -87,7 +88,31 @@ std::string bytes_of(const std::vector<diff_line> &lines) {
   return out;
 }
 
+// The steps of commenting out the definitions `taken` of a file of `lines`
+// lines: each of their lines out and in again, after a line put in.
+std::vector<diff_step> removal_steps(std::size_t lines,
+                                     const std::vector<defined_echo> &taken) {
+  std::vector<diff_step> steps;
+  steps.reserve(lines + 3 * taken.size());
+  std::size_t n = 1;
+  for (const defined_echo &d : taken) {
+    if (d.first < n) // a definition that shares its lines with the one before
+      continue;
+    steps.insert(steps.end(), d.first - n, diff_step::keep);
+    std::size_t count = d.last - d.first + 1;
+    steps.insert(steps.end(), count, diff_step::out);
+    steps.insert(steps.end(), count + 1, diff_step::in);
+    n = d.last + 1;
+  }
+  if (n <= lines)
+    steps.insert(steps.end(), lines + 1 - n, diff_step::keep);
+  return steps;
+}
+
 std::string file_diff(const pending_file &p) {
+  if (!p.steps.empty())
+    return unified_diff_of(shown_name(p.name), p.old, split_lines(p.replaced),
+                           p.steps, 0, outside_text);
   if (p.whole)
     return unified_diff(
         shown_name(p.name), p.old, split_lines(p.replaced), 0,
@@ -109,6 +134,17 @@ void pending_config(const std::string &name, const std::string &file,
   pending_file &p = pending(name, file, 0);
   p.whole = true;
   p.replaced = std::move(bytes);
+}
+
+void pending_removal(const std::string &name, const std::string &file,
+                     std::string_view old, std::string_view now,
+                     const std::vector<defined_echo> &taken) {
+  pending_file &p = files.emplace_back();
+  p.name = name;
+  p.file = file;
+  p.old = split_lines(old);
+  p.replaced = now;
+  p.steps = removal_steps(p.old.size(), taken);
 }
 
 void pending_message(const std::string &folder, std::string bytes) {

@@ -3,8 +3,11 @@
 // written instead, and the run's last words show it all.
 #pragma once
 
+#include "model/removal.h"
+
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tollivan {
 
@@ -19,6 +22,14 @@ void pending_append(const std::string &name, const std::string &file,
 // would be replaced by `bytes`.
 void pending_config(const std::string &name, const std::string &file,
                     std::string bytes);
+// Notes that the file `file`, which the run names `name`, would be
+// replaced by `now`: its bytes `old` with the definitions `taken` (in file
+// order) commented out, each line of them changed and one line put in
+// before the first of each. The diff is made from that, however large the
+// file.
+void pending_removal(const std::string &name, const std::string &file,
+                     std::string_view old, std::string_view now,
+                     const std::vector<defined_echo> &taken);
 // Notes a request message, as the bytes of its file, that would be stored
 // in the netmail folder `folder`.
 void pending_message(const std::string &folder, std::string bytes);

@@ -34,6 +34,8 @@ constexpr option options[] = {
      "define the echoes chosen from an uplink's list",
      [](command_line &c, const std::string &file) { c.echo_list = file; },
      true},
+    {"--remove", "-r", "", "take echoes out of AREAFILE and TOSSERFILE",
+     [](command_line &c, const std::string &) { c.remove = true; }, true},
     {"--show", "", "FILE", "print the stored message FILE (request or reply)",
      [](command_line &c, const std::string &file) { c.show = file; }, true},
     {"--help", "-h", "", "this text",
@@ -149,12 +151,15 @@ std::string help_text() {
   std::string out =
       "Usage: tollivan [OPTIONS] AREAFILE [TOSSERFILE]\n"
       "       tollivan [OPTIONS] -l LIST AREAFILE [TOSSERFILE]\n"
+      "       tollivan [OPTIONS] -r AREAFILE [TOSSERFILE]\n"
       "       tollivan [OPTIONS] SETUP\n"
       "       tollivan [OPTIONS] --show FILE.msg\n"
       "\n"
       "Defines message areas in a BBS's area control file (AREAFILE),\n"
       "announces them to the tosser (TOSSERFILE: SQUISH.CFG, AREAS.BBS or a\n"
-      "Husky configuration) and asks the uplink's AreaFix for the echoes.\n"
+      "Husky configuration) and asks the uplink's AreaFix for the echoes;\n"
+      "with -r it takes echoes out of them again (their lines commented out,\n"
+      "the message bases left alone) and asks the uplink to unlink them.\n"
       "Without AREAFILE the files come from TOLLIVAN.CFG (AreaFile, and\n"
       "TosserFile or HuskyConfig); without them the usage screen is shown.\n"
       "\n"

@@ -16,6 +16,7 @@ struct command_line {
   std::optional<std::string> config;    // --config FILE
   std::optional<std::string> husky;     // --husky FILE
   bool dry_run = false;                 // --dry-run
+  bool remove = false;                  // --remove
   bool help = false;
   bool version = false;
   // The word that chose a run other than the one-area run ("-l", "SETUP");

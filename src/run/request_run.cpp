@@ -45,7 +45,10 @@ std::string_view our_name() {
 }
 
 bool write_request(const std::vector<std::string> &tags) {
-  fidonet *e = origin_entry();
+  return write_request_to(origin_entry(), tags);
+}
+
+bool write_request_to(fidonet *e, const std::vector<std::string> &tags) {
   bool named = std::any_of(tags.begin(), tags.end(),
                            [](const std::string &t) { return !t.empty(); });
   if (!named || !request_possible(e, base.netpath))

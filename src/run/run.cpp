@@ -100,6 +100,8 @@ int run(int argc, char **argv) {
     console_before_exit([] { console_write(dry_run_report()); });
   std::string argv1 = count >= 2 ? c.files[1] : "";
   const std::string *argv2 = count >= 3 ? &c.files[2] : nullptr;
+  if (c.remove)
+    remove_run(count, argv1, argv2);
   if (c.echo_list)
     echolist_run(*c.echo_list, count, argv1, argv2);
   for (;;) {

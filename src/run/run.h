@@ -30,9 +30,16 @@ extern config_place run_config;
 // HuskyConfig: the run's tosser file whatever its name. Empty when none is.
 extern std::string husky_option;
 
-// The start of every pass: the usage screen without a file, the setup for
-// SETUP, the configuration on the first pass, and the files of the run read
-// and checked before the form. Gives the kind of the tosser file the second
+// The start of every pass of every run: the usage screen without a file,
+// the setup for SETUP, and on the first pass the refusal of a first file
+// that is no area control file (status 64) and the configuration.
+void open_run(int arg, const std::string &argv1);
+// The kind of the tosser file the second argument names, if any: a Husky
+// configuration for --husky, else as its name says (SQUISH.CFG, AREAS.BBS,
+// config or fidoconfig).
+std::optional<file_kind> tosser_kind(const std::string *argv2);
+// The start of every pass: open_run, and the files of the run read and
+// checked before the form. Gives the kind of the tosser file the second
 // argument names, if any.
 std::optional<file_kind> begin_pass(int arg, const std::string &argv1,
                                     const std::string *argv2);
@@ -89,5 +96,14 @@ std::string_view our_name();
 // stored. A failure is reported, and the run is to end with the status of a
 // failed write.
 bool write_request(const std::vector<std::string> &tags);
+// The same from the address entry `entry` (null for none).
+bool write_request_to(fidonet *entry, const std::vector<std::string> &tags);
+
+// The remove run: the echoes that the area control file `argv1` and the
+// tosser file `argv2` (if any) define, chosen, taken out of each file by
+// commenting their lines out, and asked off at their uplinks. Ends the
+// program.
+[[noreturn]] void remove_run(int arg, const std::string &argv1,
+                             const std::string *argv2);
 
 } // namespace tollivan

@@ -37,6 +37,12 @@ TEST(CommandLine, OptionsGoWithAnyRun) {
   EXPECT_EQ(c.error, "");
   EXPECT_EQ(c.show, "1.msg");
   EXPECT_EQ(c.run, "--show");
+  c = read({"-n", "--remove", "A.CTL", "SQUISH.CFG"});
+  EXPECT_EQ(c.error, "");
+  EXPECT_TRUE(c.remove);
+  EXPECT_EQ(c.run, "--remove");
+  EXPECT_EQ(c.files,
+            (std::vector<std::string>{"tollivan", "A.CTL", "SQUISH.CFG"}));
 }
 
 TEST(CommandLine, OneRunAtATime) {
@@ -54,6 +60,8 @@ TEST(CommandLine, OneRunAtATime) {
       {{"SETUP", "--show", "1.msg"},
        "--show and SETUP are two runs; give one of them"},
       {{"--show", "1.msg", "A.CTL"}, "--show takes no other file: A.CTL"},
+      {{"-r", "-l", "LIST.NA", "A.CTL"},
+       "-r and -l are two runs; give one of them"},
       {{"--husky", "hpt.cfg", "A.CTL", "SQUISH.CFG"},
        "--husky and SQUISH.CFG both name the tosser file"},
   };
@@ -71,6 +79,8 @@ TEST(CommandLine, HelpIsGeneratedFromTheOptionsOneALine) {
         "\n  -n, --dry-run           ask everything, write nothing",
         "\n  -l, --echolist FILE     define the echoes",
         "\n      --show FILE         print the stored message FILE",
+        "\n  -r, --remove            take echoes out of AREAFILE and "
+        "TOSSERFILE\n",
         "\n  -h, --help              this text\n",
         "\n  -V, --version           the version\n",
         "\nExit status:\n   0  --help, --version or --show\n",

@@ -1,0 +1,679 @@
+// The remove run: the echoes that the files of the run define, chosen on a
+// pick list or by tag masks, taken out of each file by commenting their
+// lines out, and asked off at the uplinks they are linked to.
+//
+// Each file is read whole once, before the choice, with what it defines
+// and what each definition says of its base and links (a Husky
+// configuration with every file it includes that holds an area line). Once
+// the sysop has seen what goes and said yes, the tosser's files are
+// written first, under the tosser's LockFile, then the area control file,
+// then the request: each file goes out whole or not at all, and a failure
+// stops the run before the next file. The message bases are never touched.
+#include "run/run.h"
+
+#include "areafix/request.h"
+#include "areasbbs/areas_bbs.h"
+#include "console/console.h"
+#include "dialogue/picklist.h"
+#include "husky/husky.h"
+#include "maximus/area_file.h"
+#include "model/address.h"
+#include "model/model.h"
+#include "model/removal.h"
+#include "model/rules.h"
+#include "platform/platform.h"
+#include "run/dry_run.h"
+#include "squish/squish_cfg.h"
+
+#include <algorithm>
+#include <ctime>
+#include <deque>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace tollivan {
+
+namespace {
+
+// The longest line of tag masks taken from a byte stream; a longer one is
+// refused rather than cut, which could leave a mask that names another echo.
+constexpr std::size_t choice_line = 65536;
+
+// How often a file that changed between its reading and its writing is
+// read and planned again before the run gives up on it.
+constexpr int start_overs = 3;
+
+[[noreturn]] void end_with(const std::string &why, int status) {
+  console_write("\n");
+  console_write(why);
+  console_write("\n");
+  console_exit(status);
+}
+
+// A file of the run, read whole, with what it defines and what taking the
+// chosen echoes out of it gives.
+struct run_file {
+  std::string name;   // as the run names it
+  std::string target; // the file a write to it goes to
+  file_kind kind = file_kind::area_control;
+  whole_file read;
+  std::vector<defined_echo> defined;
+  std::vector<echo_facts> facts;  // of each definition
+  std::vector<husky_area> areas;  // a Husky file's area lines
+  removal planned;
+};
+
+// ---- reading ---------------------------------------------------------------
+
+// "Can't read NAME" and the reason, as the checks before a form say it.
+std::string complaint(const char *what, const std::string &name,
+                      const std::string &why) {
+  return std::string(what) + shown_name(name) + "\n" + why;
+}
+
+// The file a write to `name` goes to; the run ends when there is none.
+std::string target_of(const std::string &name) {
+  result<std::string> target = write_target(name);
+  if (target)
+    return *target;
+  if (target.error().is(sys_error::unsafe_link))
+    end_with(complaint("Can't write ", name,
+                       shown_name(name) +
+                           " is a link Tollivan will not follow here"),
+             5);
+  end_with(complaint("Can't read ", name, target.error().text()), 5);
+}
+
+whole_file read_all(const std::string &name, const std::string &target) {
+  result<whole_file> w = read_whole(target);
+  if (!w)
+    end_with(complaint("Can't read ", name, w.error().text()), 5);
+  return std::move(*w);
+}
+
+// What a file of a kind with one reader defines, and the facts of each.
+void list_definitions(run_file &f) {
+  std::string_view bytes = f.read.bytes;
+  switch (f.kind) {
+  case file_kind::area_control:
+    f.defined = area_file_echoes(bytes);
+    f.facts = area_file_facts(bytes, f.defined);
+    break;
+  case file_kind::squish_cfg:
+    f.defined = squish_cfg_echoes(bytes);
+    f.facts = squish_cfg_facts(bytes, f.defined);
+    break;
+  case file_kind::areas_bbs:
+    f.defined = areas_bbs_echoes(bytes);
+    f.facts = areas_bbs_facts(bytes, f.defined);
+    break;
+  case file_kind::husky:
+    f.defined.clear();
+    f.facts.clear();
+    for (const husky_area &a : f.areas) {
+      f.defined.push_back(a.echo);
+      f.facts.push_back(a.facts);
+    }
+    break;
+  }
+}
+
+run_file read_file(const std::string &name, file_kind kind) {
+  run_file f;
+  f.name = name;
+  f.kind = kind;
+  f.target = target_of(name);
+  f.read = read_all(name, f.target);
+  list_definitions(f);
+  return f;
+}
+
+// What reading the Husky configuration gives the run.
+struct husky_read {
+  std::vector<run_file> files; // those that hold area lines, in reading order
+  std::string lock;            // its LockFile, if any
+  std::vector<std::string> unfollowed;
+};
+
+// The areas of one reading of the configuration `name`; the run ends when
+// fidoconfig or Tollivan cannot go on with it.
+husky_areas scan_husky(const std::string &name, husky_read &out) {
+  known_file k;
+  k.name = name;
+  k.kind = file_kind::husky;
+  husky_areas areas;
+  read_husky(k, &areas);
+  if (!k.husky.failure.empty())
+    end_with(k.husky.failure, 5);
+  out.lock = k.husky.lock_file;
+  out.unfollowed = k.husky.unfollowed;
+  return areas;
+}
+
+// The files of the Husky configuration `name` that hold area lines, each
+// read whole with its lines. The configuration is read again afterwards,
+// and all of it once more while that finds other lines: what is listed is
+// what the bytes hold.
+husky_read read_husky_files(const std::string &name) {
+  for (int tries = 0; tries < start_overs; ++tries) {
+    husky_read out;
+    husky_areas first = scan_husky(name, out);
+    for (std::size_t i = 0; i < first.files.size(); ++i) {
+      std::vector<husky_area> mine;
+      for (const husky_area &a : first.areas)
+        if (a.file == i)
+          mine.push_back(a);
+      if (mine.empty())
+        continue;
+      run_file f;
+      f.name = first.files[i];
+      f.kind = file_kind::husky;
+      f.target = target_of(f.name);
+      f.read = read_all(f.name, f.target);
+      f.areas = std::move(mine);
+      list_definitions(f);
+      out.files.push_back(std::move(f));
+    }
+    husky_read again;
+    if (scan_husky(name, again) == first)
+      return out;
+  }
+  end_with(complaint("Can't read ", name,
+                     failure::of(sys_error::changed).text()),
+           5);
+}
+
+// True when taking echoes out could change the file: it defines one that
+// may be taken out.
+bool may_change(const run_file &f) {
+  if (f.kind != file_kind::husky)
+    return !f.defined.empty();
+  return std::any_of(f.areas.begin(), f.areas.end(), [](const husky_area &a) {
+    return a.hold == husky_hold::none;
+  });
+}
+
+// A file that the run could not write ends it before the choice.
+void refuse_unwritable(const run_file &f) {
+  if (!may_change(f))
+    return;
+  if (failure why = replace_problem(f.target))
+    end_with(complaint("Can't write ", f.name, why.text()), 5);
+}
+
+// ---- the choice ------------------------------------------------------------
+
+// The echoes of the run as the pick list shows them: each tag once, with
+// columns for the files that define it.
+struct echo_rows {
+  std::deque<std::string> texts; // what the rows' views point into
+  std::deque<listed_echo> echoes;
+};
+
+// How a tosser's file is named in its column, and why its line stays.
+std::string tosser_column(const std::string &file, husky_hold hold) {
+  std::string c = shown_name(file);
+  if (hold == husky_hold::in_block || hold == husky_hold::included)
+    c += " (stays: conditional block)";
+  else if (hold == husky_hold::comment_maybe)
+    c += " (stays: commentChar in a block)";
+  return c;
+}
+
+echo_rows rows_of(const run_file &ctl, const std::vector<run_file> &tosser) {
+  struct row {
+    std::string tag;
+    bool in_ctl = false;
+    std::string tosser; // the tosser's column, empty for none
+  };
+  std::vector<row> rows;
+  std::unordered_map<std::string, std::size_t> at;
+  auto row_of = [&](const std::string &tag) -> row & {
+    auto [it, added] = at.try_emplace(tag, rows.size());
+    if (added)
+      rows.push_back({tag, false, {}});
+    return rows[it->second];
+  };
+  for (const defined_echo &d : ctl.defined)
+    row_of(d.tag).in_ctl = true;
+  for (const run_file &f : tosser)
+    for (std::size_t i = 0; i < f.defined.size(); ++i) {
+      row &r = row_of(f.defined[i].tag);
+      if (r.tosser.empty())
+        r.tosser = tosser_column(f.name, f.kind == file_kind::husky
+                                             ? f.areas[i].hold
+                                             : husky_hold::none);
+    }
+  std::string ctl_name = shown_name(ctl.name);
+  echo_rows out;
+  for (const row &r : rows) {
+    std::string columns = r.in_ctl ? ctl_name : std::string(ctl_name.size(), ' ');
+    if (!r.tosser.empty())
+      columns += "  " + r.tosser;
+    const std::string &tag = out.texts.emplace_back(r.tag);
+    const std::string &desc = out.texts.emplace_back(columns);
+    out.echoes.push_back({tag, desc});
+  }
+  return out;
+}
+
+// The tags chosen: on a terminal drawn on, from the pick list; else the
+// line of tag masks (a dumb terminal is shown the echoes first). Nothing
+// is never the default: an empty line chooses nothing.
+std::vector<std::string> choose(const echo_rows &rows,
+                                const std::string &heading) {
+  std::vector<bool> none(rows.echoes.size(), false);
+  std::vector<bool> chosen;
+  if (console_on_terminal() && console_draws()) {
+    auto picked = pick_echoes(rows.echoes, none, heading, {.all = false});
+    console_clear();
+    if (!picked)
+      console_exit(1);
+    chosen = *picked;
+  } else {
+    if (console_on_terminal())
+      list_echoes(rows.echoes, none);
+    console_write("\nEcho tags to take out (masks with * and ?): ");
+    bool cut = false;
+    std::string line = console_line(choice_line, cut);
+    if (cut)
+      end_with("Nothing chosen: the line of tag masks is longer than " +
+                   grouped(choice_line - 1) + " bytes",
+               1);
+    if (words(line).empty())
+      end_with("Nothing chosen", 1);
+    chosen = choose_by_masks(line, rows.echoes, none);
+  }
+  std::vector<std::string> tags;
+  for (std::size_t i = 0; i < chosen.size(); ++i)
+    if (chosen[i])
+      tags.emplace_back(rows.echoes[i].tag);
+  if (tags.empty())
+    end_with("Nothing chosen", 1);
+  return tags;
+}
+
+// ---- the plan --------------------------------------------------------------
+
+// The date a taken-out definition's comment line gives: 2027-01-04.
+std::string today() {
+  std::tm t = message_clock();
+  char buf[16];
+  std::strftime(buf, sizeof buf, "%Y-%m-%d", &t);
+  return buf;
+}
+
+void plan(run_file &f, const std::vector<std::string> &tags,
+          const std::string &date) {
+  std::string_view bytes = f.read.bytes;
+  switch (f.kind) {
+  case file_kind::area_control:
+    f.planned = remove_from_area_file(bytes, tags, date);
+    break;
+  case file_kind::squish_cfg:
+    f.planned = remove_from_squish_cfg(bytes, tags, date);
+    break;
+  case file_kind::areas_bbs:
+    f.planned = remove_from_areas_bbs(bytes, tags, date);
+    break;
+  case file_kind::husky:
+    f.planned = remove_from_husky_file(bytes, f.areas, tags, date);
+    break;
+  }
+}
+
+std::string lines_of(const defined_echo &d) {
+  if (d.first == d.last)
+    return "line " + std::to_string(d.first);
+  return "lines " + std::to_string(d.first) + " to " + std::to_string(d.last);
+}
+
+// One line per definition that goes and per one that stays.
+void show_plan(const run_file &f) {
+  std::string name = shown_name(f.name);
+  for (const defined_echo &d : f.planned.taken)
+    console_write(" " + name + ": the area " + outside_text(d.tag) + " (" +
+                  lines_of(d) + ")\n");
+  for (const kept_echo &k : f.planned.kept)
+    console_write(" " + name + ": the area " + outside_text(k.echo.tag) +
+                  " stays (" + k.why + ")\n");
+}
+
+// The tags taken out of any file, in the order of the files' writing.
+std::vector<std::string> taken_tags(const std::vector<const run_file *> &files) {
+  std::vector<std::string> tags;
+  std::unordered_set<std::string> seen;
+  for (const run_file *f : files)
+    for (const defined_echo &d : f->planned.taken)
+      if (seen.insert(d.tag).second)
+        tags.push_back(d.tag);
+  return tags;
+}
+
+bool confirm_removal(std::size_t n) {
+  for (;;) {
+    console_write(n == 1 ? "\nTake out this echo? (Y/N) "
+                         : "\nTake out these " + grouped(n) +
+                               " echoes? (Y/N) ");
+    int key = console_single_key(false);
+    if (key == 'Y' || key == 'y') {
+      console_write("\n");
+      return true;
+    }
+    if (key == 'N' || key == 'n')
+      return false;
+    console_write("\n Invalid Selection, please try Again\n");
+  }
+}
+
+// ---- writing ---------------------------------------------------------------
+
+// Reads the file again and plans it anew, after it changed since it was
+// read; a Husky file with the whole configuration, whose lines it shares.
+void start_over(run_file &f, const std::string &husky_top,
+                const std::vector<std::string> &tags, const std::string &date) {
+  if (f.kind == file_kind::husky) {
+    husky_read fresh = read_husky_files(husky_top);
+    auto same = std::find_if(fresh.files.begin(), fresh.files.end(),
+                             [&](const run_file &g) { return g.name == f.name; });
+    if (same == fresh.files.end()) {
+      f.areas.clear();
+      f.read = read_all(f.name, f.target);
+      list_definitions(f);
+    } else {
+      f = std::move(*same);
+    }
+  } else {
+    f.read = read_all(f.name, f.target);
+    list_definitions(f);
+  }
+  plan(f, tags, date);
+}
+
+std::string echoes_count(std::size_t n) {
+  return grouped(n) + (n == 1 ? " echo" : " echoes");
+}
+
+// Writes the file's planned bytes whole; true when they went out (or, in a
+// dry run, were noted).
+bool write_file(run_file &f, const std::string &husky_top,
+                const std::vector<std::string> &tags, const std::string &date) {
+  std::size_t n = taken_tags({&f}).size();
+  console_write("Taking " + echoes_count(n) + " out of " + shown_name(f.name) +
+                "...");
+  if (dry_run) {
+    pending_removal(f.name, f.target, f.read.bytes, f.planned.bytes,
+                    f.planned.taken);
+    console_write(" Not written (dry run)\n");
+    return true;
+  }
+  failure why;
+  for (int tries = 0;; ++tries) {
+    why = replace_whole(f.target, f.planned.bytes, f.read.stamp);
+    if (!why.is(sys_error::changed) || tries == start_overs)
+      break;
+    start_over(f, husky_top, tags, date);
+  }
+  if (!why) {
+    console_write(" Done!\n");
+    return true;
+  }
+  write_failed = true;
+  console_write(" Failed: " + why.text() + "\n " + shown_name(f.name) +
+                " is as it was\n");
+  return false;
+}
+
+// The files written so far, for the words of a failure.
+[[noreturn]] void stop_after(const std::vector<std::string> &written) {
+  std::string done;
+  for (std::size_t i = 0; i < written.size(); ++i)
+    done += (i == 0 ? "" : i + 1 == written.size() ? " and " : ", ") +
+            shown_name(written[i]);
+  console_write(" Nothing more is written");
+  if (!done.empty())
+    console_write("; the echoes are out of " + done + " already");
+  console_write("\n");
+  console_exit(run_status());
+}
+
+// ---- what stays, and the uplink --------------------------------------------
+
+// The facts of the definitions taken out of a file, by tag.
+void facts_taken(const run_file &f,
+                 std::unordered_map<std::string, std::vector<echo_facts>> &out) {
+  std::unordered_map<std::size_t, std::size_t> at; // first line -> definition
+  for (std::size_t i = 0; i < f.defined.size(); ++i)
+    at.try_emplace(f.defined[i].first, i);
+  for (const defined_echo &d : f.planned.taken)
+    if (auto it = at.find(d.first); it != at.end())
+      out[d.tag].push_back(f.facts[it->second]);
+}
+
+// A link as a sysop writes it: zone:net/node, and the point when it has one.
+std::string shown_link(std::string link) {
+  if (link.ends_with(".0"))
+    link.resize(link.size() - 2);
+  return link;
+}
+
+std::string joined(const std::vector<std::string> &items) {
+  std::string out;
+  for (std::size_t i = 0; i < items.size(); ++i)
+    out += (i == 0 ? "" : i + 1 == items.size() ? " and " : ", ") + items[i];
+  return out;
+}
+
+// Where the bases of the echoes taken out stay.
+void say_bases(
+    const std::vector<std::string> &tags,
+    const std::unordered_map<std::string, std::vector<echo_facts>> &facts) {
+  console_write("\n The message bases are not touched; they stay where they "
+                "are:\n");
+  for (const std::string &tag : tags) {
+    std::vector<std::string> bases;
+    if (auto it = facts.find(tag); it != facts.end())
+      for (const echo_facts &e : it->second)
+        if (!e.base.empty() &&
+            std::find(bases.begin(), bases.end(), e.base) == bases.end())
+          bases.push_back(e.base);
+    console_write("  " + outside_text(tag) + ": " +
+                  (bases.empty() ? std::string("no base is named")
+                                 : outside_text(joined(bases))) +
+                  "\n");
+  }
+}
+
+// An address entry whose hub links echoes taken out of the tosser, and the
+// requests for it.
+struct uplink {
+  fidonet *entry;
+  std::vector<std::string> tags; // "-TAG"
+};
+
+// What the links of the echoes taken out of the tosser's files ask for:
+// the requests of each address entry whose hub is one of them (each hub
+// once, in the order of the entries), and a note for the links that are no
+// hub, which lose the echo without a request.
+struct unlinking {
+  std::vector<uplink> uplinks;
+  std::vector<std::string> notes;
+};
+
+unlinking unlinking_of(
+    const std::vector<std::string> &tags,
+    const std::unordered_map<std::string, std::vector<echo_facts>> &facts) {
+  unlinking u;
+  std::vector<uplink> &out = u.uplinks;
+  std::unordered_map<std::string, std::size_t> hub_at;
+  for (int j = 0; j <= total_aka; ++j) {
+    fidonet &e = fido[static_cast<std::size_t>(j)];
+    std::optional<fido_address> hub = parse_address(e.hub);
+    if (hub && hub_at.try_emplace(four_d(*hub), out.size()).second)
+      out.push_back({&e, {}});
+  }
+  for (const std::string &tag : tags) {
+    auto it = facts.find(tag);
+    if (it == facts.end())
+      continue;
+    std::vector<std::string> downlinks;
+    std::unordered_set<std::size_t> asked;
+    for (const echo_facts &e : it->second)
+      for (const std::string &link : e.links) {
+        auto hub = hub_at.find(link);
+        if (hub == hub_at.end()) {
+          std::string shown = shown_link(link);
+          if (std::find(downlinks.begin(), downlinks.end(), shown) ==
+              downlinks.end())
+            downlinks.push_back(shown);
+        } else if (asked.insert(hub->second).second) {
+          out[hub->second].tags.push_back("-" + tag);
+        }
+      }
+    if (!downlinks.empty())
+      u.notes.push_back(joined(downlinks) +
+                        (downlinks.size() == 1 ? " loses " : " lose ") +
+                        outside_text(tag) + ": downlinks get no request");
+  }
+  std::erase_if(out, [](const uplink &e) { return e.tags.empty(); });
+  return u;
+}
+
+// The closing menu of a removal whose echoes have uplinks: quit, or quit
+// and ask each uplink to unlink them.
+[[noreturn]] void closing_menu(const std::vector<uplink> &uplinks) {
+  std::vector<std::string> hubs;
+  for (const uplink &u : uplinks)
+    hubs.emplace_back(u.entry->hub.view());
+  console_write("\n\nWould you like to take out another echo? ");
+  console_write("\n\n (1) No, Quit Now\n");
+  console_write(
+      wrap_text(" (3) No, Quit Now, but create request message to " +
+                    joined(hubs),
+                "     ") +
+      "\n");
+  for (;;) {
+    console_write("\nSelect Choice: ");
+    int key = console_single_key(false);
+    if (key == '1') {
+      console_clear();
+      console_write("\n\n");
+      break;
+    }
+    if (key == '3') {
+      for (const uplink &u : uplinks)
+        if (!write_request_to(u.entry, u.tags))
+          console_exit(run_status());
+      break;
+    }
+    console_write("\n Invalid Selection, please try again\n");
+  }
+  farewell();
+  console_cursor(cursor_shape::normal);
+  console_exit(run_status());
+}
+
+} // namespace
+
+void remove_run(int arg, const std::string &argv1, const std::string *argv2) {
+  draw_intro();
+  open_run(arg, argv1);
+  std::optional<file_kind> kind = tosser_kind(argv2);
+  run_file ctl = read_file(argv1, file_kind::area_control);
+  std::vector<run_file> tosser;
+  husky_read husky;
+  if (kind == file_kind::husky) {
+    husky = read_husky_files(*argv2);
+    tosser = std::move(husky.files);
+  } else if (kind) {
+    tosser.push_back(read_file(*argv2, *kind));
+  }
+  refuse_unwritable(ctl);
+  for (const run_file &f : tosser)
+    refuse_unwritable(f);
+
+  echo_rows rows = rows_of(ctl, tosser);
+  std::string heading = shown_name(argv1);
+  if (argv2)
+    heading += " and " + shown_name(*argv2);
+  if (rows.echoes.empty())
+    end_with(heading + (argv2 ? " define" : " defines") + " no echo", 1);
+  std::vector<std::string> tags = choose(rows, heading);
+
+  if (argv2 && !kind)
+    console_write("\n" +
+                  wrap_text(" Note: " + shown_name(*argv2) +
+                                " is left alone: Tollivan takes echoes out of "
+                                "SQUISH.CFG, AREAS.BBS or a Husky "
+                                "configuration",
+                            "       "));
+  for (const std::string &not_followed : husky.unfollowed)
+    console_write("\n Note: " + outside_text(not_followed));
+  std::string date = today();
+  std::vector<run_file *> order; // the order of writing
+  for (run_file &f : tosser)
+    order.push_back(&f);
+  order.push_back(&ctl);
+  console_write("\n\n");
+  for (run_file *f : order) {
+    plan(*f, tags, date);
+    show_plan(*f);
+  }
+  std::vector<std::string> taken =
+      taken_tags(std::vector<const run_file *>(order.begin(), order.end()));
+  if (taken.empty())
+    end_with(" Nothing to take out", 1);
+  if (!confirm_removal(taken.size()))
+    end_with(" Nothing was taken out", 1);
+
+  console_write("\n");
+  std::vector<std::string> written;
+  auto write = [&](run_file &f) {
+    if (f.planned.taken.empty())
+      return;
+    if (!write_file(f, argv2 ? *argv2 : std::string(), tags, date))
+      stop_after(written);
+    written.push_back(f.name);
+  };
+  {
+    // The tosser does not run while its files change.
+    lock_file lock;
+    bool changes = std::any_of(tosser.begin(), tosser.end(), [](auto &f) {
+      return !f.planned.taken.empty();
+    });
+    if (changes && !husky.lock.empty() && !dry_run)
+      if (failure why = lock.take(husky.lock)) {
+        write_failed = true;
+        console_write(complaint("Can't write ", *argv2,
+                                shown_name(husky.lock) + ": " + why.text()) +
+                      "\n");
+        stop_after(written);
+      }
+    for (run_file &f : tosser)
+      write(f);
+  }
+  write(ctl);
+
+  std::unordered_map<std::string, std::vector<echo_facts>> facts;
+  for (run_file *f : order)
+    facts_taken(*f, facts);
+  taken = taken_tags(std::vector<const run_file *>(order.begin(), order.end()));
+  say_bases(taken, facts);
+  std::unordered_map<std::string, std::vector<echo_facts>> linked;
+  for (const run_file &f : tosser)
+    facts_taken(f, linked);
+  unlinking unlink = unlinking_of(taken, linked);
+  for (const std::string &note : unlink.notes)
+    console_write(" Note: " + note + "\n");
+  if (!unlink.uplinks.empty())
+    closing_menu(unlink.uplinks);
+  console_write("\n\n");
+  farewell();
+  console_cursor(cursor_shape::normal);
+  console_exit(run_status());
+}
+
+} // namespace tollivan
