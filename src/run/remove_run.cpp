@@ -61,8 +61,8 @@ struct run_file {
   file_kind kind = file_kind::area_control;
   whole_file read;
   std::vector<defined_echo> defined;
-  std::vector<echo_facts> facts;  // of each definition
-  std::vector<husky_area> areas;  // a Husky file's area lines
+  std::vector<echo_facts> facts; // of each definition
+  std::vector<husky_area> areas; // a Husky file's area lines
   removal planned;
 };
 
@@ -181,9 +181,9 @@ husky_read read_husky_files(const std::string &name) {
     if (scan_husky(name, again) == first)
       return out;
   }
-  end_with(complaint("Can't read ", name,
-                     failure::of(sys_error::changed).text()),
-           5);
+  end_with(
+      complaint("Can't read ", name, failure::of(sys_error::changed).text()),
+      5);
 }
 
 // True when taking echoes out could change the file: it defines one that
@@ -250,7 +250,8 @@ echo_rows rows_of(const run_file &ctl, const std::vector<run_file> &tosser) {
   std::string ctl_name = shown_name(ctl.name);
   echo_rows out;
   for (const row &r : rows) {
-    std::string columns = r.in_ctl ? ctl_name : std::string(ctl_name.size(), ' ');
+    std::string columns =
+        r.in_ctl ? ctl_name : std::string(ctl_name.size(), ' ');
     if (!r.tosser.empty())
       columns += "  " + r.tosser;
     const std::string &tag = out.texts.emplace_back(r.tag);
@@ -343,7 +344,8 @@ void show_plan(const run_file &f) {
 }
 
 // The tags taken out of any file, in the order of the files' writing.
-std::vector<std::string> taken_tags(const std::vector<const run_file *> &files) {
+std::vector<std::string>
+taken_tags(const std::vector<const run_file *> &files) {
   std::vector<std::string> tags;
   std::unordered_set<std::string> seen;
   for (const run_file *f : files)
@@ -355,9 +357,9 @@ std::vector<std::string> taken_tags(const std::vector<const run_file *> &files) 
 
 bool confirm_removal(std::size_t n) {
   for (;;) {
-    console_write(n == 1 ? "\nTake out this echo? (Y/N) "
-                         : "\nTake out these " + grouped(n) +
-                               " echoes? (Y/N) ");
+    console_write(n == 1
+                      ? "\nTake out this echo? (Y/N) "
+                      : "\nTake out these " + grouped(n) + " echoes? (Y/N) ");
     int key = console_single_key(false);
     if (key == 'Y' || key == 'y') {
       console_write("\n");
@@ -377,8 +379,9 @@ void start_over(run_file &f, const std::string &husky_top,
                 const std::vector<std::string> &tags, const std::string &date) {
   if (f.kind == file_kind::husky) {
     husky_read fresh = read_husky_files(husky_top);
-    auto same = std::find_if(fresh.files.begin(), fresh.files.end(),
-                             [&](const run_file &g) { return g.name == f.name; });
+    auto same =
+        std::find_if(fresh.files.begin(), fresh.files.end(),
+                     [&](const run_file &g) { return g.name == f.name; });
     if (same == fresh.files.end()) {
       f.areas.clear();
       f.read = read_all(f.name, f.target);
@@ -431,7 +434,9 @@ bool write_file(run_file &f, const std::string &husky_top,
 [[noreturn]] void stop_after(const std::vector<std::string> &written) {
   std::string done;
   for (std::size_t i = 0; i < written.size(); ++i)
-    done += (i == 0 ? "" : i + 1 == written.size() ? " and " : ", ") +
+    done += (i == 0                    ? ""
+             : i + 1 == written.size() ? " and "
+                                       : ", ") +
             shown_name(written[i]);
   console_write(" Nothing more is written");
   if (!done.empty())
@@ -443,8 +448,9 @@ bool write_file(run_file &f, const std::string &husky_top,
 // ---- what stays, and the uplink --------------------------------------------
 
 // The facts of the definitions taken out of a file, by tag.
-void facts_taken(const run_file &f,
-                 std::unordered_map<std::string, std::vector<echo_facts>> &out) {
+void facts_taken(
+    const run_file &f,
+    std::unordered_map<std::string, std::vector<echo_facts>> &out) {
   std::unordered_map<std::size_t, std::size_t> at; // first line -> definition
   for (std::size_t i = 0; i < f.defined.size(); ++i)
     at.try_emplace(f.defined[i].first, i);
@@ -550,11 +556,10 @@ unlinking unlinking_of(
     hubs.emplace_back(u.entry->hub.view());
   console_write("\n\nWould you like to take out another echo? ");
   console_write("\n\n (1) No, Quit Now\n");
-  console_write(
-      wrap_text(" (3) No, Quit Now, but create request message to " +
-                    joined(hubs),
-                "     ") +
-      "\n");
+  console_write(wrap_text(" (3) No, Quit Now, but create request message to " +
+                              joined(hubs),
+                          "     ") +
+                "\n");
   for (;;) {
     console_write("\nSelect Choice: ");
     int key = console_single_key(false);
@@ -670,7 +675,6 @@ void remove_run(int arg, const std::string &argv1, const std::string *argv2) {
     console_write(" Note: " + note + "\n");
   if (!unlink.uplinks.empty())
     closing_menu(unlink.uplinks);
-  console_write("\n\n");
   farewell();
   console_cursor(cursor_shape::normal);
   console_exit(run_status());

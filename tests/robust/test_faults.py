@@ -737,6 +737,58 @@ def address_space(size):
 
 
 @posix_faults
+@needs_strace
+class Removals(harness.Case):
+    """A file that an echo is taken out of goes out whole or stays exactly
+    as it was, and a failure stops the run before the next file."""
+
+    CTL = (b"Area LINUX\r\n"
+           b"        MsgName         COMP_OS_LINUX\r\n"
+           b"End Area\r\n")
+    SQUISH = b"EchoArea COMP_OS_LINUX msgs/LINUX 1:234/1\r\n"
+    KEYS = " COMP_OS_LINUX\rY1"
+
+    def setUp(self):
+        super().setUp()
+        self.write("tollivan.cfg", CONFIG)
+        self.write("A.CTL", self.CTL)
+        self.write("SQUISH.CFG", self.SQUISH)
+
+    def run_failing(self, fault):
+        run = Traced(self, ["-r", "A.CTL", "SQUISH.CFG"], self.KEYS,
+                     ["-e", "trace=rename,renameat,renameat2,fsync",
+                      "-e", "inject=" + fault])
+        return run.finish()
+
+    def test_a_failure_at_the_first_file_leaves_both_as_they_were(self):
+        for fault in ("fsync:error=EIO:when=1", "rename:error=EIO:when=1",
+                      "fsync:error=ENOSPC:when=1"):
+            with self.subTest(fault=fault):
+                status, out = self.run_failing(fault)
+                self.assertEqual(status, 5, out)
+                self.assertRegex(out, rb"Taking 1 echo out of SQUISH\.CFG\.\.\. "
+                                      rb"Failed: [^\n]+\n SQUISH\.CFG is as it "
+                                      rb"was\n Nothing more is written\n$")
+                self.assertEqual(self.read("SQUISH.CFG"), self.SQUISH)
+                self.assertEqual(self.read("A.CTL"), self.CTL)
+                self.assertEqual(self.files(),
+                                 ["A.CTL", "SQUISH.CFG", "tollivan.cfg"])
+
+    def test_a_failure_at_the_area_file_says_what_was_written(self):
+        status, out = self.run_failing("rename:error=EIO:when=2")
+        self.assertEqual(status, 5, out)
+        self.assertTrue(out.endswith(
+            b"Taking 1 echo out of SQUISH.CFG... Done!\n"
+            b"Taking 1 echo out of A.CTL... Failed: Input/output error\n"
+            b" A.CTL is as it was\n"
+            b" Nothing more is written; the echoes are out of SQUISH.CFG "
+            b"already\n"), out)
+        self.assertTrue(self.read("SQUISH.CFG").startswith(b"; Taken out by"))
+        self.assertEqual(self.read("A.CTL"), self.CTL)
+        self.assertEqual(self.files(), ["A.CTL", "SQUISH.CFG", "tollivan.cfg"])
+
+
+@posix_faults
 class MemoryLimits(harness.Case):
     """Under an address-space limit (ulimit -v) the echo list costs what its
     echoes keep, and memory that runs out is said in words, never an
