@@ -45,6 +45,10 @@ of them by default):
 - then, per session recorded (a Comparison) and per terminal description
   of NCURSES_TERMS, the bytes Tollivan sent against what ncurses sends to
   draw the same screens, ncurses too on a pseudo-terminal of 80 x 25;
+- the time of one piped remove run that takes 1,000 echoes out of an area
+  control file and a Husky configuration of 10,000 areas each (the bench
+  part "removal"), as a ratio to one piped run that defines one area into
+  the same files;
 - and whether the page cache was warm: the blocks the timed runs read from
   storage.
 
@@ -751,6 +755,46 @@ def echo_list_figures(binary, rounds=15):
     return chosen, best[chosen], best[1]
 
 
+def removal_figures(binary, areas=10000, rounds=9):
+    """Seconds of one piped remove run that takes the 1,000 echoes
+    OLD.ECHO.0000* out of an area control file and a Husky configuration of
+    `areas` areas each, and of one piped run that defines one area into the
+    same files: the best of alternating runs, each on fresh copies."""
+    template = scratch("removal-files")
+    area_blocks(template, areas)
+    husky_files(template, areas)
+    one = " " + "\r".join(AREA_ANSWERS) + "\rY1"
+    # The choice, yes, and the closing menu without a request.
+    many = " OLD.ECHO.0000*\rY1"
+    runs = [("one", [binary, "BENCH.CTL", "fido/config"], one),
+            ("removal", [binary, "-r", "BENCH.CTL", "fido/config"], many)]
+    best = {}
+    for _ in range(rounds):
+        for name, argv, keys in runs:
+            cwd = os.path.join(OUT, "removal")
+            shutil.rmtree(cwd, ignore_errors=True)
+            shutil.copytree(template, cwd)
+            elapsed, _, status = timed(argv, cwd, keys.encode())
+            with open(os.path.join(cwd, "BENCH.CTL"), "rb") as f:
+                taken = f.read().count(b"\r\n% Area ")
+            if status != 1 or taken != (1000 if name == "removal" else 0):
+                raise RuntimeError("the %s run ended with %d, %d taken out"
+                                   % (name, status, taken))
+            best[name] = min(elapsed, best.get(name, elapsed))
+    shutil.rmtree(template)
+    shutil.rmtree(os.path.join(OUT, "removal"))
+    return best["removal"], best["one"]
+
+
+def removal_rows(binary):
+    """The rows of the table about the remove run."""
+    removal, one = removal_figures(binary)
+    return [("1,000 of 10,000 echoes out of an area file and a Husky config "
+             "/ one area", "%.2f ms / %.2f ms = %.2f" % (
+                 removal * 1e3, one * 1e3, removal / one), "<= 3",
+             removal / one <= 3)]
+
+
 def picklist_session(binary, cols=COLS, rows=ROWS):
     """The frames and the bytes we sent for a pick-list session on a
     terminal of cols x rows, from start to exit: the intro, the list, 20
@@ -945,7 +989,7 @@ def print_comparisons(compared):
 
 
 # What `bench.py BINARY [PART ...]` measures, all of it by default.
-PARTS = ("terminal", "runs", "reading")
+PARTS = ("terminal", "runs", "reading", "removal")
 
 
 def main():
@@ -961,6 +1005,8 @@ def main():
         rows, compared = terminal_rows(binary)
     if "runs" in parts:
         rows += run_rows(binary)
+    if "removal" in parts:
+        rows += removal_rows(binary)
     read = read_figures(binary) if "reading" in parts else []
     if rows:
         print_table(("measure", "measured", "target"),
@@ -972,7 +1018,7 @@ def main():
         print()
     if compared:
         print_comparisons(compared)
-    if "runs" in parts or read:
+    if "runs" in parts or "removal" in parts or read:
         print_cache()
     return 0
 

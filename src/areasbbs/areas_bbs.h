@@ -36,8 +36,10 @@ std::vector<echo_facts> areas_bbs_facts(std::string_view bytes,
 // The file's bytes with each line that defines one of `tags` commented
 // out, after a comment line that gives `date`. The first area line stays
 // (in `kept`) when taking it out would make a line with a "!" the first
-// line of content, which is read as the origin line.
+// line of content, which is read as the origin line. `defined` is what
+// the bytes define, as areas_bbs_echoes gives it.
 removal remove_from_areas_bbs(std::string_view bytes,
+                              const std::vector<defined_echo> &defined,
                               const std::vector<std::string> &tags,
                               std::string_view date);
 

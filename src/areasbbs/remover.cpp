@@ -107,9 +107,10 @@ std::vector<echo_facts> areas_bbs_facts(std::string_view bytes,
 }
 
 removal remove_from_areas_bbs(std::string_view bytes,
+                              const std::vector<defined_echo> &defined,
                               const std::vector<std::string> &tags,
                               std::string_view date) {
-  removal r = choose_definitions(areas_bbs_echoes(bytes), tags);
+  removal r = choose_definitions(defined, tags);
   keep_first_area(bytes, r);
   r.bytes = comment_out(bytes, r.taken, ";", taken_out_note(';', date));
   return r;

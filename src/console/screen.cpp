@@ -18,8 +18,14 @@ constexpr std::size_t cell_bytes = 32;
 
 screen::screen() : cells_(static_cast<std::size_t>(cols_ * rows_), blank) {}
 
+// Where row `row` of the screen stands in cells_.
+int screen::stored_row(int row) const {
+  int r = row - 1 + top_;
+  return r >= rows_ ? r - rows_ : r;
+}
+
 std::string &screen::at(int col, int row) {
-  return cells_[static_cast<std::size_t>((row - 1) * cols_ + (col - 1))];
+  return cells_[static_cast<std::size_t>(stored_row(row) * cols_ + col - 1)];
 }
 
 void screen::write(std::string_view s) {
@@ -41,7 +47,12 @@ void screen::write(std::string_view s) {
       put("?", 1);
       n = 1;
     } else if (n == 1) {
-      put(s.substr(i, 1), 1);
+      // Printable ASCII, most of what is written: a run of it at once.
+      std::size_t end = i + 1;
+      while (end < s.size() && s[end] >= 0x20 && s[end] < 0x7F)
+        ++end;
+      put_ascii(s.substr(i, end - i));
+      n = end - i;
     } else if (int w = char_width(decode_utf8(s.substr(i, n))); w > 0) {
       put(s.substr(i, n), w);
     } else if (w == 0) {
@@ -64,10 +75,34 @@ void screen::put(std::string_view glyph, int width) {
   at(col_, row_) = glyph;
   if (width == 2)
     at(col_ + 1, row_).clear();
-  last_ = (row_ - 1) * cols_ + (col_ - 1);
+  last_ = stored_row(row_) * cols_ + (col_ - 1);
   col_ += width;
   if (col_ > cols_)
     line_feed();
+}
+
+// Places a run of printable ASCII at the cursor, a cell each, as put()
+// places them one at a time.
+void screen::put_ascii(std::string_view run) {
+  while (!run.empty()) {
+    std::string *row =
+        &cells_[static_cast<std::size_t>(stored_row(row_) * cols_)];
+    std::size_t fits =
+        std::min(run.size(), static_cast<std::size_t>(cols_ - col_ + 1));
+    for (std::size_t k = 0; k < fits; ++k, ++col_) {
+      std::string &cell = row[col_ - 1];
+      // A wide character that covers the cell is blanked whole.
+      if (cell.empty())
+        row[col_ - 2] = blank;
+      else if (col_ < cols_ && row[col_].empty())
+        row[col_] = blank;
+      cell.assign(1, run[k]);
+    }
+    last_ = stored_row(row_) * cols_ + (col_ - 2);
+    run.remove_prefix(fits);
+    if (col_ > cols_)
+      line_feed();
+  }
 }
 
 // A combining mark joins the character written last.
@@ -96,10 +131,13 @@ void screen::line_feed() {
     ++row_;
     return;
   }
-  // Scrolling moves every row up, the cell written last too.
-  std::move(cells_.begin() + cols_, cells_.end(), cells_.begin());
-  std::fill(cells_.end() - cols_, cells_.end(), blank);
-  last_ = last_ >= cols_ ? last_ - cols_ : -1;
+  // Scrolling makes the top row the last, blank; the cell written last
+  // stays where it is, unless it was in that row.
+  auto first = cells_.begin() + top_ * cols_;
+  std::fill(first, first + cols_, blank);
+  if (last_ / cols_ == top_)
+    last_ = -1;
+  top_ = (top_ + 1) % rows_;
   ++scrolls_;
 }
 
@@ -120,6 +158,7 @@ void screen::clear_eol() {
 
 void screen::clear() {
   std::fill(cells_.begin(), cells_.end(), blank);
+  top_ = 0;
   col_ = row_ = 1;
   last_ = -1;
   ++version_;
@@ -129,6 +168,7 @@ void screen::resize(int cols, int rows) {
   cols_ = cols;
   rows_ = rows;
   cells_.assign(static_cast<std::size_t>(cols_ * rows_), blank);
+  top_ = 0;
   col_ = row_ = 1;
   last_ = -1;
   ++version_;
@@ -147,11 +187,13 @@ void screen::set_cursor_visible(bool visible) {
 }
 
 std::string_view screen::cell(int col, int row) const {
-  return cells_[static_cast<std::size_t>((row - 1) * cols_ + (col - 1))];
+  return cells_[static_cast<std::size_t>(stored_row(row) * cols_ + col - 1)];
 }
 
 std::string screen::row_text(int r) const {
   std::string out;
+  if (r < 1 || r > rows_)
+    return out;
   for (int c = 1; c <= cols_; ++c)
     out += cell(c, r);
   out.erase(out.find_last_not_of(' ') + 1);

@@ -56,21 +56,28 @@ public:
   // What the cell at (col, row) shows: a blank, a character, or "" for the
   // right half of a wide character.
   std::string_view cell(int col, int row) const;
-  // Row r as shown, trailing blanks removed.
+  // Row r as shown, trailing blanks removed; empty for a row the screen
+  // does not have.
   std::string row_text(int r) const;
 
 private:
+  int stored_row(int row) const;
   std::string &at(int col, int row);
   void put(std::string_view glyph, int width);
+  void put_ascii(std::string_view run);
   void join(std::string_view mark);
   void unpair(int col);
   void line_feed();
 
   int cols_ = form_cols, rows_ = form_rows;
+  // The rows one after another, row 1 of the screen at row `top_` of them:
+  // a scroll blanks the top row and makes it the last.
   std::vector<std::string> cells_;
+  int top_ = 0;
   int col_ = 1, row_ = 1;
   bool visible_ = true;
-  int last_ = -1; // index of the cell written last, which a mark may join
+  int last_ = -1; // index in cells_ of the cell written last, which a mark
+                  // may join
   std::uint64_t version_ = 0;
   std::uint64_t scrolls_ = 0;
 };

@@ -6,6 +6,8 @@
 #include "model/removal.h"
 #include "platform/platform.h"
 
+#include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,11 +34,11 @@ enum class husky_hold {
 struct husky_area {
   std::size_t file = 0; // the file that holds it, in husky_areas::files
   defined_echo echo;    // its tag and lines, those of a continued line all
-  // Its base (none for Passthrough) and its links, an EchoArea's with those
-  // EchoAreaDefaults gives it in every branch.
-  echo_facts facts;
-  char comment = '#'; // the comment character in force at the line
+  char comment = '#';   // the comment character in force at the line
   husky_hold hold = husky_hold::none;
+  // The links EchoAreaDefaults gives an EchoArea there in every branch, in
+  // husky_areas::defaults (0: none, and for a LocalArea).
+  std::size_t defaults = 0;
 
   friend bool operator==(const husky_area &, const husky_area &) = default;
 };
@@ -45,7 +47,9 @@ struct husky_area {
 struct husky_areas {
   std::vector<std::string> files; // each file read, as the configuration
                                   // names it (found in any letter case)
-  std::vector<husky_area> areas;
+  std::deque<husky_area> areas;   // a deque: many never move
+  // Each set of links EchoAreaDefaults gave, as zone:net/node.point.
+  std::vector<std::vector<std::string>> defaults{{}};
 
   friend bool operator==(const husky_areas &, const husky_areas &) = default;
 };
@@ -57,17 +61,29 @@ struct husky_areas {
 // grammar, a file included twice), leaves the reason in f.husky.failure.
 void read_husky(known_file &f, husky_areas *areas = nullptr);
 
+// What each area line of `areas` (of one file whose bytes are `bytes`, in
+// file order) says of its echo: its base (none for Passthrough) and its
+// links, an EchoArea's with those of `defaults` (husky_areas::defaults).
+std::vector<echo_facts>
+husky_area_facts(std::string_view bytes, const std::vector<husky_area> &areas,
+                 const std::vector<std::vector<std::string>> &defaults);
+
 // The bytes of one file of the configuration with each area line that
 // defines one of `tags` commented out, among `areas` (that file's, as
 // read_husky gives them): after a comment line that gives `date`, each
 // physical line of it gets the comment character in force there in front,
 // and one that would go on in the next line gets it after its closing
 // backslash too, so that it stands alone. A line that husky_hold keeps is
-// not touched; `kept` says why.
-removal remove_from_husky_file(std::string_view bytes,
-                               const std::vector<husky_area> &areas,
-                               const std::vector<std::string> &tags,
-                               std::string_view date);
+// not touched; `kept` says why. Nothing when the bytes no longer hold a
+// line to take out where the reading found it (the file changed since):
+// read the configuration again.
+std::optional<removal> remove_from_husky_file(
+    std::string_view bytes, const std::vector<husky_area> &areas,
+    const std::vector<std::string> &tags, std::string_view date);
+
+// An area line's tag as fidoconfig takes it: without the double quotes of a
+// word that starts and ends with one.
+std::string_view husky_tag(std::string_view word);
 
 // An address as fidoconfig compares it: zone:net/node.point, a missing
 // point being 0 and a domain left out. A text that is no address is given

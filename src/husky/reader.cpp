@@ -38,6 +38,7 @@
 //   whether it must stay as it is: inside a conditional block, in a file
 //   included from one, or where a commentChar inside one may be in force.
 #include "husky/husky.h"
+#include "husky/words.h"
 
 #include "model/address.h"
 #include "model/model.h"
@@ -62,28 +63,6 @@ constexpr std::size_t whole_line = std::numeric_limits<std::size_t>::max() - 1;
 
 // The comment characters fidoconfig takes.
 constexpr std::string_view comment_characters = "!#$%;";
-
-// The line without its comment by the character `comment`.
-std::string_view without_comment(std::string_view l, char comment) {
-  std::size_t first = 0;
-  while (first < l.size() && is_blank(l[first]))
-    ++first;
-  if (first < l.size() && l[first] == comment)
-    return {};
-  for (std::size_t i = l.find(comment, first + 1); i != std::string_view::npos;
-       i = l.find(comment, i + 1))
-    if (is_blank(l[i - 1]) && (i + 1 == l.size() || is_blank(l[i + 1])))
-      return l.substr(0, i);
-  return l;
-}
-
-// An area line's tag as fidoconfig takes it: without the double quotes of a
-// word that starts and ends with one.
-std::string_view unquoted(std::string_view word) {
-  if (word.size() >= 2 && word.front() == '"' && word.back() == '"')
-    return word.substr(1, word.size() - 2);
-  return word;
-}
 
 // What an area keyword defines: an area whose file can get the new line,
 // or one whose tag only counts.
@@ -120,38 +99,6 @@ struct defaults_line {
   std::vector<std::string> links;
   bool passthrough = false;
 };
-
-// The last of the words from w[i] that a description takes: one word, or
-// from an opening double quote to the word that closes it.
-std::size_t description_end(const std::vector<std::string_view> &w,
-                            std::size_t i) {
-  if (w[i].front() != '"' || (w[i].size() > 1 && w[i].back() == '"'))
-    return i;
-  for (std::size_t j = i + 1; j < w.size(); ++j)
-    if (w[j].back() == '"')
-      return j;
-  return w.size() - 1;
-}
-
-// The links among the options and links w[from...] of an area line or
-// EchoAreaDefaults: a description (-d), an address (-a) and a group (-g)
-// are values, any other address is a link. `passthrough` gets whether the
-// word Passthrough stands among them.
-std::vector<std::string> links_in(const std::vector<std::string_view> &w,
-                                  std::size_t from, bool &passthrough) {
-  std::vector<std::string> links;
-  for (std::size_t i = from; i < w.size(); ++i) {
-    if (iequals(w[i], "-d") && i + 1 < w.size())
-      i = description_end(w, i + 1);
-    else if (iequals(w[i], "-a") || iequals(w[i], "-g"))
-      ++i;
-    else if (iequals(w[i], "passthrough"))
-      passthrough = true;
-    else if (parse_address(w[i]))
-      links.push_back(husky_address(w[i]));
-  }
-  return links;
-}
 
 // The words after EchoAreaDefaults.
 defaults_line read_defaults(std::string_view rest) {
@@ -370,7 +317,7 @@ private:
         add_tag(tag);
       if (kind == area_line::echo_or_local) {
         if (areas_ && !tag.empty() && tag != possible_)
-          list_area(keyword, tag, s, number, last);
+          list_area(keyword, tag, number, last);
         if (!maybe())
           area_here_ = &name;
         return true;
@@ -415,24 +362,20 @@ private:
     return true;
   }
 
-  // Lists the EchoArea or LocalArea statement `s` of the tag `tag` on lines
+  // Lists the EchoArea or LocalArea statement of the tag `tag` on lines
   // `first` to `last` of the file being read.
-  void list_area(std::string_view keyword, std::string_view tag,
-                 std::string_view s, long first, long last) {
+  void list_area(std::string_view keyword, std::string_view tag, long first,
+                 long last) {
     husky_area a;
     a.file = file_;
-    a.echo = {upper(unquoted(tag)), static_cast<std::size_t>(first),
+    a.echo = {upper(husky_tag(tag)), static_cast<std::size_t>(first),
               static_cast<std::size_t>(last)};
-    std::vector<std::string_view> w = words(without_comment(s, comment_));
-    bool passthrough = w.size() > 2 && iequals(w[2], "passthrough");
-    if (w.size() > 2 && !passthrough)
-      a.facts.base = w[2];
-    a.facts.links = links_in(w, 3, passthrough);
-    if (iequals(keyword, "EchoArea"))
-      for (const std::string &link : defaults_.links)
-        if (std::find(a.facts.links.begin(), a.facts.links.end(), link) ==
-            a.facts.links.end())
-          a.facts.links.push_back(link);
+    if (iequals(keyword, "EchoArea") && !defaults_.links.empty()) {
+      std::vector<std::vector<std::string>> &sets = areas_->defaults;
+      if (sets.back() != defaults_.links)
+        sets.push_back(defaults_.links);
+      a.defaults = sets.size() - 1;
+    }
     a.comment = comment_;
     a.hold = maybe_                 ? husky_hold::included
              : depth_ > 0           ? husky_hold::in_block
@@ -517,7 +460,7 @@ private:
     }
   }
 
-  void add_tag(std::string_view word) { f_.tags.hold(unquoted(word)); }
+  void add_tag(std::string_view word) { f_.tags.hold(husky_tag(word)); }
 
   known_file &f_;
   husky_areas *areas_;    // where the area lines are listed, if anywhere
@@ -551,6 +494,12 @@ bool husky_area_keyword(std::string_view word) {
 bool husky_config_keyword(std::string_view word) {
   return iequals(word, "Address") || iequals(word, "Link") ||
          iequals(word, "include");
+}
+
+std::string_view husky_tag(std::string_view word) {
+  if (word.size() >= 2 && word.front() == '"' && word.back() == '"')
+    return word.substr(1, word.size() - 2);
+  return word;
 }
 
 std::string husky_address(std::string_view address) {

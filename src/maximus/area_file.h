@@ -52,8 +52,10 @@ std::vector<echo_facts> area_file_facts(std::string_view bytes,
                                         const std::vector<defined_echo> &defs);
 
 // The file's bytes with every block that defines one of `tags` commented
-// out, each after a comment line that gives `date`.
+// out, each after a comment line that gives `date`; `defined` is what the
+// bytes define, as area_file_echoes gives it.
 removal remove_from_area_file(std::string_view bytes,
+                              const std::vector<defined_echo> &defined,
                               const std::vector<std::string> &tags,
                               std::string_view date);
 

@@ -40,20 +40,48 @@ bool netmail_style(std::string_view rest) {
   return false;
 }
 
-// The block being read: where it began, its tags and what it is so far.
+// What a line's first word is to the lister, in any letter case: most
+// lines are told apart by its length alone.
+enum class word { other, block, end, tag, style };
+
+word word_of(std::string_view w) {
+  switch (w.size()) {
+  case 3:
+    return iequals(w, "End")   ? word::end
+           : iequals(w, "Tag") ? word::tag
+                               : word::other;
+  case 4:
+    return iequals(w, "Area") ? word::block : word::other;
+  case 5:
+    return iequals(w, "Style") ? word::style : word::other;
+  case 7:
+    return iequals(w, "MsgArea")   ? word::block
+           : iequals(w, "MsgName") ? word::tag
+                                   : word::other;
+  default:
+    return word::other;
+  }
+}
+
+// The block being read: where it began, and what it is so far. Its tags
+// stand in the list already, from `tags` on, their last line still open.
 struct open_block {
   std::size_t first = 0;
   std::size_t last = 0; // its last line of content so far
-  std::vector<std::string> tags;
+  std::size_t tags = 0;
   bool netmail = false;
 };
 
+// Ends the block at line `last`: its tags take that line, or, for a netmail
+// block, leave the list again.
 void close_block(const open_block &b, std::size_t last,
                  std::vector<defined_echo> &out) {
-  if (b.netmail)
+  if (b.netmail) {
+    out.resize(b.tags);
     return;
-  for (const std::string &t : b.tags)
-    out.push_back({t, b.first, last});
+  }
+  for (std::size_t i = b.tags; i < out.size(); ++i)
+    out[i].last = last;
 }
 
 } // namespace
@@ -67,22 +95,24 @@ std::vector<defined_echo> area_file_echoes(std::string_view bytes) {
     auto [first, rest] = next_word(text);
     if (first.empty() || first[0] == ';' || first[0] == '%')
       continue;
+    word k = word_of(first);
     if (!block) {
-      if (iequals(first, "Area") || iequals(first, "MsgArea"))
-        block = open_block{n, n, {}, false};
+      if (k == word::block)
+        block = open_block{n, n, out.size(), false};
       continue;
     }
     block->last = n;
-    if (iequals(first, "End")) {
+    if (k == word::end) {
       close_block(*block, n, out);
       block.reset();
-    } else if (iequals(first, "MsgName") || iequals(first, "Tag")) {
-      std::string_view tag = next_word(rest).first;
-      std::string t = upper(tag);
-      if (!t.empty() && std::find(block->tags.begin(), block->tags.end(), t) ==
-                            block->tags.end())
-        block->tags.push_back(t);
-    } else if (iequals(first, "Style")) {
+    } else if (k == word::tag) {
+      std::string t = upper(next_word(rest).first);
+      auto mine = out.begin() + static_cast<long>(block->tags);
+      if (!t.empty() &&
+          std::none_of(mine, out.end(),
+                       [&](const defined_echo &d) { return d.tag == t; }))
+        out.push_back({std::move(t), block->first, n});
+    } else if (k == word::style) {
       block->netmail = block->netmail || netmail_style(rest);
     }
   }
@@ -107,9 +137,10 @@ std::vector<echo_facts> area_file_facts(std::string_view bytes,
 }
 
 removal remove_from_area_file(std::string_view bytes,
+                              const std::vector<defined_echo> &defined,
                               const std::vector<std::string> &tags,
                               std::string_view date) {
-  removal r = choose_definitions(area_file_echoes(bytes), tags);
+  removal r = choose_definitions(defined, tags);
   r.bytes = comment_out(bytes, r.taken, "% ", taken_out_note('%', date));
   return r;
 }

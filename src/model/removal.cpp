@@ -20,25 +20,6 @@ std::string_view own_line_end(std::string_view bytes) {
   return lf > 0 && bytes[lf - 1] == '\r' ? "\r\n" : "\n";
 }
 
-void definition_lines(
-    std::string_view bytes, const std::vector<defined_echo> &defs,
-    const std::function<void(std::size_t, std::string_view)> &each) {
-  std::vector<std::size_t> open; // the definitions the line may be in
-  std::size_t next = 0;
-  byte_lines lines(bytes);
-  std::string_view text, end;
-  for (std::size_t n = 1; lines.next(text, end); ++n) {
-    std::erase_if(open, [&](std::size_t i) { return defs[i].last < n; });
-    for (; next < defs.size() && defs[next].first <= n; ++next)
-      if (defs[next].last >= n)
-        open.push_back(next);
-    if (open.empty() && next == defs.size())
-      return;
-    for (std::size_t i : open)
-      each(i, text);
-  }
-}
-
 std::vector<std::string> node_links(const std::vector<std::string_view> &words,
                                     std::size_t from) {
   std::vector<std::string> links;
@@ -118,21 +99,27 @@ std::string comment_out(std::string_view bytes,
   out.reserve(bytes.size() + taken.size() * (note.size() + eol.size()) +
               (taken.back().last - taken.front().first + 1) * mark.size());
   auto next = taken.begin(); // the first definition not yet passed
+  // The lines between definitions go out as they are, in one piece.
+  std::size_t kept_from = 0;
   byte_lines lines(bytes);
   std::string_view text, end;
-  for (std::size_t n = 1; lines.next(text, end); ++n) {
+  for (std::size_t n = 1; next != taken.end() && lines.next(text, end); ++n) {
     while (next != taken.end() && next->last < n)
       ++next;
-    if (next != taken.end() && next->first <= n) {
-      if (next->first == n) {
-        out += note;
-        out += eol;
-      }
-      out += mark;
+    if (next == taken.end() || next->first > n)
+      continue;
+    std::size_t at = static_cast<std::size_t>(text.data() - bytes.data());
+    out += bytes.substr(kept_from, at - kept_from);
+    if (next->first == n) {
+      out += note;
+      out += eol;
     }
+    out += mark;
     out += text;
     out += end;
+    kept_from = at + text.size() + end.size();
   }
+  out += bytes.substr(kept_from);
   return out;
 }
 

@@ -11,7 +11,6 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -82,9 +81,9 @@ std::string_view own_line_end(std::string_view bytes);
 // Calls `each(i, text)` for each line of the definitions `defs` (in file
 // order, as a lister gives them), i being the definition's place in `defs`,
 // the lines in file order: one pass over the bytes for all of them.
-void definition_lines(
-    std::string_view bytes, const std::vector<defined_echo> &defs,
-    const std::function<void(std::size_t, std::string_view)> &each);
+template <class Each>
+void definition_lines(std::string_view bytes,
+                      const std::vector<defined_echo> &defs, Each each);
 
 // The links of a tosser's area line: its words from `from` on that name a
 // node, each after the one before it (see parse_after), as
@@ -106,5 +105,25 @@ public:
 private:
   std::string_view rest_;
 };
+
+template <class Each>
+void definition_lines(std::string_view bytes,
+                      const std::vector<defined_echo> &defs, Each each) {
+  std::vector<std::size_t> open; // the definitions the line may be in
+  std::size_t next = 0;
+  byte_lines lines(bytes);
+  std::string_view text, end;
+  for (std::size_t n = 1; lines.next(text, end); ++n) {
+    if (!open.empty())
+      std::erase_if(open, [&](std::size_t i) { return defs[i].last < n; });
+    for (; next < defs.size() && defs[next].first <= n; ++next)
+      if (defs[next].last >= n)
+        open.push_back(next);
+    if (open.empty() && next == defs.size())
+      return;
+    for (std::size_t i : open)
+      each(i, text);
+  }
+}
 
 } // namespace tollivan

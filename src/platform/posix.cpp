@@ -875,19 +875,23 @@ result<whole_file> read_whole(const std::string &path) {
     return not_regular();
   if (!hold_lock(f.fd, LOCK_SH))
     return failure::from_code(errno);
+  // Read straight into the string, which grows only if the file does.
   whole_file w;
-  w.bytes.reserve(static_cast<std::size_t>(st.st_size));
-  char buf[65536];
+  std::size_t got = 0;
+  w.bytes.resize(static_cast<std::size_t>(st.st_size) + 1);
   for (;;) {
-    ssize_t n = ::read(f.fd, buf, sizeof buf);
+    if (got == w.bytes.size())
+      w.bytes.resize(w.bytes.size() * 2);
+    ssize_t n = ::read(f.fd, w.bytes.data() + got, w.bytes.size() - got);
     if (n < 0 && errno == EINTR)
       continue;
     if (n < 0)
       return failure::from_code(errno);
     if (n == 0)
       break;
-    w.bytes.append(buf, static_cast<std::size_t>(n));
+    got += static_cast<std::size_t>(n);
   }
+  w.bytes.resize(got);
   if (::fstat(f.fd, &st) != 0)
     return failure::from_code(errno);
   w.stamp = stamp_of(st);

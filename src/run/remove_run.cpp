@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <ctime>
 #include <deque>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -61,8 +62,9 @@ struct run_file {
   file_kind kind = file_kind::area_control;
   whole_file read;
   std::vector<defined_echo> defined;
-  std::vector<echo_facts> facts; // of each definition
-  std::vector<husky_area> areas; // a Husky file's area lines
+  std::vector<echo_facts> facts;                  // of each definition
+  std::vector<husky_area> areas;                  // a Husky file's area lines
+  std::vector<std::vector<std::string>> defaults; // and the links they take
   removal planned;
 };
 
@@ -94,31 +96,50 @@ whole_file read_all(const std::string &name, const std::string &target) {
   return std::move(*w);
 }
 
-// What a file of a kind with one reader defines, and the facts of each.
+// What the file defines.
 void list_definitions(run_file &f) {
   std::string_view bytes = f.read.bytes;
   switch (f.kind) {
   case file_kind::area_control:
     f.defined = area_file_echoes(bytes);
-    f.facts = area_file_facts(bytes, f.defined);
     break;
   case file_kind::squish_cfg:
     f.defined = squish_cfg_echoes(bytes);
-    f.facts = squish_cfg_facts(bytes, f.defined);
     break;
   case file_kind::areas_bbs:
     f.defined = areas_bbs_echoes(bytes);
-    f.facts = areas_bbs_facts(bytes, f.defined);
     break;
   case file_kind::husky:
     f.defined.clear();
-    f.facts.clear();
-    for (const husky_area &a : f.areas) {
+    f.defined.reserve(f.areas.size());
+    for (const husky_area &a : f.areas)
       f.defined.push_back(a.echo);
-      f.facts.push_back(a.facts);
-    }
     break;
   }
+}
+
+// What each of the definitions `taken` (of the file, in file order) says of
+// its echo.
+std::vector<echo_facts> facts_of(const run_file &f,
+                                 const std::vector<defined_echo> &taken) {
+  std::string_view bytes = f.read.bytes;
+  switch (f.kind) {
+  case file_kind::area_control:
+    return area_file_facts(bytes, taken);
+  case file_kind::squish_cfg:
+    return squish_cfg_facts(bytes, taken);
+  case file_kind::areas_bbs:
+    return areas_bbs_facts(bytes, taken);
+  case file_kind::husky:
+    break;
+  }
+  std::unordered_map<std::size_t, const husky_area *> at; // by first line
+  for (const husky_area &a : f.areas)
+    at.emplace(a.echo.first, &a);
+  std::vector<husky_area> areas;
+  for (const defined_echo &d : taken)
+    areas.push_back(*at.at(d.first));
+  return husky_area_facts(bytes, areas, f.defaults);
 }
 
 run_file read_file(const std::string &name, file_kind kind) {
@@ -153,34 +174,30 @@ husky_areas scan_husky(const std::string &name, husky_read &out) {
   return areas;
 }
 
-// The files of the Husky configuration `name` that hold area lines, each
-// read whole with its lines. The configuration is read again afterwards,
-// and all of it once more while that finds other lines: what is listed is
-// what the bytes hold.
+// The files of the Husky configuration `name` that hold area lines, with
+// those lines. Their bytes are read when the echoes to take out are known,
+// and then checked to hold the lines still.
 husky_read read_husky_files(const std::string &name) {
-  for (int tries = 0; tries < start_overs; ++tries) {
-    husky_read out;
-    husky_areas first = scan_husky(name, out);
-    for (std::size_t i = 0; i < first.files.size(); ++i) {
-      std::vector<husky_area> mine;
-      for (const husky_area &a : first.areas)
-        if (a.file == i)
-          mine.push_back(a);
-      if (mine.empty())
-        continue;
-      run_file f;
-      f.name = first.files[i];
-      f.kind = file_kind::husky;
-      f.target = target_of(f.name);
-      f.read = read_all(f.name, f.target);
-      f.areas = std::move(mine);
-      list_definitions(f);
-      out.files.push_back(std::move(f));
-    }
-    husky_read again;
-    if (scan_husky(name, again) == first)
-      return out;
+  husky_read out;
+  husky_areas read = scan_husky(name, out);
+  std::vector<std::vector<husky_area>> of_file(read.files.size());
+  for (husky_area &a : read.areas)
+    of_file[a.file].push_back(std::move(a));
+  for (std::size_t i = 0; i < read.files.size(); ++i) {
+    if (of_file[i].empty())
+      continue;
+    run_file &f = out.files.emplace_back();
+    f.name = read.files[i];
+    f.kind = file_kind::husky;
+    f.target = target_of(f.name);
+    f.areas = std::move(of_file[i]);
+    f.defaults = read.defaults;
+    list_definitions(f);
   }
+  return out;
+}
+
+[[noreturn]] void keeps_changing(const std::string &name) {
   end_with(
       complaint("Can't read ", name, failure::of(sys_error::changed).text()),
       5);
@@ -207,9 +224,10 @@ void refuse_unwritable(const run_file &f) {
 // ---- the choice ------------------------------------------------------------
 
 // The echoes of the run as the pick list shows them: each tag once, with
-// columns for the files that define it.
+// columns for the files that define it. The tags are those of the files'
+// definitions, valid while the files are as read.
 struct echo_rows {
-  std::deque<std::string> texts; // what the rows' views point into
+  std::deque<std::string> texts; // the columns' texts, each kept once
   std::deque<listed_echo> echoes;
 };
 
@@ -223,18 +241,38 @@ std::string tosser_column(const std::string &file, husky_hold hold) {
   return c;
 }
 
-echo_rows rows_of(const run_file &ctl, const std::vector<run_file> &tosser) {
+// The rows of the echoes that `ctl` and `tosser` define; their columns only
+// when `shown`: a byte stream is shown no list.
+echo_rows rows_of(const run_file &ctl, const std::vector<run_file> &tosser,
+                  bool shown) {
   struct row {
-    std::string tag;
+    std::string_view tag;
     bool in_ctl = false;
-    std::string tosser; // the tosser's column, empty for none
+    const run_file *file = nullptr; // the tosser's file that defines it
+    husky_hold hold = husky_hold::none;
   };
+  echo_rows out;
+  if (!shown) {
+    // Chosen by masks only: a tag defined twice is chosen twice, which
+    // takes it out once.
+    for (const defined_echo &d : ctl.defined)
+      out.echoes.push_back({d.tag, {}});
+    for (const run_file &f : tosser)
+      for (const defined_echo &d : f.defined)
+        out.echoes.push_back({d.tag, {}});
+    return out;
+  }
   std::vector<row> rows;
-  std::unordered_map<std::string, std::size_t> at;
-  auto row_of = [&](const std::string &tag) -> row & {
+  std::unordered_map<std::string_view, std::size_t> at;
+  std::size_t all = ctl.defined.size();
+  for (const run_file &f : tosser)
+    all += f.defined.size();
+  rows.reserve(all);
+  at.reserve(all);
+  auto row_of = [&](std::string_view tag) -> row & {
     auto [it, added] = at.try_emplace(tag, rows.size());
     if (added)
-      rows.push_back({tag, false, {}});
+      rows.push_back({tag});
     return rows[it->second];
   };
   for (const defined_echo &d : ctl.defined)
@@ -242,21 +280,23 @@ echo_rows rows_of(const run_file &ctl, const std::vector<run_file> &tosser) {
   for (const run_file &f : tosser)
     for (std::size_t i = 0; i < f.defined.size(); ++i) {
       row &r = row_of(f.defined[i].tag);
-      if (r.tosser.empty())
-        r.tosser = tosser_column(f.name, f.kind == file_kind::husky
-                                             ? f.areas[i].hold
-                                             : husky_hold::none);
+      if (!r.file) {
+        r.file = &f;
+        if (f.kind == file_kind::husky)
+          r.hold = f.areas[i].hold;
+      }
     }
+  // The columns of many rows are the same text, kept once.
   std::string ctl_name = shown_name(ctl.name);
-  echo_rows out;
+  std::unordered_map<std::string, std::string_view> columns;
   for (const row &r : rows) {
-    std::string columns =
-        r.in_ctl ? ctl_name : std::string(ctl_name.size(), ' ');
-    if (!r.tosser.empty())
-      columns += "  " + r.tosser;
-    const std::string &tag = out.texts.emplace_back(r.tag);
-    const std::string &desc = out.texts.emplace_back(columns);
-    out.echoes.push_back({tag, desc});
+    std::string c = r.in_ctl ? ctl_name : std::string(ctl_name.size(), ' ');
+    if (r.file)
+      c += "  " + tosser_column(r.file->name, r.hold);
+    auto it = columns.find(c);
+    if (it == columns.end())
+      it = columns.emplace(c, out.texts.emplace_back(c)).first;
+    out.echoes.push_back({r.tag, it->second});
   }
   return out;
 }
@@ -307,22 +347,59 @@ std::string today() {
   return buf;
 }
 
-void plan(run_file &f, const std::vector<std::string> &tags,
-          const std::string &date) {
+// What the sysop chose: the tags in upper case, in the order shown and as
+// a set, and the date that their comment lines give.
+struct choice {
+  std::vector<std::string> tags;
+  std::unordered_set<std::string> named;
+  std::string date;
+};
+
+// Plans taking the echoes chosen out of the file; false when the file is a
+// Husky one that no longer holds the lines read from it.
+bool plan(run_file &f, const choice &c) {
+  const std::vector<std::string> &tags = c.tags;
+  const std::string &date = c.date;
+  f.planned = {};
+  // A file that defines none of them stays as it is.
+  if (std::none_of(
+          f.defined.begin(), f.defined.end(),
+          [&](const defined_echo &d) { return c.named.contains(d.tag); }))
+    return true;
+  if (f.kind == file_kind::husky)
+    f.read = read_all(f.name, f.target);
   std::string_view bytes = f.read.bytes;
   switch (f.kind) {
   case file_kind::area_control:
-    f.planned = remove_from_area_file(bytes, tags, date);
+    f.planned = remove_from_area_file(bytes, f.defined, tags, date);
     break;
   case file_kind::squish_cfg:
-    f.planned = remove_from_squish_cfg(bytes, tags, date);
+    f.planned = remove_from_squish_cfg(bytes, f.defined, tags, date);
     break;
   case file_kind::areas_bbs:
-    f.planned = remove_from_areas_bbs(bytes, tags, date);
+    f.planned = remove_from_areas_bbs(bytes, f.defined, tags, date);
     break;
   case file_kind::husky:
-    f.planned = remove_from_husky_file(bytes, f.areas, tags, date);
+    std::optional<removal> r =
+        remove_from_husky_file(bytes, f.areas, tags, date);
+    if (!r)
+      return false;
+    f.planned = std::move(*r);
     break;
+  }
+  return true;
+}
+
+// Plans each file of the Husky configuration `top`, read again while one
+// no longer holds the lines read from it.
+void plan_husky(husky_read &husky, const std::string &top, const choice &c) {
+  for (int tries = 0;; ++tries) {
+    if (std::all_of(husky.files.begin(), husky.files.end(),
+                    [&](run_file &f) { return plan(f, c); }))
+      return;
+    if (tries == start_overs)
+      keeps_changing(top);
+    husky = read_husky_files(top);
   }
 }
 
@@ -375,25 +452,28 @@ bool confirm_removal(std::size_t n) {
 
 // Reads the file again and plans it anew, after it changed since it was
 // read; a Husky file with the whole configuration, whose lines it shares.
-void start_over(run_file &f, const std::string &husky_top,
-                const std::vector<std::string> &tags, const std::string &date) {
-  if (f.kind == file_kind::husky) {
+void start_over(run_file &f, const std::string &husky_top, const choice &c) {
+  if (f.kind != file_kind::husky) {
+    f.read = read_all(f.name, f.target);
+    list_definitions(f);
+    plan(f, c);
+    return;
+  }
+  for (int tries = 0; tries < start_overs; ++tries) {
     husky_read fresh = read_husky_files(husky_top);
     auto same =
         std::find_if(fresh.files.begin(), fresh.files.end(),
                      [&](const run_file &g) { return g.name == f.name; });
     if (same == fresh.files.end()) {
       f.areas.clear();
-      f.read = read_all(f.name, f.target);
       list_definitions(f);
     } else {
       f = std::move(*same);
     }
-  } else {
-    f.read = read_all(f.name, f.target);
-    list_definitions(f);
+    if (plan(f, c))
+      return;
   }
-  plan(f, tags, date);
+  keeps_changing(f.name);
 }
 
 std::string echoes_count(std::size_t n) {
@@ -402,8 +482,7 @@ std::string echoes_count(std::size_t n) {
 
 // Writes the file's planned bytes whole; true when they went out (or, in a
 // dry run, were noted).
-bool write_file(run_file &f, const std::string &husky_top,
-                const std::vector<std::string> &tags, const std::string &date) {
+bool write_file(run_file &f, const std::string &husky_top, const choice &c) {
   std::size_t n = taken_tags({&f}).size();
   console_write("Taking " + echoes_count(n) + " out of " + shown_name(f.name) +
                 "...");
@@ -418,7 +497,12 @@ bool write_file(run_file &f, const std::string &husky_top,
     why = replace_whole(f.target, f.planned.bytes, f.read.stamp);
     if (!why.is(sys_error::changed) || tries == start_overs)
       break;
-    start_over(f, husky_top, tags, date);
+    start_over(f, husky_top, c);
+    // Another program took them out meanwhile.
+    if (f.planned.taken.empty()) {
+      console_write(" Nothing left to take out\n");
+      return true;
+    }
   }
   if (!why) {
     console_write(" Done!\n");
@@ -447,16 +531,27 @@ bool write_file(run_file &f, const std::string &husky_top,
 
 // ---- what stays, and the uplink --------------------------------------------
 
-// The facts of the definitions taken out of a file, by tag.
-void facts_taken(
-    const run_file &f,
-    std::unordered_map<std::string, std::vector<echo_facts>> &out) {
-  std::unordered_map<std::size_t, std::size_t> at; // first line -> definition
-  for (std::size_t i = 0; i < f.defined.size(); ++i)
-    at.try_emplace(f.defined[i].first, i);
+// What the definitions of echoes say, by tag.
+using facts_by_tag = std::unordered_map<std::string, std::vector<echo_facts>>;
+
+// The facts of the definitions taken out of a file, by tag: all of them,
+// or those of the tags `lacking` lacks (the file gives them no base).
+void facts_taken(const run_file &f, facts_by_tag &out,
+                 const facts_by_tag *lacking = nullptr) {
+  // Whether the tag has a base among `lacking`'s facts.
+  auto based = [&](const std::string &tag) {
+    auto it = lacking->find(tag);
+    return it != lacking->end() &&
+           std::any_of(it->second.begin(), it->second.end(),
+                       [](const echo_facts &e) { return !e.base.empty(); });
+  };
+  std::vector<defined_echo> taken;
   for (const defined_echo &d : f.planned.taken)
-    if (auto it = at.find(d.first); it != at.end())
-      out[d.tag].push_back(f.facts[it->second]);
+    if (!lacking || !based(d.tag))
+      taken.push_back(d);
+  std::vector<echo_facts> facts = facts_of(f, taken);
+  for (std::size_t i = 0; i < facts.size(); ++i)
+    out[taken[i].tag].push_back(std::move(facts[i]));
 }
 
 // A link as a sysop writes it: zone:net/node, and the point when it has one.
@@ -473,19 +568,21 @@ std::string joined(const std::vector<std::string> &items) {
   return out;
 }
 
-// Where the bases of the echoes taken out stay.
-void say_bases(
-    const std::vector<std::string> &tags,
-    const std::unordered_map<std::string, std::vector<echo_facts>> &facts) {
+// Where the bases of the echoes taken out stay: as the tosser names them,
+// or where it names none, as the area control file does (`facts`, the
+// tosser's first).
+void say_bases(const std::vector<std::string> &tags,
+               std::initializer_list<const facts_by_tag *> named) {
   console_write("\n The message bases are not touched; they stay where they "
                 "are:\n");
   for (const std::string &tag : tags) {
     std::vector<std::string> bases;
-    if (auto it = facts.find(tag); it != facts.end())
-      for (const echo_facts &e : it->second)
-        if (!e.base.empty() &&
-            std::find(bases.begin(), bases.end(), e.base) == bases.end())
-          bases.push_back(e.base);
+    for (const facts_by_tag *facts : named)
+      if (auto it = facts->find(tag); bases.empty() && it != facts->end())
+        for (const echo_facts &e : it->second)
+          if (!e.base.empty() &&
+              std::find(bases.begin(), bases.end(), e.base) == bases.end())
+            bases.push_back(e.base);
     console_write("  " + outside_text(tag) + ": " +
                   (bases.empty() ? std::string("no base is named")
                                  : outside_text(joined(bases))) +
@@ -509,9 +606,8 @@ struct unlinking {
   std::vector<std::string> notes;
 };
 
-unlinking unlinking_of(
-    const std::vector<std::string> &tags,
-    const std::unordered_map<std::string, std::vector<echo_facts>> &facts) {
+unlinking unlinking_of(const std::vector<std::string> &tags,
+                       const facts_by_tag &facts) {
   unlinking u;
   std::vector<uplink> &out = u.uplinks;
   std::unordered_map<std::string, std::size_t> hub_at;
@@ -600,13 +696,15 @@ void remove_run(int arg, const std::string &argv1, const std::string *argv2) {
   for (const run_file &f : tosser)
     refuse_unwritable(f);
 
-  echo_rows rows = rows_of(ctl, tosser);
+  echo_rows rows = rows_of(ctl, tosser, console_on_terminal());
   std::string heading = shown_name(argv1);
   if (argv2)
     heading += " and " + shown_name(*argv2);
   if (rows.echoes.empty())
     end_with(heading + (argv2 ? " define" : " defines") + " no echo", 1);
-  std::vector<std::string> tags = choose(rows, heading);
+  choice c;
+  c.tags = choose(rows, heading);
+  c.named.insert(c.tags.begin(), c.tags.end());
 
   if (argv2 && !kind)
     console_write("\n" +
@@ -617,14 +715,20 @@ void remove_run(int arg, const std::string &argv1, const std::string *argv2) {
                             "       "));
   for (const std::string &not_followed : husky.unfollowed)
     console_write("\n Note: " + outside_text(not_followed));
-  std::string date = today();
+  c.date = today();
+  if (kind == file_kind::husky) {
+    husky_read fresh{std::move(tosser), husky.lock, husky.unfollowed};
+    plan_husky(fresh, *argv2, c);
+    tosser = std::move(fresh.files);
+  }
   std::vector<run_file *> order; // the order of writing
   for (run_file &f : tosser)
     order.push_back(&f);
   order.push_back(&ctl);
   console_write("\n\n");
   for (run_file *f : order) {
-    plan(*f, tags, date);
+    if (f->kind != file_kind::husky)
+      plan(*f, c);
     show_plan(*f);
   }
   std::vector<std::string> taken =
@@ -639,7 +743,7 @@ void remove_run(int arg, const std::string &argv1, const std::string *argv2) {
   auto write = [&](run_file &f) {
     if (f.planned.taken.empty())
       return;
-    if (!write_file(f, argv2 ? *argv2 : std::string(), tags, date))
+    if (!write_file(f, argv2 ? *argv2 : std::string(), c))
       stop_after(written);
     written.push_back(f.name);
   };
@@ -662,14 +766,14 @@ void remove_run(int arg, const std::string &argv1, const std::string *argv2) {
   }
   write(ctl);
 
-  std::unordered_map<std::string, std::vector<echo_facts>> facts;
-  for (run_file *f : order)
-    facts_taken(*f, facts);
-  taken = taken_tags(std::vector<const run_file *>(order.begin(), order.end()));
-  say_bases(taken, facts);
-  std::unordered_map<std::string, std::vector<echo_facts>> linked;
+  // What the definitions taken out said: the area control file's and the
+  // tosser's, whose links say where a request goes.
+  facts_by_tag linked, in_ctl;
   for (const run_file &f : tosser)
     facts_taken(f, linked);
+  facts_taken(ctl, in_ctl, &linked);
+  taken = taken_tags(std::vector<const run_file *>(order.begin(), order.end()));
+  say_bases(taken, {&linked, &in_ctl});
   unlinking unlink = unlinking_of(taken, linked);
   for (const std::string &note : unlink.notes)
     console_write(" Note: " + note + "\n");

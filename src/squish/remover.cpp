@@ -45,9 +45,10 @@ squish_cfg_facts(std::string_view bytes,
 }
 
 removal remove_from_squish_cfg(std::string_view bytes,
+                               const std::vector<defined_echo> &defined,
                                const std::vector<std::string> &tags,
                                std::string_view date) {
-  removal r = choose_definitions(squish_cfg_echoes(bytes), tags);
+  removal r = choose_definitions(defined, tags);
   r.bytes = comment_out(bytes, r.taken, ";", taken_out_note(';', date));
   return r;
 }

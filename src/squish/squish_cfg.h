@@ -40,8 +40,10 @@ std::vector<echo_facts> squish_cfg_facts(std::string_view bytes,
                                          const std::vector<defined_echo> &defs);
 
 // The file's bytes with each line that defines one of `tags` commented
-// out, after a comment line that gives `date`.
+// out, after a comment line that gives `date`; `defined` is what the bytes
+// define, as squish_cfg_echoes gives it.
 removal remove_from_squish_cfg(std::string_view bytes,
+                               const std::vector<defined_echo> &defined,
                                const std::vector<std::string> &tags,
                                std::string_view date);
 

@@ -18,6 +18,11 @@ namespace {
 
 const std::string date = "2027-01-04";
 
+// The bytes with the echoes `tags` taken out, as the remove run takes them.
+removal removed(std::string_view bytes, const std::vector<std::string> &tags) {
+  return remove_from_areas_bbs(bytes, areas_bbs_echoes(bytes), tags, date);
+}
+
 const std::string areas_file = "The Example BBS!Sysop Name\n"
                                "C:\\MAX\\MSG\\LINUX COMP_OS_LINUX 1:234/1\n"
                                "$C:\\MAX\\MSG\\DOS comp_os_dos\n"
@@ -78,8 +83,7 @@ TEST(AreasBbsRemover, CommentsOutTheLineAfterADatedComment) {
   for (const auto &c : cases)
     for (bool crlf : {false, true}) {
       SCOPED_TRACE(std::string(c.what) + (crlf ? ", CR LF" : ", LF"));
-      removal r =
-          remove_from_areas_bbs(lines_in(areas_file, crlf), c.tags, date);
+      removal r = removed(lines_in(areas_file, crlf), c.tags);
       EXPECT_EQ(r.bytes, lines_in(origin + c.after, crlf));
       EXPECT_EQ(r.taken, c.taken);
       EXPECT_TRUE(r.kept.empty());
@@ -92,7 +96,7 @@ TEST(AreasBbsRemover, TheFirstAreaStaysWhenALineWithABangWouldBecomeTheOrigin) {
   // were it taken out, FUN!STUFF's line would be read as the origin.
   const std::string file = "; areas\nC:\\A FIRST\nC:\\B SECOND\n"
                            "C:\\C FUN!STUFF\nC:\\D LAST\n";
-  removal r = remove_from_areas_bbs(file, {"FIRST", "SECOND", "LAST"}, date);
+  removal r = removed(file, {"FIRST", "SECOND", "LAST"});
   EXPECT_EQ(r.bytes, "; areas\nC:\\A FIRST\n"
                      "; Taken out by Tollivan on 2027-01-04\n;C:\\B SECOND\n"
                      "C:\\C FUN!STUFF\n"
@@ -104,8 +108,7 @@ TEST(AreasBbsRemover, TheFirstAreaStaysWhenALineWithABangWouldBecomeTheOrigin) {
                 {{"FIRST", 2, 2}, "line 4 would be read as the origin line"}}));
 
   // A next line without one becomes the first area as it is.
-  removal fine =
-      remove_from_areas_bbs("C:\\A FIRST\nC:\\B SECOND\n", {"FIRST"}, date);
+  removal fine = removed("C:\\A FIRST\nC:\\B SECOND\n", {"FIRST"});
   EXPECT_EQ(fine.bytes, "; Taken out by Tollivan on 2027-01-04\n"
                         ";C:\\A FIRST\nC:\\B SECOND\n");
   EXPECT_TRUE(fine.kept.empty());
@@ -131,8 +134,7 @@ TEST_F(AreasBbsRemoved, TheReaderNoLongerCountsItAndANewLineIsCounted) {
   for (bool crlf : {false, true}) {
     SCOPED_TRACE(crlf ? "CR LF" : "LF");
     std::string file =
-        remove_from_areas_bbs(lines_in(areas_file, crlf),
-                              {"COMP_OS_LINUX", "COMP_OS_DOS"}, date)
+        removed(lines_in(areas_file, crlf), {"COMP_OS_LINUX", "COMP_OS_DOS"})
             .bytes;
     write("areas.bbs", file);
     known_file f;

@@ -60,7 +60,7 @@ const std::string links = "Address 1:2/3\n"
                           "Link Point\n"
                           "Aka 1:2/3.1\n";
 
-TEST_F(HuskyRemover, ListsEachAreaLineWithItsLinesCommentAndLinks) {
+TEST_F(HuskyRemover, ListsEachAreaLineWithItsLinesCommentBaseAndLinks) {
   husky_areas areas = read_files(
       {{"config", links + "NetmailArea NETMAIL /n -b Msg\n"
                           "BadArea BAD /b\n"
@@ -101,12 +101,17 @@ TEST_F(HuskyRemover, ListsEachAreaLineWithItsLinesCommentAndLinks) {
        husky_hold::comment_maybe},
   };
   ASSERT_EQ(areas.areas.size(), std::size(want));
+  std::vector<echo_facts> facts = husky_area_facts(
+      read("config"), of_file(areas, "config"), areas.defaults);
+  for (const echo_facts &f : husky_area_facts(
+           read("areas.inc"), of_file(areas, "areas.inc"), areas.defaults))
+    facts.push_back(f);
   for (std::size_t i = 0; i < std::size(want); ++i) {
     SCOPED_TRACE(want[i].echo.tag);
     const husky_area &a = areas.areas[i];
     EXPECT_EQ(a.file, want[i].file);
     EXPECT_EQ(a.echo, want[i].echo);
-    EXPECT_EQ(a.facts, want[i].facts);
+    EXPECT_EQ(facts[i], want[i].facts);
     EXPECT_EQ(a.comment, want[i].comment);
     EXPECT_EQ(a.hold, want[i].hold);
   }
@@ -135,7 +140,8 @@ TEST_F(HuskyRemover, EachPhysicalLineIsCommentedAndStandsAlone) {
     husky_areas areas = read_files({{"config", lines_in(config, crlf)}});
     removal r =
         remove_from_husky_file(lines_in(config, crlf), of_file(areas, "config"),
-                               {"long", "LOCAL", "LAST", "NONE"}, date);
+                               {"long", "LOCAL", "LAST", "NONE"}, date)
+            .value();
     EXPECT_EQ(r.bytes, lines_in(after, crlf));
     EXPECT_EQ(r.taken,
               (std::vector<defined_echo>{
@@ -156,8 +162,9 @@ TEST_F(HuskyRemover, ABackslashBeforeANulOrACarriageReturnStillContinues) {
                              "  1:2/4\n"
                              "EchoArea C /m/c\n"s;
   husky_areas areas = read_files({{"config", config}});
-  removal r = remove_from_husky_file(config, of_file(areas, "config"),
-                                     {"A", "B"}, date);
+  removal r =
+      remove_from_husky_file(config, of_file(areas, "config"), {"A", "B"}, date)
+          .value();
   EXPECT_EQ(r.bytes, "# Taken out by Tollivan on 2027-01-04\r\n"
                      "#EchoArea A /m/a \\#\r\r\n"
                      "#  1:2/4\n"
@@ -183,8 +190,9 @@ TEST_F(HuskyRemover, LinesThatDependOnABranchStayAndSayWhy) {
   husky_areas areas = read_files(
       {{"config", config}, {"block.inc", "EchoArea INCLUDED /m/inc\n"}});
   removal r = remove_from_husky_file(
-      config, of_file(areas, "config"),
-      {"FREE", "IN.IF", "MAYBE", "SURE", "INCLUDED"}, date);
+                  config, of_file(areas, "config"),
+                  {"FREE", "IN.IF", "MAYBE", "SURE", "INCLUDED"}, date)
+                  .value();
   EXPECT_EQ(r.bytes, "# Taken out by Tollivan on 2027-01-04\n"
                      "#EchoArea FREE /m/free\n"
                      "if [CRON]==1\n"
@@ -206,12 +214,44 @@ TEST_F(HuskyRemover, LinesThatDependOnABranchStayAndSayWhy) {
   EXPECT_EQ(r.not_found, std::vector<std::string>{"INCLUDED"});
   removal inc =
       remove_from_husky_file("EchoArea INCLUDED /m/inc\n",
-                             of_file(areas, "block.inc"), {"INCLUDED"}, date);
+                             of_file(areas, "block.inc"), {"INCLUDED"}, date)
+          .value();
   EXPECT_EQ(inc.bytes, "EchoArea INCLUDED /m/inc\n");
   EXPECT_EQ(inc.kept, (std::vector<kept_echo>{
                           {{"INCLUDED", 1, 1},
                            "line 1 stands in a file included from inside a "
                            "conditional block"}}));
+}
+
+// The lines come from a reading of the configuration: bytes that no longer
+// hold one of them where it was read give nothing to write.
+TEST_F(HuskyRemover, BytesThatChangedSinceTheReadingAreNotTouched) {
+  const std::string config = "EchoArea A /m/a \\\n"
+                             "  1:2/4\n"
+                             "EchoArea B /m/b\n";
+  husky_areas areas = read_files({{"config", config}});
+  std::vector<husky_area> read = of_file(areas, "config");
+  struct {
+    const char *what;
+    std::string now;
+    std::vector<std::string> tags;
+  } cases[] = {
+      {"a line put in before", "# new\n" + config, {"B"}},
+      {"another tag", "EchoArea A /m/a \\\n  1:2/4\nEchoArea C /m/b\n", {"B"}},
+      {"commented out meanwhile",
+       "EchoArea A /m/a \\\n  1:2/4\n#EchoArea B /m/b\n",
+       {"B"}},
+      {"no longer continued", "EchoArea A /m/a\n  1:2/4\nEchoArea B\n", {"A"}},
+      {"continued into the next",
+       "EchoArea A /m/a \\\n  1:2/4 \\\nEchoArea B\n",
+       {"A"}},
+      {"cut short", "EchoArea A /m/a \\\n", {"A"}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_FALSE(remove_from_husky_file(c.now, read, c.tags, date));
+  }
+  EXPECT_TRUE(remove_from_husky_file(config, read, {"A", "B"}, date));
 }
 
 } // namespace

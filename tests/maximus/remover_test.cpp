@@ -18,6 +18,11 @@ namespace {
 
 const std::string date = "2027-01-04";
 
+// The bytes with the echoes `tags` taken out, as the remove run takes them.
+removal removed(std::string_view bytes, const std::vector<std::string> &tags) {
+  return remove_from_area_file(bytes, area_file_echoes(bytes), tags, date);
+}
+
 // A 3.x file: a comment, two indented blocks (the first with its tag in
 // lower case) and a comment between them.
 const std::string msgarea_file = "% Message areas\n"
@@ -126,7 +131,7 @@ TEST(AreaFileRemover, CommentsOutEachLineOfTheBlockAndNothingElse) {
   for (const auto &c : cases)
     for (bool crlf : {false, true}) {
       SCOPED_TRACE(std::string(c.what) + (crlf ? ", CR LF" : ", LF"));
-      removal r = remove_from_area_file(lines_in(c.file, crlf), c.tags, date);
+      removal r = removed(lines_in(c.file, crlf), c.tags);
       EXPECT_EQ(r.bytes, lines_in(c.after, crlf));
       EXPECT_EQ(r.taken, c.taken);
       EXPECT_TRUE(r.kept.empty());
@@ -175,7 +180,7 @@ TEST(AreaFileRemover, TakesOutEveryDefinitionOfATagAndSaysWhatItLacks) {
   const std::string file = "MsgArea A\n Tag SAME\nEnd MsgArea\n"
                            "MsgArea B\n Tag OTHER\nEnd MsgArea\n"
                            "MsgArea C\n Tag same\nEnd MsgArea\n";
-  removal r = remove_from_area_file(file, {"same", "NOPE", "nope"}, date);
+  removal r = removed(file, {"same", "NOPE", "nope"});
   EXPECT_EQ(r.bytes, "% Taken out by Tollivan on 2027-01-04\n"
                      "% MsgArea A\n%  Tag SAME\n% End MsgArea\n"
                      "MsgArea B\n Tag OTHER\nEnd MsgArea\n"
@@ -185,15 +190,14 @@ TEST(AreaFileRemover, TakesOutEveryDefinitionOfATagAndSaysWhatItLacks) {
             (std::vector<defined_echo>{{"SAME", 1, 3}, {"SAME", 7, 9}}));
   EXPECT_EQ(r.not_found, std::vector<std::string>{"NOPE"});
 
-  removal none = remove_from_area_file(file, {"NOPE"}, date);
+  removal none = removed(file, {"NOPE"});
   EXPECT_EQ(none.bytes, file);
   EXPECT_TRUE(none.taken.empty());
   EXPECT_EQ(none.not_found, std::vector<std::string>{"NOPE"});
 }
 
 TEST(AreaFileRemover, ABlockOfTwoTagsGoesWholeAndBothAreReported) {
-  removal r = remove_from_area_file("MsgArea A\n MsgName OLD\n Tag NEW\nEnd\n",
-                                    {"NEW"}, date);
+  removal r = removed("MsgArea A\n MsgName OLD\n Tag NEW\nEnd\n", {"NEW"});
   EXPECT_EQ(r.bytes, "% Taken out by Tollivan on 2027-01-04\n"
                      "% MsgArea A\n%  MsgName OLD\n%  Tag NEW\n% End\n");
   EXPECT_EQ(r.taken, (std::vector<defined_echo>{{"OLD", 1, 4}, {"NEW", 1, 4}}));
@@ -230,9 +234,9 @@ TEST(AreaFileRemover, TellsTheBaseOfEachBlock) {
 TEST_F(AreaFileRemoved, TheReaderNoLongerCountsItAndANewBlockIsCountedOnce) {
   for (bool crlf : {false, true}) {
     SCOPED_TRACE(crlf ? "CR LF" : "LF");
-    std::string file = remove_from_area_file(lines_in(division_file, crlf),
-                                             {"COMP_OS_DOS", "LAST_ECHO"}, date)
-                           .bytes;
+    std::string file =
+        removed(lines_in(division_file, crlf), {"COMP_OS_DOS", "LAST_ECHO"})
+            .bytes;
     write("msgarea.ctl", file);
     known_file f;
     ASSERT_FALSE(read_area_file("msgarea.ctl", f));

@@ -18,6 +18,11 @@ namespace {
 
 const std::string date = "2027-01-04";
 
+// The bytes with the echoes `tags` taken out, as the remove run takes them.
+removal removed(std::string_view bytes, const std::vector<std::string> &tags) {
+  return remove_from_squish_cfg(bytes, squish_cfg_echoes(bytes), tags, date);
+}
+
 const std::string squish_file =
     "; Squish configuration\n"
     "Address 1:234/56\n"
@@ -79,8 +84,7 @@ TEST(SquishCfgRemover, CommentsOutTheLineAfterADatedComment) {
   for (const auto &c : cases)
     for (bool crlf : {false, true}) {
       SCOPED_TRACE(std::string(c.what) + (crlf ? ", CR LF" : ", LF"));
-      removal r =
-          remove_from_squish_cfg(lines_in(squish_file, crlf), c.tags, date);
+      removal r = removed(lines_in(squish_file, crlf), c.tags);
       EXPECT_EQ(r.bytes, lines_in(head + c.after, crlf));
       EXPECT_EQ(r.taken, c.taken);
       EXPECT_EQ(r.not_found, c.not_found);
@@ -88,9 +92,8 @@ TEST(SquishCfgRemover, CommentsOutTheLineAfterADatedComment) {
 }
 
 TEST(SquishCfgRemover, TakesOutEveryDefinitionOfATag) {
-  removal r = remove_from_squish_cfg(
-      "EchoArea TWICE A\nEchoArea OTHER B\nEchoArea twice C\n", {"TWICE"},
-      date);
+  removal r = removed("EchoArea TWICE A\nEchoArea OTHER B\nEchoArea twice C\n",
+                      {"TWICE"});
   EXPECT_EQ(r.bytes, "; Taken out by Tollivan on 2027-01-04\n"
                      ";EchoArea TWICE A\nEchoArea OTHER B\n"
                      "; Taken out by Tollivan on 2027-01-04\n"
@@ -100,7 +103,7 @@ TEST(SquishCfgRemover, TakesOutEveryDefinitionOfATag) {
 }
 
 TEST(SquishCfgRemover, AFileWithoutALineEndGetsThePlatformsForTheComment) {
-  EXPECT_EQ(remove_from_squish_cfg("EchoArea ONLY P", {"ONLY"}, date).bytes,
+  EXPECT_EQ(removed("EchoArea ONLY P", {"ONLY"}).bytes,
             native_lines("; Taken out by Tollivan on 2027-01-04\n") +
                 ";EchoArea ONLY P");
 }
@@ -127,9 +130,8 @@ TEST(SquishCfgRemover, TellsTheBaseAndTheLinksOfEachLine) {
 TEST_F(SquishCfgRemoved, TheReaderNoLongerCountsItAndANewLineIsCounted) {
   for (bool crlf : {false, true}) {
     SCOPED_TRACE(crlf ? "CR LF" : "LF");
-    std::string file = remove_from_squish_cfg(lines_in(squish_file, crlf),
-                                              {"COMP_OS_DOS"}, date)
-                           .bytes;
+    std::string file =
+        removed(lines_in(squish_file, crlf), {"COMP_OS_DOS"}).bytes;
     write("squish.cfg", file);
     known_file f;
     ASSERT_FALSE(read_squish_cfg("squish.cfg", f));
