@@ -104,6 +104,9 @@ INCLUDED_AFTER = (b"# Taken out by Tollivan on DATE\r\n"
                   b"# Taken out by Tollivan on DATE\r\n"
                   b"#LocalArea LOCAL.ECHO /var/spool/ftn/local\r\n")
 
+# Names as the binary shows them.
+INC = harness.shown(b"areas.inc")
+
 MENU = b"\n\nWould you like to take out another echo? \n\n (1) No, Quit Now\n"
 
 
@@ -201,12 +204,12 @@ class Remove(harness.Case):
         self.write("areas.inc", INCLUDED)
         out = self.remove(["A.CTL", "config"],
                           "x" "long.echo cond.echo local.echo\r" "y1")
-        self.assertIn(b"\n\n areas.inc: the area LONG.ECHO (lines 1 to 2)\n"
-                      b" areas.inc: the area LOCAL.ECHO (line 6)\n"
-                      b" areas.inc: the area COND.ECHO stays (line 4 stands "
-                      b"inside a conditional block)\n"
+        self.assertIn(b"\n\n " + INC + b": the area LONG.ECHO (lines 1 to 2)\n"
+                      b" " + INC + b": the area LOCAL.ECHO (line 6)\n"
+                      b" " + INC + b": the area COND.ECHO stays (line 4 "
+                      b"stands inside a conditional block)\n"
                       b"\nTake out these 2 echoes? (Y/N) y\n\n"
-                      b"Taking 2 echoes out of areas.inc... Done!\n"
+                      b"Taking 2 echoes out of " + INC + b"... Done!\n"
                       b"\n The message bases are not touched; they stay "
                       b"where they are:\n"
                       b"  LONG.ECHO: /var/spool/ftn/long\n"
@@ -327,28 +330,71 @@ class Remove(harness.Case):
         self.assertEqual(self.read("SQUISH.CFG"), SQUISH)
         self.assertEqual(self.messages(), [])
 
-    def test_a_file_changed_before_the_answer_is_read_again(self):
-        # Another program appends to SQUISH.CFG while the question waits:
-        # its line stays, and the echo still goes.
-        self.write("A.CTL", CTL2)
-        self.write("SQUISH.CFG", SQUISH)
-        p = subprocess.Popen(harness.command("-r", "A.CTL", "SQUISH.CFG"),
-                             cwd=self.dir, stdin=subprocess.PIPE,
-                             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-        p.stdin.write(b"x" b"comp_os_dos\r")
+    def answer_after(self, files, choice, change, answer):
+        """Runs the removal up to its question, lets `change()` act as
+        another program, then answers; gives the output."""
+        p = subprocess.Popen(harness.command("-r", *files), cwd=self.dir,
+                             stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                             stderr=subprocess.DEVNULL)
+        p.stdin.write(b"x" + choice + b"\r")
         p.stdin.flush()
         seen = b""
         while b"(Y/N) " not in seen:
             chunk = p.stdout.read1(4096)
             self.assertTrue(chunk, seen)
             seen += chunk
-        with open(self.path("SQUISH.CFG"), "ab") as f:
-            f.write(b"EchoArea NEW msgs/NEW\r\n")
-        out, _ = p.communicate(b"y1", timeout=60)
+        change()
+        out, _ = p.communicate(answer, timeout=60)
         self.assertEqual(p.returncode, 1, seen + out)
+        return seen + out
+
+    def test_a_file_changed_before_the_answer_is_read_again(self):
+        # Another program appends to SQUISH.CFG while the question waits:
+        # its line stays, and the echo still goes.
+        self.write("A.CTL", CTL2)
+        self.write("SQUISH.CFG", SQUISH)
+
+        def append():
+            with open(self.path("SQUISH.CFG"), "ab") as f:
+                f.write(b"EchoArea NEW msgs/NEW\r\n")
+        self.answer_after(["A.CTL", "SQUISH.CFG"], b"comp_os_dos", append,
+                          b"y1")
         self.assert_file("SQUISH.CFG", SQUISH.replace(
             b"EchoArea COMP_OS_DOS", b"; Taken out by Tollivan on DATE\r\n"
             b";EchoArea COMP_OS_DOS") + b"EchoArea NEW msgs/NEW\r\n")
+
+    def test_an_echo_another_program_took_out_meanwhile_is_left(self):
+        self.write("A.CTL", b"; no areas yet\n")
+        self.write("config", HUSKY)
+        self.write("areas.inc", INCLUDED)
+        gone = INCLUDED.replace(b"LocalArea LOCAL", b"#LocalArea LOCAL")
+
+        def comment():
+            self.write("areas.inc", gone)
+        out = self.answer_after(["A.CTL", "config"], b"local.echo", comment,
+                                b"y")
+        self.assertIn(b"Taking 1 echo out of " + INC + b"... Nothing left to "
+                      b"take out\n", out)
+        self.assertEqual(self.read("areas.inc"), gone)
+
+    def test_the_tosser_s_lock_file_is_held_while_its_files_change(self):
+        self.write("A.CTL", b"; no areas yet\n")
+        self.write("config", HUSKY + b"LockFile hpt.lock\n")
+        self.write("areas.inc", INCLUDED)
+        self.write("hpt.lock", b"4711\n")
+        status, out = self.tollivan(["-r", "A.CTL", "config"],
+                                    "x" "local.echo\r" "y")
+        self.assertEqual(status, 5)
+        self.assertTrue(out.endswith(
+            b"\nCan't write " + harness.shown(b"config") + b"\n" +
+            harness.shown(b"hpt.lock") + b": another program holds it\n"
+            b" Nothing more is written\n"), out)
+        self.assertEqual(self.read("areas.inc"), INCLUDED)
+        os.remove(self.path("hpt.lock"))
+        self.remove(["A.CTL", "config"], "x" "local.echo\r" "y")
+        self.assertNotIn("hpt.lock", self.files())
+        self.assertTrue(self.read("areas.inc").endswith(
+            b"#LocalArea LOCAL.ECHO /var/spool/ftn/local\r\n"))
 
     def test_a_file_that_is_missing_or_a_tosser_file_first_is_refused(self):
         self.write("SQUISH.CFG", SQUISH)
