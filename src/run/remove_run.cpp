@@ -2,13 +2,14 @@
 // pick list or by tag masks, taken out of each file by commenting their
 // lines out, and asked off at the uplinks they are linked to.
 //
-// Each file is read whole once, before the choice, with what it defines
-// and what each definition says of its base and links (a Husky
-// configuration with every file it includes that holds an area line). Once
-// the sysop has seen what goes and said yes, the tosser's files are
-// written first, under the tosser's LockFile, then the area control file,
-// then the request: each file goes out whole or not at all, and a failure
-// stops the run before the next file. The message bases are never touched.
+// Each file is read whole once, before the choice, and listed (a Husky
+// configuration with every file it includes, whose bytes are read once an
+// echo of it is chosen). Once the sysop has seen what goes and said yes,
+// the tosser's files are written first, under the tosser's LockFile, then
+// the area control file, then the request: each file goes out whole or not
+// at all, and a failure stops the run before the next file. What the
+// definitions taken out say of their bases and links is read from them
+// last. The message bases are never touched.
 #include "run/run.h"
 
 #include "areafix/request.h"
@@ -62,7 +63,6 @@ struct run_file {
   file_kind kind = file_kind::area_control;
   whole_file read;
   std::vector<defined_echo> defined;
-  std::vector<echo_facts> facts;                  // of each definition
   std::vector<husky_area> areas;                  // a Husky file's area lines
   std::vector<std::vector<std::string>> defaults; // and the links they take
   removal planned;
@@ -152,16 +152,18 @@ run_file read_file(const std::string &name, file_kind kind) {
   return f;
 }
 
-// What reading the Husky configuration gives the run.
-struct husky_read {
-  std::vector<run_file> files; // those that hold area lines, in reading order
-  std::string lock;            // its LockFile, if any
+// The tosser's files of the run: SQUISH.CFG or AREAS.BBS, or the files of
+// a Husky configuration that hold area lines, in reading order, with its
+// LockFile and the includes it did not follow.
+struct tosser_files {
+  std::vector<run_file> files;
+  std::string lock;
   std::vector<std::string> unfollowed;
 };
 
 // The areas of one reading of the configuration `name`; the run ends when
 // fidoconfig or Tollivan cannot go on with it.
-husky_areas scan_husky(const std::string &name, husky_read &out) {
+husky_areas scan_husky(const std::string &name, tosser_files &out) {
   known_file k;
   k.name = name;
   k.kind = file_kind::husky;
@@ -177,8 +179,8 @@ husky_areas scan_husky(const std::string &name, husky_read &out) {
 // The files of the Husky configuration `name` that hold area lines, with
 // those lines. Their bytes are read when the echoes to take out are known,
 // and then checked to hold the lines still.
-husky_read read_husky_files(const std::string &name) {
-  husky_read out;
+tosser_files read_husky_files(const std::string &name) {
+  tosser_files out;
   husky_areas read = scan_husky(name, out);
   std::vector<std::vector<husky_area>> of_file(read.files.size());
   for (husky_area &a : read.areas)
@@ -392,7 +394,7 @@ bool plan(run_file &f, const choice &c) {
 
 // Plans each file of the Husky configuration `top`, read again while one
 // no longer holds the lines read from it.
-void plan_husky(husky_read &husky, const std::string &top, const choice &c) {
+void plan_husky(tosser_files &husky, const std::string &top, const choice &c) {
   for (int tries = 0;; ++tries) {
     if (std::all_of(husky.files.begin(), husky.files.end(),
                     [&](run_file &f) { return plan(f, c); }))
@@ -460,7 +462,7 @@ void start_over(run_file &f, const std::string &husky_top, const choice &c) {
     return;
   }
   for (int tries = 0; tries < start_overs; ++tries) {
-    husky_read fresh = read_husky_files(husky_top);
+    tosser_files fresh = read_husky_files(husky_top);
     auto same =
         std::find_if(fresh.files.begin(), fresh.files.end(),
                      [&](const run_file &g) { return g.name == f.name; });
@@ -677,68 +679,42 @@ unlinking unlinking_of(const std::vector<std::string> &tags,
   console_exit(run_status());
 }
 
-} // namespace
+// The tosser's files the second argument names, read.
+tosser_files read_tosser(const std::string *argv2,
+                         std::optional<file_kind> kind) {
+  if (kind == file_kind::husky)
+    return read_husky_files(*argv2);
+  tosser_files t;
+  if (kind)
+    t.files.push_back(read_file(*argv2, *kind));
+  return t;
+}
 
-void remove_run(int arg, const std::string &argv1, const std::string *argv2) {
-  draw_intro();
-  open_run(arg, argv1);
-  std::optional<file_kind> kind = tosser_kind(argv2);
-  run_file ctl = read_file(argv1, file_kind::area_control);
-  std::vector<run_file> tosser;
-  husky_read husky;
-  if (kind == file_kind::husky) {
-    husky = read_husky_files(*argv2);
-    tosser = std::move(husky.files);
-  } else if (kind) {
-    tosser.push_back(read_file(*argv2, *kind));
-  }
-  refuse_unwritable(ctl);
-  for (const run_file &f : tosser)
-    refuse_unwritable(f);
-
-  echo_rows rows = rows_of(ctl, tosser, console_on_terminal());
-  std::string heading = shown_name(argv1);
-  if (argv2)
-    heading += " and " + shown_name(*argv2);
-  if (rows.echoes.empty())
-    end_with(heading + (argv2 ? " define" : " defines") + " no echo", 1);
-  choice c;
-  c.tags = choose(rows, heading);
-  c.named.insert(c.tags.begin(), c.tags.end());
-
-  if (argv2 && !kind)
-    console_write("\n" +
-                  wrap_text(" Note: " + shown_name(*argv2) +
-                                " is left alone: Tollivan takes echoes out of "
-                                "SQUISH.CFG, AREAS.BBS or a Husky "
-                                "configuration",
-                            "       "));
-  for (const std::string &not_followed : husky.unfollowed)
-    console_write("\n Note: " + outside_text(not_followed));
-  c.date = today();
-  if (kind == file_kind::husky) {
-    husky_read fresh{std::move(tosser), husky.lock, husky.unfollowed};
-    plan_husky(fresh, *argv2, c);
-    tosser = std::move(fresh.files);
-  }
-  std::vector<run_file *> order; // the order of writing
-  for (run_file &f : tosser)
+// What goes out of each file, planned and shown, in the order of writing;
+// gives the tags taken out of any.
+std::vector<std::string> plan_all(run_file &ctl, tosser_files &tosser,
+                                  std::optional<file_kind> kind,
+                                  const std::string *argv2, const choice &c) {
+  if (kind == file_kind::husky)
+    plan_husky(tosser, *argv2, c);
+  else
+    for (run_file &f : tosser.files)
+      plan(f, c);
+  plan(ctl, c);
+  std::vector<const run_file *> order;
+  for (const run_file &f : tosser.files)
     order.push_back(&f);
   order.push_back(&ctl);
   console_write("\n\n");
-  for (run_file *f : order) {
-    if (f->kind != file_kind::husky)
-      plan(*f, c);
+  for (const run_file *f : order)
     show_plan(*f);
-  }
-  std::vector<std::string> taken =
-      taken_tags(std::vector<const run_file *>(order.begin(), order.end()));
-  if (taken.empty())
-    end_with(" Nothing to take out", 1);
-  if (!confirm_removal(taken.size()))
-    end_with(" Nothing was taken out", 1);
+  return taken_tags(order);
+}
 
-  console_write("\n");
+// Writes the tosser's files, under its LockFile, then the area control file;
+// ends the run at the first that fails.
+void write_all(run_file &ctl, tosser_files &tosser, const std::string *argv2,
+               const choice &c) {
   std::vector<std::string> written;
   auto write = [&](run_file &f) {
     if (f.planned.taken.empty())
@@ -747,32 +723,79 @@ void remove_run(int arg, const std::string &argv1, const std::string *argv2) {
       stop_after(written);
     written.push_back(f.name);
   };
+  console_write("\n");
   {
     // The tosser does not run while its files change.
     lock_file lock;
-    bool changes = std::any_of(tosser.begin(), tosser.end(), [](auto &f) {
-      return !f.planned.taken.empty();
-    });
-    if (changes && !husky.lock.empty() && !dry_run)
-      if (failure why = lock.take(husky.lock)) {
+    bool changes =
+        std::any_of(tosser.files.begin(), tosser.files.end(),
+                    [](const run_file &f) { return !f.planned.taken.empty(); });
+    if (changes && !tosser.lock.empty() && !dry_run)
+      if (failure why = lock.take(tosser.lock)) {
         write_failed = true;
         console_write(complaint("Can't write ", *argv2,
-                                shown_name(husky.lock) + ": " + why.text()) +
+                                shown_name(tosser.lock) + ": " + why.text()) +
                       "\n");
         stop_after(written);
       }
-    for (run_file &f : tosser)
+    for (run_file &f : tosser.files)
       write(f);
   }
   write(ctl);
+}
 
-  // What the definitions taken out said: the area control file's and the
-  // tosser's, whose links say where a request goes.
+} // namespace
+
+void remove_run(int arg, const std::string &argv1, const std::string *argv2) {
+  draw_intro();
+  open_run(arg, argv1);
+  std::optional<file_kind> kind = tosser_kind(argv2);
+  run_file ctl = read_file(argv1, file_kind::area_control);
+  tosser_files tosser = read_tosser(argv2, kind);
+  refuse_unwritable(ctl);
+  for (const run_file &f : tosser.files)
+    refuse_unwritable(f);
+
+  std::string heading = shown_name(argv1);
+  if (argv2)
+    heading += " and " + shown_name(*argv2);
+  choice c;
+  {
+    echo_rows rows = rows_of(ctl, tosser.files, console_on_terminal());
+    if (rows.echoes.empty())
+      end_with(heading + (argv2 ? " define" : " defines") + " no echo", 1);
+    c.tags = choose(rows, heading);
+  }
+  c.named.insert(c.tags.begin(), c.tags.end());
+  c.date = today();
+  if (argv2 && !kind)
+    console_write("\n" +
+                  wrap_text(" Note: " + shown_name(*argv2) +
+                                " is left alone: Tollivan takes echoes out of "
+                                "SQUISH.CFG, AREAS.BBS or a Husky "
+                                "configuration",
+                            "       "));
+  for (const std::string &not_followed : tosser.unfollowed)
+    console_write("\n Note: " + outside_text(not_followed));
+
+  std::vector<std::string> taken = plan_all(ctl, tosser, kind, argv2, c);
+  if (taken.empty())
+    end_with(" Nothing to take out", 1);
+  if (!confirm_removal(taken.size()))
+    end_with(" Nothing was taken out", 1);
+  write_all(ctl, tosser, argv2, c);
+
+  // What the definitions taken out said: the tosser's, whose links say
+  // where a request goes, and the area control file's.
   facts_by_tag linked, in_ctl;
-  for (const run_file &f : tosser)
+  for (const run_file &f : tosser.files)
     facts_taken(f, linked);
   facts_taken(ctl, in_ctl, &linked);
-  taken = taken_tags(std::vector<const run_file *>(order.begin(), order.end()));
+  std::vector<const run_file *> files;
+  for (const run_file &f : tosser.files)
+    files.push_back(&f);
+  files.push_back(&ctl);
+  taken = taken_tags(files);
   say_bases(taken, {&linked, &in_ctl});
   unlinking unlink = unlinking_of(taken, linked);
   for (const std::string &note : unlink.notes)
