@@ -1,6 +1,7 @@
 """The pick list of an echo-list run as a terminal shows it: within the
 first 24 rows, scrolling with the current echo, paging, choosing by Space,
-a, n and a tag mask, and Esc, on terminals of 25 and 24 rows."""
+a, n and a tag mask, and Esc, on terminals of 25 and 24 rows; and the pick
+list of a removal, with the files of each echo."""
 import terminal
 
 LIST = "".join("ECHO%02d    Echo number %d\n" % (i, i) for i in range(1, 46))
@@ -129,6 +130,39 @@ class PickList(terminal.SampleCase):
                 self.assertEqual(pane.status(), 1)
                 self.assertEqual(self.read("A.CTL"), DEFINED.encode())
                 self.assertModesRestored(pane)
+
+
+class RemovePickList(terminal.SampleCase):
+    def test_the_files_of_each_echo_and_no_a(self):
+        self.write("A.CTL", DEFINED + "Area ECHO04\r\n"
+                   "        MsgName         ECHO04\r\n"
+                   "End Area\r\n")
+        self.write("SQUISH.CFG", "EchoArea ECHO04 msgs/ECHO04\r\n"
+                   "EchoArea ECHO05 msgs/ECHO05 1:234/1\r\n")
+        pane = self.start(["-r", "A.CTL", "SQUISH.CFG"])
+        pane.wait_for("Press Any Key to Proceed")
+        pane.keys(" ")
+        pane.wait_for(" Chosen: 0 of 3", row=24)
+        self.assertEqual(pane.row(1), " A.CTL and SQUISH.CFG: 3 echoes")
+        self.assertEqual(pane.row(3), ">  ECHO03  A.CTL")
+        self.assertEqual(pane.row(4), "   ECHO04  A.CTL  SQUISH.CFG")
+        self.assertEqual(pane.row(5), "   ECHO05         SQUISH.CFG")
+        self.assertEqual(pane.row(23), " Space choose  n none  /mask  c chosen  "
+                                       "Enter done  Esc quit  j/k PgUp/Dn")
+        pane.keys("a")
+        pane.keys("jj ")
+        pane.wait_for(" Chosen: 1 of 3", row=24)
+        pane.key("Enter")
+        pane.wait_for("Take out this echo? (Y/N)")
+        self.assertIn(" SQUISH.CFG: the area ECHO05 (line 2)", pane.rows())
+        pane.keys("y")
+        pane.wait_for("Select Choice:")
+        pane.keys("1")
+        self.assertEqual(pane.status(), 1)
+        self.assertEqual(self.read("A.CTL").count(b"% "), 0)
+        self.assertTrue(self.read("SQUISH.CFG").endswith(
+            b";EchoArea ECHO05 msgs/ECHO05 1:234/1\r\n"))
+        self.assertModesRestored(pane)
 
 
 if __name__ == "__main__":
