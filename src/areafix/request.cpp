@@ -95,8 +95,10 @@ bool request_possible(const fidonet *e, std::string_view netpath) {
          parse_address(e->node) && parse_address(e->hub) && !netpath.empty();
 }
 
-request_outcome store_request(fidonet &entry, std::string_view netpath,
-                              std::span<const std::string> tags) {
+request_outcome
+store_request(fidonet &entry, std::string_view netpath,
+              std::span<const std::string> tags,
+              const std::function<void(std::size_t message)> &stored) {
   request_outcome out;
   _minf mi{};
   mi.def_zone = 1;
@@ -120,6 +122,8 @@ request_outcome store_request(fidonet &entry, std::string_view netpath,
     if (!m)
       break;
     out.stored.push_back(std::move(*m));
+    if (stored)
+      stored(out.stored.size() - 1);
     rest = rest.subspan(n);
   }
   mh->CloseArea();

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -56,8 +57,12 @@ struct request_outcome {
 // Stores the request for every echo of `tags`, one tag a line, in messages
 // of at most request_tags tags, from `entry` (request_possible must hold)
 // in the netmail folder `netpath`. The first message that fails ends the
-// request. The names of the messages stored are on disk when it returns.
-request_outcome store_request(fidonet &entry, std::string_view netpath,
-                              std::span<const std::string> tags);
+// request. `stored(m)`, when given, is told of each message m (from 0)
+// once it has its name. The names of the messages stored are on disk when
+// it returns.
+request_outcome
+store_request(fidonet &entry, std::string_view netpath,
+              std::span<const std::string> tags,
+              const std::function<void(std::size_t message)> &stored = {});
 
 } // namespace tollivan

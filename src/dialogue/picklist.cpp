@@ -3,7 +3,9 @@
 //
 //   row 1      the heading: the file and its counts
 //   rows 3-22  one echo a row: '>' at the current one, the mark ('*'
-//              chosen, '=' defined already), the tag, the description
+//              chosen, else the echo's state: '=' defined already, '+'
+//              left unfinished, '~' in some files only), the tag, the
+//              description
 //   row 23     the keys
 //   row 24     "Chosen: 12 of 1,234", or the mask being typed
 //
@@ -38,8 +40,8 @@ constexpr std::string_view keys_text =
 class pick_list {
 public:
   pick_list(const std::deque<listed_echo> &echoes,
-            const std::vector<bool> &defined, std::string_view name)
-      : echoes_(echoes), defined_(defined), name_(name),
+            const std::vector<echo_state> &states, std::string_view name)
+      : echoes_(echoes), states_(states), name_(name),
         chosen_(echoes.size(), false) {
     std::size_t widest = 0;
     for (const listed_echo &e : echoes)
@@ -86,7 +88,8 @@ public:
       case 'a':
       case 'A':
         for (int i = 0; i < count(); ++i)
-          set(i, true);
+          if (taken_by_all(states_[at(i)]))
+            chosen_[at(i)] = true;
         break;
       case 'n':
       case 'N':
@@ -115,7 +118,7 @@ private:
   std::size_t at(int i) const { return static_cast<std::size_t>(i); }
 
   void set(int i, bool on) {
-    if (!defined_[at(i)])
+    if (choosable(states_[at(i)]))
       chosen_[at(i)] = on;
   }
 
@@ -132,12 +135,9 @@ private:
   }
 
   void draw_heading() {
-    std::size_t defined = static_cast<std::size_t>(
-        std::count(defined_.begin(), defined_.end(), true));
     std::string h = " " + name_ + ": " + grouped(echoes_.size()) +
-                    (echoes_.size() == 1 ? " echo" : " echoes");
-    if (defined > 0)
-      h += ", " + grouped(defined) + " defined already (=)";
+                    (echoes_.size() == 1 ? " echo" : " echoes") +
+                    marks_legend(states_);
     console_write_at(1, 1, fit_cells(h, last_col));
   }
 
@@ -149,7 +149,7 @@ private:
         continue;
       const listed_echo &e = echoes_[at(i)];
       std::string line = i == current_ ? ">" : " ";
-      line += defined_[at(i)] ? '=' : chosen_[at(i)] ? '*' : ' ';
+      line += chosen_[at(i)] ? '*' : mark_of(states_[at(i)]);
       line += ' ';
       line += e.tag;
       line.resize(static_cast<std::size_t>(desc_col_ - 1), ' ');
@@ -171,7 +171,7 @@ private:
     console_clear_from(1, status_row);
     console_write(" Tag mask (* and ?): ");
     std::string mask = console_line(longest_mask);
-    std::vector<bool> matched = choose_by_masks(mask, echoes_, defined_);
+    std::vector<bool> matched = choose_by_masks(mask, echoes_, states_);
     if (mask.find_first_not_of(' ') == std::string::npos)
       return;
     for (int i = 0; i < count(); ++i)
@@ -180,7 +180,7 @@ private:
   }
 
   const std::deque<listed_echo> &echoes_;
-  const std::vector<bool> &defined_;
+  const std::vector<echo_state> &states_;
   std::string name_;
   std::vector<bool> chosen_;
   int current_ = 0, top_ = 0;
@@ -189,10 +189,28 @@ private:
 
 } // namespace
 
+std::string marks_legend(const std::vector<echo_state> &states) {
+  constexpr std::pair<echo_state, std::string_view> words[] = {
+      {echo_state::defined, " defined"},
+      {echo_state::unfinished, " unfinished"},
+      {echo_state::partial, " in one file"},
+  };
+  std::string legend;
+  for (auto [state, word] : words) {
+    std::size_t n = static_cast<std::size_t>(
+        std::count(states.begin(), states.end(), state));
+    if (n > 0)
+      legend += ", " + std::string(1, mark_of(state)) + " " + grouped(n) +
+                std::string(word);
+  }
+  return legend;
+}
+
 std::optional<std::vector<bool>>
 pick_echoes(const std::deque<listed_echo> &echoes,
-            const std::vector<bool> &defined, std::string_view shown_name) {
-  pick_list p(echoes, defined, shown_name);
+            const std::vector<echo_state> &states,
+            std::string_view shown_name) {
+  pick_list p(echoes, states, shown_name);
   if (!p.run())
     return std::nullopt;
   return p.chosen();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "model/model.h"
+#include "model/rules.h"
 
 #include <deque>
 #include <optional>
@@ -13,11 +14,18 @@
 namespace tollivan {
 
 // The pick list of the echoes of `list`, read from the file `shown_name`;
-// an echo marked in `defined` is shown with '=' and cannot be chosen. Gives
-// which echoes are chosen once Enter is pressed, or nothing when the sysop
-// ends the run (Esc or q).
+// each echo shows the mark of its state in the files of the run and can be
+// chosen as that state allows (see echo_state). Gives which echoes are
+// chosen once Enter is pressed, or nothing when the sysop ends the run (Esc
+// or q).
 std::optional<std::vector<bool>>
 pick_echoes(const std::deque<listed_echo> &echoes,
-            const std::vector<bool> &defined, std::string_view shown_name);
+            const std::vector<echo_state> &states, std::string_view shown_name);
+
+// What the marks of `states` stand for, with their counts, as the pick
+// list's heading and a transcript give them after the count of echoes:
+// ", = 12 defined, + 3 unfinished, ~ 2 in one file"; empty when no echo has
+// a mark.
+std::string marks_legend(const std::vector<echo_state> &states);
 
 } // namespace tollivan

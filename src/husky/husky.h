@@ -7,15 +7,31 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace tollivan {
 
 // Reads the configuration `f.name` and every file it includes into `f`:
-// its tags and its husky facts. A file that cannot be read, or a line that
+// its tags and its husky facts (every file read, with its identity and
+// length, and the LockFile). A file that cannot be read, or a line that
 // fidoconfig refuses (an address out of its grammar), leaves the reason in
 // f.husky.failure.
 void read_husky(known_file &f);
+
+// The tags that the area lines of one of the configuration's files define
+// from byte `from` on, what another program added after the file was read,
+// with `comment` as the comment character. `seen` gets the file's identity
+// and the offset its reading ended at.
+failure husky_tags_from(const std::string &file, std::int64_t from,
+                        char comment, std::vector<std::string> &tags,
+                        file_state &seen);
+
+// The bases the EchoArea and LocalArea lines of the configuration's files
+// name for the tags of `tags` (in upper case): a Squish base, or a *.MSG
+// one with -b Msg; a Passthrough line names none.
+void husky_bases(const known_file &config,
+                 const std::unordered_set<std::string> &tags, base_map &out);
 
 // An address as fidoconfig compares it: zone:net/node.point, a missing
 // point being 0 and a domain left out. A text that is no address is given

@@ -99,7 +99,7 @@ husky_entry husky_line(const area_def &a, const known_file &config) {
   // Before the confirmation the path may not be closed yet: the base file
   // closes it.
   bool squish = squish_base(area);
-  std::string base = base_file(area);
+  std::string base = base_file(a);
   if (base.find_first_of(path_separators()) == std::string::npos ||
       base.find_first_of("`[] \t") != std::string::npos || quoted_word(base)) {
     out.notes.push_back(base +

@@ -55,6 +55,15 @@ std::string identity(const std::string &name) {
   return id;
 }
 
+// A keyword that defines an area's tag.
+bool area_keyword(std::string_view keyword) {
+  for (std::string_view k :
+       {"EchoArea", "LocalArea", "NetmailArea", "BadArea", "DupeArea"})
+    if (iequals(keyword, k))
+      return true;
+  return false;
+}
+
 // Includes nest at most this deep: each open file holds a piece of itself.
 constexpr int deepest_include = 64;
 
@@ -106,14 +115,15 @@ private:
   };
 
   bool fail(const std::string &name, std::string_view reason) {
-    f_.husky.failure = "Can't read " + shown_name(name) + ": " + std::string(reason);
+    f_.husky.failure =
+        "Can't read " + shown_name(name) + ": " + std::string(reason);
     return false;
   }
 
   // A line fidoconfig refuses, which stops hpt: the run ends before the form.
   bool refused(const std::string &name, long number, std::string_view address) {
-    f_.husky.failure = shown_name(name) + " line " + std::to_string(number) + ": " +
-                       std::string(address) +
+    f_.husky.failure = shown_name(name) + " line " + std::to_string(number) +
+                       ": " + std::string(address) +
                        " is not an address (zone:net/node[.point], each "
                        "number 0 to 65535): fidoconfig refuses this "
                        "configuration";
@@ -165,6 +175,9 @@ private:
     if (r->failed())
       return fail(name, r->error().text());
     ends_.push_back({name, at_, crlf});
+    result<file_id> id = r->id();
+    f_.husky.files.push_back(
+        {*found, id ? id->device : 0, id ? id->inode : 0, r->read_so_far()});
     return true;
   }
 
@@ -212,12 +225,13 @@ private:
           return refused(name, number, word);
         links_.push_back({at_, husky_address(word)});
       }
-    } else if (iequals(keyword, "EchoArea") || iequals(keyword, "LocalArea")) {
+    } else if (iequals(keyword, "LockFile")) {
+      if (depth_ == 0 && !word.empty())
+        f_.husky.lock_file = std::string(word);
+    } else if (area_keyword(keyword)) {
       add_tag(word);
-      last_area_ = name;
-    } else if (iequals(keyword, "NetmailArea") || iequals(keyword, "BadArea") ||
-               iequals(keyword, "DupeArea")) {
-      add_tag(word);
+      if (iequals(keyword, "EchoArea") || iequals(keyword, "LocalArea"))
+        last_area_ = name;
     }
     return true;
   }
@@ -267,5 +281,45 @@ std::string husky_address(std::string_view address) {
 }
 
 void read_husky(known_file &f) { husky_scanner(f).run(); }
+
+void husky_bases(const known_file &config,
+                 const std::unordered_set<std::string> &tags, base_map &out) {
+  for (const file_seen &f : config.husky.files) {
+    bool crlf = false;
+    read_lines(
+        f.path, kept_line,
+        [&](std::string_view line, bool) {
+          std::vector<std::string_view> w =
+              words(without_comment(line, config.husky.comment));
+          if (w.size() < 3 ||
+              !(iequals(w[0], "EchoArea") || iequals(w[0], "LocalArea")) ||
+              !tags.contains(upper(w[1])))
+            return;
+          defined_base b{unclosed(w[2]), true, iequals(w[2], "Passthrough")};
+          for (std::size_t i = 3; i + 1 < w.size(); ++i)
+            if (iequals(w[i], "-b"))
+              b.squish = !iequals(w[i + 1], "Msg");
+          if (b.passthrough)
+            b.file.clear();
+          out.emplace(upper(w[1]), b);
+        },
+        crlf);
+  }
+}
+
+failure husky_tags_from(const std::string &file, std::int64_t from,
+                        char comment, std::vector<std::string> &tags,
+                        file_state &seen) {
+  bool crlf = false;
+  return read_lines(
+      file, kept_line,
+      [&](std::string_view line, bool cut) {
+        auto [keyword, rest] = next_word(without_comment(line, comment));
+        std::string_view tag = whole_word(rest, cut);
+        if (!tag.empty() && area_keyword(keyword))
+          tags.push_back(upper(tag));
+      },
+      crlf, from, &seen);
+}
 
 } // namespace tollivan

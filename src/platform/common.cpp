@@ -19,6 +19,7 @@ namespace {
 // Failures of the program's own kinds, outside every errno value.
 constexpr int not_regular_code = -1;
 constexpr int unsafe_link_code = -2;
+constexpr int busy_code = -3;
 
 int code_of(sys_error e) {
   switch (e) {
@@ -42,6 +43,8 @@ int code_of(sys_error e) {
     return not_regular_code;
   case sys_error::unsafe_link:
     return unsafe_link_code;
+  case sys_error::busy:
+    return busy_code;
   }
   return EIO;
 }
@@ -69,6 +72,8 @@ std::string failure::text() const {
     return "not a regular file";
   if (code_ == unsafe_link_code)
     return "a link Tollivan will not follow here";
+  if (code_ == busy_code)
+    return "held by another program";
   return code_ != 0 ? std::strerror(code_) : reason_;
 }
 
@@ -243,18 +248,29 @@ bool text_reader::next_line(line &out, std::size_t keep) {
 
 failure read_lines(const std::string &path, std::size_t keep,
                    const std::function<void(std::string_view, bool cut)> &each,
-                   bool &crlf) {
+                   bool &crlf, std::int64_t from, file_state *seen) {
   text_reader r;
   if (failure why = r.open(path))
     return why;
   if (!r.regular())
     return failure::of(sys_error::not_regular);
+  if (from > 0)
+    if (failure why = r.seek(from))
+      return why;
+  if (seen) {
+    result<file_id> id = r.id();
+    if (!id)
+      return id.error();
+    seen->id = *id;
+  }
   text_reader::line l;
   for (bool first = true; r.next_line(l, keep); first = false) {
     if (first && l.lf)
       crlf = l.cr;
     each(l.text, l.cut);
   }
+  if (seen)
+    seen->size = r.read_so_far();
   return r.error();
 }
 

@@ -7,11 +7,13 @@
 #include "husky/husky.h"
 #include "model/model.h"
 #include "run/files.h"
+#include "run/journal.h"
 #include "run/writers.h"
 
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tollivan {
 
@@ -22,6 +24,35 @@ namespace {
 // regardless of letter case.
 bool names_file(std::string_view tail, std::string_view name) {
   return tail.size() == name.size() && iequals(tail.substr(1), name.substr(1));
+}
+
+// The journal can be kept, or the run ends before the form.
+void check_journal() {
+  std::string problem = journal_problem();
+  if (problem.empty())
+    return;
+  write_failed = true;
+  console_write(problem);
+  console_exit(run_status());
+}
+
+// What interrupted runs left in the files, repaired before they are read;
+// a file changed otherwise ends the run. True when something was cut off.
+bool repair(const std::vector<run_file> &files) {
+  repair_result r = repair_interrupted(files);
+  if (r.sound)
+    return r.cut;
+  write_failed = true;
+  console_exit(run_status());
+}
+
+// The file `name` stands for, as the journal knows it.
+std::vector<run_file> as_run_files(const std::vector<std::string> &names) {
+  std::vector<run_file> files;
+  for (const std::string &name : names)
+    if (result<std::string> path = write_target(name))
+      files.push_back({name, *path});
+  return files;
 }
 
 // A file the pass cannot extend ends the run before the form.
@@ -109,8 +140,6 @@ std::optional<file_kind> begin_pass(int arg, const std::string &argv1,
   // A Husky configuration goes by the names its tosser looks for.
   std::string_view leaf = argv2 ? (file1 ? file1->substr(1) : *argv2) : "";
   bool husky = iequals(leaf, "config") || iequals(leaf, "fidoconfig");
-  // Read once a run, and checked every pass, before the form asks anything.
-  check_file(argv1, file_kind::area_control);
   std::optional<file_kind> tosser;
   if (squish)
     tosser = file_kind::squish_cfg;
@@ -119,25 +148,52 @@ std::optional<file_kind> begin_pass(int arg, const std::string &argv1,
   else if (husky)
     tosser = file_kind::husky; // never created: one that cannot be read
                                // ends the run before the form
+  // What interrupted runs left is repaired on the first pass, before the
+  // files are read; a Husky configuration's files are known once it is.
+  bool first = test == 1;
+  if (first) {
+    check_journal();
+    std::vector<std::string> names{argv1};
+    if (tosser && tosser != file_kind::husky)
+      names.push_back(*argv2);
+    repair(as_run_files(names));
+  }
+  // Read once a run, and checked every pass, before the form asks anything.
+  check_file(argv1, file_kind::area_control);
   if (tosser)
     check_file(*argv2, *tosser);
+  if (first && tosser == file_kind::husky) {
+    std::vector<std::string> names;
+    for (const file_seen &f : known_as(*argv2, *tosser).husky.files)
+      names.push_back(f.path);
+    if (repair(as_run_files(names))) {
+      forget_known(*argv2, *tosser);
+      check_file(*argv2, *tosser);
+    }
+  }
   return tosser;
 }
 
-void set_files(int arg, const std::string &argv1, const std::string *argv2) {
+std::vector<std::string> set_files(int arg, const std::string &argv1,
+                                   const std::string *argv2) {
   std::optional<file_kind> tosser = begin_pass(arg, argv1, argv2);
   get_info(one_area_checks());
   // The base lies in the path's folder: every file names it by the closed
   // path and the tag, and the next area starts from this path.
   close_path(base.path);
   area_def a = current_area();
-  write_blocks(argv1, one_area(a), false);
+  written block = write_blocks(argv1, one_area(a), false);
+  std::optional<written> line;
   if (tosser == file_kind::squish_cfg)
-    write_echoarea_lines(*argv2, one_area(a), false);
+    line = write_echoarea_lines(*argv2, one_area(a), false);
   if (tosser == file_kind::areas_bbs)
-    write_areas_lines(*argv2, one_area(a), false);
+    line = write_areas_lines(*argv2, one_area(a), false);
   if (tosser == file_kind::husky)
-    write_husky_lines(*argv2, one_area(a), false);
+    line = write_husky_lines(*argv2, one_area(a), false);
+  bool defined = block.out[0] || (line && line->out[0]);
+  if (!defined || (line && line->elsewhere[0]))
+    return {};
+  return {std::string(trim(base.msgname.view()))};
 }
 
 } // namespace tollivan

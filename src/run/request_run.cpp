@@ -1,12 +1,17 @@
 // The uplink request of a run: stored from the address entry the area uses,
-// and each message reported as stored once its name is on disk.
+// and each message reported as stored once its name is on disk. The
+// journal holds each message's echoes until then, so that a run killed
+// between the messages leaves the rest for the next run to ask for.
 #include "run/run.h"
 
 #include "areafix/request.h"
 #include "console/console.h"
+#include "model/address.h"
 #include "model/model.h"
+#include "run/journal.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +41,30 @@ void say_stored(const stored_request &m) {
   }
 }
 
+std::string four_d_of(std::string_view address) {
+  std::optional<fido_address> a = parse_address(address);
+  return a ? four_d(*a) : std::string(address);
+}
+
+// The entry as the journal names it.
+request_entry entry_of(const fidonet &e) {
+  return {four_d_of(e.node), four_d_of(e.hub)};
+}
+
+// Stores one request, each message's name flushed to disk as it comes and
+// then told to `stored`; false when it failed (and said why).
+bool store(fidonet &e, const std::vector<std::string> &lines,
+           const std::function<void(std::size_t)> &stored) {
+  request_outcome out =
+      store_request(e, base.netpath, lines, [&](std::size_t m) {
+        flush_folder(base.netpath.str());
+        stored(m);
+      });
+  for (const stored_request &m : out.stored)
+    say_stored(m);
+  return out.failure.empty() || give_up(out.failure);
+}
+
 } // namespace
 
 bool write_request(const std::vector<std::string> &tags) {
@@ -46,10 +75,30 @@ bool write_request(const std::vector<std::string> &tags) {
     return give_up("\n\n There is not enough information to create the NetMail "
                    "message\n please make sure ALL pertinent fields have been "
                    "filled in\n\n");
-  request_outcome out = store_request(*e, base.netpath, tags);
-  for (const stored_request &m : out.stored)
-    say_stored(m);
-  return out.failure.empty() || give_up(out.failure);
+  request_entry entry = entry_of(*e);
+  unasked_echoes left(entry);
+  if (std::size_t n = left.count(); n > 0) {
+    console_write("\n Note: " + grouped(n) + (n == 1 ? " echo" : " echoes") +
+                  " of an interrupted run " + (n == 1 ? "is" : "are") +
+                  " asked for too");
+    for (std::size_t i = 0; i < left.requests().size(); ++i)
+      if (!store(*e, left.requests()[i], [&](std::size_t) { left.stored(i); }))
+        return false;
+  }
+  // Without its records the request is stored all the same; only a run
+  // killed meanwhile would then leave its rest unasked.
+  request_records records;
+  if (failure why = records.begin(entry, '+', tags, request_tags))
+    console_write("\n Note: the run journal does not keep this request: " +
+                  why.text());
+  return store(*e, tags, [&](std::size_t m) { records.stored(m); });
+}
+
+std::size_t unasked_count() {
+  const fidonet *e = origin_entry();
+  if (!e || !request_possible(e, base.netpath))
+    return 0;
+  return unasked_echoes(entry_of(*e)).count();
 }
 
 } // namespace tollivan

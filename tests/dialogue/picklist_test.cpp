@@ -56,10 +56,10 @@ struct picked {
 };
 
 picked pick(scripted_console &, const echo_list &l,
-            const std::vector<bool> &defined) {
+            const std::vector<echo_state> &states) {
   picked p{-1, std::nullopt};
   p.status =
-      run_to_exit([&] { p.chosen = pick_echoes(l.echoes, defined, "A.NA"); });
+      run_to_exit([&] { p.chosen = pick_echoes(l.echoes, states, "A.NA"); });
   return p;
 }
 
@@ -76,11 +76,11 @@ TEST(PickList, RowsKeysAndStatusWithinTwentyFourRows) {
   echo_list l = numbered(25);
   const std::string long_description(70, 'd');
   l.echoes[1] = {"A_TAG_OF_THIRTY_CHARACTERS_XYZ", long_description};
-  std::vector<bool> defined(25, false);
-  defined[2] = true;
+  std::vector<echo_state> defined(25, echo_state::fresh);
+  defined[2] = echo_state::defined;
   scripted_console con("j \x20\x20", true);
   EXPECT_EQ(pick(con, l, defined).status, 3);
-  EXPECT_EQ(con.row(1), " A.NA: 25 echoes, 1 defined already (=)");
+  EXPECT_EQ(con.row(1), " A.NA: 25 echoes, = 1 defined");
   EXPECT_EQ(con.row(2), "");
   // Descriptions start two columns after the longest tag.
   EXPECT_EQ(con.row(3), "   ECHO1" + std::string(27, ' ') + "Echo number 1");
@@ -99,8 +99,8 @@ TEST(PickList, RowsKeysAndStatusWithinTwentyFourRows) {
 TEST(PickList, ScrollingPagingAllNoneMaskEnterAndQuit) {
   reset_state();
   echo_list l = numbered(45);
-  std::vector<bool> defined(45, false);
-  defined[0] = true;
+  std::vector<echo_state> defined(45, echo_state::fresh);
+  defined[0] = echo_state::defined;
   {
     // 21 rows down: the list has scrolled by two rows.
     scripted_console con(std::string(21, 'j'), true);
@@ -139,6 +139,48 @@ TEST(PickList, ScrollingPagingAllNoneMaskEnterAndQuit) {
     EXPECT_EQ(p.status, -1);
     EXPECT_FALSE(p.chosen) << quit;
   }
+}
+
+// '=' every file defines it, '+' an interrupted run left it unfinished,
+// '~' only some file defines it: the heading explains them, "all" takes
+// the fresh and the unfinished ones, a hand or a mask a '~' one too, and
+// nothing takes a '=' one.
+TEST(PickList, MarksShowHowEachEchoStandsAndWhatTakesIt) {
+  reset_state();
+  echo_list l = numbered(5);
+  std::vector<echo_state> states = {echo_state::fresh, echo_state::defined,
+                                    echo_state::unfinished, echo_state::partial,
+                                    echo_state::partial};
+  {
+    scripted_console con("ajjjj", true);
+    pick(con, l, states);
+    EXPECT_EQ(con.row(1), " A.NA: 5 echoes, = 1 defined, + 1 unfinished, ~ 2 "
+                          "in one file");
+    EXPECT_EQ(con.row(3).substr(0, 9), " * ECHO1 ");
+    EXPECT_EQ(con.row(4).substr(0, 9), " = ECHO2 ");
+    EXPECT_EQ(con.row(5).substr(0, 9), " * ECHO3 ");
+    EXPECT_EQ(con.row(6).substr(0, 9), " ~ ECHO4 ");
+    EXPECT_EQ(con.row(7).substr(0, 9), ">~ ECHO5 ");
+    EXPECT_EQ(con.row(24), " Chosen: 2 of 5");
+  }
+  struct {
+    const char *keys;
+    std::vector<int> chosen;
+  } cases[] = {
+      {"a\r", {1, 3}},
+      {"j  j \r", {3, 5}},   // Space does nothing on '=', chooses '+' and '~'
+      {"/echo[45]\r\r", {}}, // no tag of the list
+      {"/echo?\r\r", {1, 3, 4, 5}},
+  };
+  for (auto &c : cases) {
+    scripted_console con(c.keys, true);
+    EXPECT_EQ(chosen_numbers(pick(con, l, states)), c.chosen) << c.keys;
+  }
+  std::vector<bool> all = choose_by_masks("", l.echoes, states);
+  EXPECT_EQ(all, (std::vector<bool>{true, false, true, false, false}));
+  std::vector<bool> masked = choose_by_masks("ECHO2 ECHO4", l.echoes, states);
+  EXPECT_EQ(masked, (std::vector<bool>{false, false, false, true, false}));
+  EXPECT_EQ(marks_legend(std::vector<echo_state>(3, echo_state::fresh)), "");
 }
 
 TEST(ListForm, TheListsRowsAreShownNotAsked) {
