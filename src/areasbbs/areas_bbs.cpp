@@ -42,7 +42,6 @@ failure read_areas_bbs(const std::string &file, known_file &f,
         }
       },
       f.crlf, from, &st);
-  f.tags.seal();
   if (!why)
     f.seen = {file, st.id.device, st.id.inode, st.size};
   return why;

@@ -28,4 +28,10 @@ pick_echoes(const std::deque<listed_echo> &echoes,
 // a mark.
 std::string marks_legend(const std::vector<echo_state> &states);
 
+// The echoes one a line, as a transcript gets them (for a dumb terminal,
+// which shows no pick list): the mark of each one's state, the tag and the
+// description, in the pick list's columns.
+void list_echoes(const std::deque<listed_echo> &echoes,
+                 const std::vector<echo_state> &states);
+
 } // namespace tollivan

@@ -12,20 +12,26 @@
 
 namespace tollivan {
 
+// True for the keywords of fidoconfig's area lines (EchoArea, LocalArea,
+// NetmailArea, BadArea, DupeArea), and for the keywords that tell a
+// fidoconfig file by its setup (Address, Link, include); any letter case.
+bool husky_area_keyword(std::string_view word);
+bool husky_config_keyword(std::string_view word);
+
 // Reads the configuration `f.name` and every file it includes into `f`:
 // its tags and its husky facts (every file read, with its identity and
-// length, and the LockFile). A file that cannot be read, or a line that
-// fidoconfig refuses (an address out of its grammar), leaves the reason in
-// f.husky.failure.
+// length, and the LockFile). A file that cannot be read (outside
+// conditional blocks), or what fidoconfig refuses (an address out of its
+// grammar, a file included twice), leaves the reason in f.husky.failure.
 void read_husky(known_file &f);
 
 // The tags that the area lines of one of the configuration's files define
 // from byte `from` on, what another program added after the file was read,
-// with `comment` as the comment character. `seen` gets the file's identity
-// and the offset its reading ended at.
+// with each of `comments` as a comment character. `seen` gets the file's
+// identity and the offset its reading ended at.
 failure husky_tags_from(const std::string &file, std::int64_t from,
-                        char comment, std::vector<std::string> &tags,
-                        file_state &seen);
+                        std::string_view comments,
+                        std::vector<std::string> &tags, file_state &seen);
 
 // The bases the EchoArea and LocalArea lines of the configuration's files
 // name for the tags of `tags` (in upper case): a Squish base, or a *.MSG
@@ -40,7 +46,7 @@ std::string husky_address(std::string_view address);
 
 // The line for the area and what was left out of it.
 struct husky_entry {
-  std::string line; // "\n", the line, "\n"; empty when no line is written
+  std::string line; // the line and its line feed; empty when none is written
   std::vector<std::string> notes; // each note's text, in order
 };
 

@@ -17,6 +17,43 @@ namespace {
 // What is looked at of a line: far more than any keyword, tag or area name.
 constexpr std::size_t kept_line = 1024;
 
+// The keywords of a line that the scan looks at.
+enum class keyword {
+  none,
+  area,
+  msgarea,
+  division_begin,
+  division_end,
+  file_area,
+  tag
+};
+
+// Which keyword a line's first word is, in any letter case; most lines of
+// a block are told apart by the word's length alone.
+keyword keyword_of(std::string_view w) {
+  switch (w.size()) {
+  case 3:
+    return iequals(w, "Tag") ? keyword::tag : keyword::none;
+  case 4:
+    return iequals(w, "Area") ? keyword::area : keyword::none;
+  case 7:
+    return iequals(w, "MsgArea")   ? keyword::msgarea
+           : iequals(w, "MsgName") ? keyword::tag
+                                   : keyword::none;
+  case 8:
+    return iequals(w, "FileArea") ? keyword::file_area : keyword::none;
+  case 14:
+    return iequals(w, "MsgDivisionEnd") ? keyword::division_end : keyword::none;
+  case 16:
+    return iequals(w, "MsgDivisionBegin") ? keyword::division_begin
+                                          : keyword::none;
+  case 17:
+    return iequals(w, "FileDivisionBegin") ? keyword::file_area : keyword::none;
+  default:
+    return keyword::none;
+  }
+}
+
 bool one_of(std::string_view word,
             std::initializer_list<std::string_view> keywords) {
   for (std::string_view k : keywords)
@@ -35,36 +72,44 @@ public:
     if (first.empty() || first[0] == ';' || first[0] == '%' ||
         (cut && rest.empty()))
       return;
+    keyword k = keyword_of(first);
+    if (k == keyword::none)
+      return;
     std::string_view name = whole_word(rest, cut);
-    if (iequals(first, "Area")) {
+    switch (k) {
+    case keyword::area:
       area_ = true;
       f_.names.hold(name);
-    } else if (iequals(first, "MsgArea")) {
+      break;
+    case keyword::msgarea:
       msgarea_ = true;
       f_.names.hold(name, division_);
-    } else if (iequals(first, "MsgDivisionBegin")) {
+      break;
+    case keyword::division_begin:
       // The compiler names the areas inside DIVISION.AREA.
       msgarea_ = true;
       divisions_.push_back(division_.size());
       division_ += upper(name);
       division_ += '.';
-    } else if (iequals(first, "MsgDivisionEnd")) {
+      break;
+    case keyword::division_end:
       if (!divisions_.empty()) {
         division_.resize(divisions_.back());
         divisions_.pop_back();
       }
-    } else if (one_of(first, {"FileArea", "FileDivisionBegin"})) {
+      break;
+    case keyword::file_area:
       msgarea_ = true;
-    } else if (one_of(first, {"MsgName", "Tag"})) {
+      break;
+    case keyword::tag:
       f_.tags.hold(name);
+      break;
+    case keyword::none:
+      break;
     }
   }
 
-  void finish() {
-    f_.msgarea = msgarea_ && !area_;
-    f_.tags.seal();
-    f_.names.seal();
-  }
+  void finish() { f_.msgarea = msgarea_ && !area_; }
 
 private:
   known_file &f_;
@@ -75,6 +120,28 @@ private:
 };
 
 } // namespace
+
+bool area_control_keyword(std::string_view word) {
+  return one_of(word,
+                {// both dialects, and the file areas of either
+                 "Area", "MsgArea", "FileArea", "MsgDivisionBegin",
+                 "MsgDivisionEnd", "FileDivisionBegin", "FileDivisionEnd",
+                 "End", "Include", "Origin", "Renum", "Type", "Application",
+                 "App",
+                 // 2.x blocks
+                 "MsgAccess", "MsgInfo", "MsgName", "EchoMail", "Local",
+                 "NetMail", "Conference", "Public", "Private", "Read-Only",
+                 "High", "No", "Use", "Alias", "Anonymous", "MsgBarricade",
+                 "MsgOverride", "MsgMenuName", "FileInfo", "FileAccess",
+                 "Download", "Upload", "FileList", "Barricade", "Override",
+                 // 3.x blocks
+                 "ACS", "Desc", "Description", "Tag", "Path", "Style",
+                 "MenuName", "AttachPath", "Owner"});
+}
+
+bool area_block_keyword(std::string_view word) {
+  return iequals(word, "Area") || iequals(word, "MsgArea");
+}
 
 failure read_area_file(const std::string &file, known_file &f,
                        std::int64_t from) {

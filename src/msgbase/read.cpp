@@ -91,6 +91,10 @@ result<stored_text> read_stored_message(const std::string &path) {
     bytes += piece;
   if (r.failed())
     return r.error();
+  return parse_stored_message(bytes);
+}
+
+result<stored_text> parse_stored_message(std::string_view bytes) {
   stored_text m;
   failure none = failure::because("not a stored message");
   if (bytes.size() < header_size || !field_at(bytes, 0, 36, m.from) ||

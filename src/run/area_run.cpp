@@ -6,6 +6,7 @@
 #include "dialogue/form.h"
 #include "husky/husky.h"
 #include "model/model.h"
+#include "run/dry_run.h"
 #include "run/files.h"
 #include "run/journal.h"
 #include "run/writers.h"
@@ -65,6 +66,19 @@ void check_file(const std::string &name, file_kind kind) {
   console_exit(run_status());
 }
 
+// A first file that is no area control file ends the run before anything
+// is asked: appended to, a tosser's file would stop the tosser.
+void refuse_area_file(const std::string &name) {
+  std::string why = area_file_refusal(name);
+  if (why.empty())
+    return;
+  console_clear();
+  console_write("\n");
+  console_write(why);
+  console_write("\n");
+  console_exit(64);
+}
+
 // Right before the confirmation: where the area's echo tag is defined
 // already, and where its block's name is used. The sysop decides whether to
 // go on.
@@ -99,7 +113,7 @@ void note_husky_line() {
     return;
   for (const std::string &note : husky_line(current_area(), *config).notes) {
     console_write("\n Note: ");
-    console_write(note);
+    console_write(outside_text(note));
   }
 }
 
@@ -118,8 +132,10 @@ std::optional<file_kind> begin_pass(int arg, const std::string &argv1,
     get_config_data();
   if (arg < 2)
     show_syntax();
-  if (test == 0)
+  if (test == 0) {
+    refuse_area_file(argv1);
     read_config_file();
+  }
   ++test;
   console_cursor(cursor_shape::normal);
   console_clear();
@@ -141,7 +157,9 @@ std::optional<file_kind> begin_pass(int arg, const std::string &argv1,
   std::string_view leaf = argv2 ? (file1 ? file1->substr(1) : *argv2) : "";
   bool husky = iequals(leaf, "config") || iequals(leaf, "fidoconfig");
   std::optional<file_kind> tosser;
-  if (squish)
+  if (argv2 && !husky_option.empty())
+    tosser = file_kind::husky; // --husky: whatever its name
+  else if (squish)
     tosser = file_kind::squish_cfg;
   else if (areas)
     tosser = file_kind::areas_bbs;
@@ -149,8 +167,12 @@ std::optional<file_kind> begin_pass(int arg, const std::string &argv1,
     tosser = file_kind::husky; // never created: one that cannot be read
                                // ends the run before the form
   // What interrupted runs left is repaired on the first pass, before the
-  // files are read; a Husky configuration's files are known once it is.
-  bool first = test == 1;
+  // files are read; a Husky configuration's files are known once it is. A
+  // dry run only says what is pending.
+  bool first = test == 1 && !dry_run;
+  if (test == 1 && dry_run)
+    for (const std::string &line : journal_pending())
+      console_write(line + "\n");
   if (first) {
     check_journal();
     std::vector<std::string> names{argv1};
@@ -174,9 +196,16 @@ std::optional<file_kind> begin_pass(int arg, const std::string &argv1,
   return tosser;
 }
 
+void note_unannounced(const std::string *argv2,
+                      std::optional<file_kind> tosser) {
+  if (argv2 && !tosser)
+    console_write(wrap_text(unannounced_note(*argv2), "       "));
+}
+
 std::vector<std::string> set_files(int arg, const std::string &argv1,
                                    const std::string *argv2) {
   std::optional<file_kind> tosser = begin_pass(arg, argv1, argv2);
+  note_unannounced(argv2, tosser);
   get_info(one_area_checks());
   // The base lies in the path's folder: every file names it by the closed
   // path and the tag, and the next area starts from this path.

@@ -172,7 +172,7 @@ void note_husky_lines(planned_areas &areas, const echo_plan &plan) {
         notes.push_back(std::move(note));
   }
   for (const std::string &note : notes)
-    console_write("\n Note: " + note);
+    console_write("\n Note: " + outside_text(note));
 }
 
 // An echo that the tosser passes through without a base gets a BBS area
@@ -191,17 +191,20 @@ void note_passthrough(planned_areas &areas, const echo_plan &plan,
   }
 }
 
-// "\n Areas: A, B, C and 9 more": as many tags as the row holds.
+// "\n Areas: A, B, C and 9 more": on a screen as many tags as the row
+// holds (the key L at the question shows them all); in a transcript every
+// tag.
 void note_areas(planned_areas &areas) {
-  constexpr std::size_t row = 79;
+  const std::size_t row = console_draws() ? 79 : std::string::npos;
+  const std::string list_key = " (L lists them)";
   std::string line = " Areas: ";
   for (std::size_t i = 0; i < areas.size(); ++i) {
     std::string tag = areas.at(i).msgname.str();
     std::string more = " and " + grouped(areas.size() - i - 1) + " more";
     std::string next = line + (i > 0 ? ", " : "") + tag;
     bool last = i + 1 == areas.size();
-    if (next.size() + (last ? 0 : more.size()) > row) {
-      line += " and " + grouped(areas.size() - i) + " more";
+    if (next.size() + (last ? 0 : more.size() + list_key.size()) > row) {
+      line += " and " + grouped(areas.size() - i) + " more" + list_key;
       break;
     }
     line = next;
@@ -210,18 +213,21 @@ void note_areas(planned_areas &areas) {
   console_write(line);
 }
 
-// The choice: the pick list on a terminal, else a line of tag masks after
-// the marks, when any echo has one.
+// The choice: the pick list on a terminal drawn on, else a line of tag
+// masks after the marks, when any echo has one; a dumb terminal is shown
+// the echoes first, one a line.
 std::vector<bool> choose(const echo_list &list,
                          const std::vector<echo_state> &states,
                          const std::string &list_shown) {
-  if (console_on_terminal()) {
+  if (console_on_terminal() && console_draws()) {
     auto picked = pick_echoes(list.echoes, states, list_shown);
     console_clear();
     if (!picked)
       console_exit(1);
     return *picked;
   }
+  if (console_on_terminal())
+    list_echoes(list.echoes, states);
   std::string legend = marks_legend(states);
   if (!legend.empty())
     console_write("\n " + list_shown + ": " + grouped(list.echoes.size()) +
@@ -275,6 +281,7 @@ void echolist_run(const std::string &list_name, int arg,
     interrupted.settle(everywhere);
     end_with("Nothing chosen", 1);
   }
+  note_unannounced(argv2, tosser);
   base_map bases = bases_of(list, chosen, states, files);
 
   bool squish_cfg = tosser == file_kind::squish_cfg;
@@ -282,6 +289,14 @@ void echolist_run(const std::string &list_name, int arg,
   form.tags = grouped(count) + (count == 1 ? " echo from " : " echoes from ") +
               list_shown;
   form.description = "from " + list_shown;
+  form.areas = [&] {
+    std::vector<std::string> tags;
+    for (std::size_t e : plan_echoes(list.echoes, chosen, base, *files.ctl,
+                                     files.tosser, bases, squish_cfg)
+                             .echoes)
+      tags.emplace_back(list.echoes[e].tag);
+    return tags;
+  };
   get_list_info(form, {squish_path, [&] {
                          echo_plan plan =
                              plan_echoes(list.echoes, chosen, base, *files.ctl,
@@ -292,15 +307,19 @@ void echolist_run(const std::string &list_name, int arg,
                            console_write("\n Not defined: " + why_not);
                          note_husky_lines(areas, plan);
                          note_passthrough(areas, plan, bases, files);
-                         if (areas.size() > 0)
+                         if (areas.size() == 0)
+                           console_write("\n Nothing to define: every chosen "
+                                         "echo was left out");
+                         else
                            note_areas(areas);
                        }});
   // The path is closed once, as for one area, and every echo takes it.
   close_path(base.path);
   echo_plan plan = plan_echoes(list.echoes, chosen, base, *files.ctl,
                                files.tosser, bases, squish_cfg);
+  // The notes have said so: nothing is written and no request offered.
   if (plan.echoes.empty())
-    end_with("Nothing chosen", 1);
+    console_exit(1);
 
   planned_areas planned(plan, list.echoes, base, bases);
   std::vector<std::string> tags;

@@ -1,5 +1,7 @@
 #include "run/options.h"
 
+#include "model/text.h"
+
 #include <span>
 #include <string_view>
 
@@ -16,17 +18,29 @@ struct option {
   std::string_view argument; // "FILE" when it takes one, else empty
   std::string_view help;
   set_option set;
+  bool run = false; // it chooses the run: one of them at a time
 };
 
 constexpr option options[] = {
+    {"--config", "-c", "FILE",
+     "read FILE as TOLLIVAN.CFG (else $TOLLIVAN_CONFIG)",
+     [](command_line &c, const std::string &file) { c.config = file; }},
+    {"--husky", "", "FILE", "FILE is the tosser file, a Husky configuration",
+     [](command_line &c, const std::string &file) { c.husky = file; }},
+    {"--dry-run", "-n", "",
+     "ask everything, write nothing, show what would change",
+     [](command_line &c, const std::string &) { c.dry_run = true; }},
     {"--echolist", "-l", "FILE",
      "define the echoes chosen from an uplink's list",
-     [](command_line &c, const std::string &file) { c.echo_list = file; }},
+     [](command_line &c, const std::string &file) { c.echo_list = file; },
+     true},
+    {"--show", "", "FILE", "print the stored message FILE (request or reply)",
+     [](command_line &c, const std::string &file) { c.show = file; }, true},
     {"--help", "-h", "", "this text",
      [](command_line &c, const std::string &) { c.help = true; }},
     {"--version", "-V", "", "the version",
      [](command_line &c, const std::string &) { c.version = true; }},
-    {"--", "", "", "what follows is a file name, also when it begins with -",
+    {"--", "", "", "the rest are file names, even those beginning with -",
      nullptr},
 };
 
@@ -40,6 +54,29 @@ const option *find_option(std::string_view word) {
 
 std::string refusal(const std::string &text) {
   return "tollivan: " + text + "\nTry 'tollivan --help'.\n";
+}
+
+// A second word that chooses a run is refused: one run does one thing.
+bool choose_run(command_line &c, const std::string &word) {
+  if (c.run.empty()) {
+    c.run = word;
+    return true;
+  }
+  c.error = refusal(c.run + " and " + word + " are two runs; give one of them");
+  return false;
+}
+
+// What the files say of the run: SETUP is a run of its own, --show takes
+// no file, and --husky names the tosser file itself.
+void check_files(command_line &c) {
+  if (c.files.size() >= 2 && iequals(c.files[1], "SETUP") &&
+      !choose_run(c, c.files[1]))
+    return;
+  if (c.show && c.files.size() >= 2)
+    c.error = refusal("--show takes no other file: " + c.files[1]);
+  else if (c.husky && c.files.size() >= 3)
+    c.error =
+        refusal("--husky and " + c.files[2] + " both name the tosser file");
 }
 
 } // namespace
@@ -75,11 +112,14 @@ command_line read_command_line(const std::vector<std::string> &words) {
       }
       argument = words[++i];
     }
+    if (o->run && !choose_run(c, std::string(w.substr(0, eq))))
+      return c;
     o->set(c, argument);
     // --help and --version answer at once, whatever follows.
     if (c.help || c.version)
       return c;
   }
+  check_files(c);
   return c;
 }
 
@@ -103,37 +143,49 @@ const char *syntax_text() {
 }
 
 std::string help_text() {
-  // Each option's names, then its help from column 20, or on a line of its
-  // own below names that reach it.
-  constexpr std::size_t help_col = 16;
-  std::string out = " Options:\n";
+  // Each option's names, its short name first, then its help from column
+  // 26, or on a line of its own below names that reach it.
+  constexpr std::size_t help_col = 26;
+  std::string out =
+      "Usage: tollivan [OPTIONS] AREAFILE [TOSSERFILE]\n"
+      "       tollivan [OPTIONS] -l LIST AREAFILE [TOSSERFILE]\n"
+      "       tollivan [OPTIONS] SETUP\n"
+      "       tollivan [OPTIONS] --show FILE.msg\n"
+      "\n"
+      "Defines message areas in a BBS's area control file (AREAFILE),\n"
+      "announces them to the tosser (TOSSERFILE: SQUISH.CFG, AREAS.BBS or a\n"
+      "Husky configuration) and asks the uplink's AreaFix for the echoes.\n"
+      "Without AREAFILE the files come from TOLLIVAN.CFG (AreaFile, and\n"
+      "TosserFile or HuskyConfig); without them the usage screen is shown.\n"
+      "\n"
+      "Options:\n";
   for (const option &o : options) {
-    std::string names(o.name);
+    std::string names =
+        o.short_of.empty() ? "    " : std::string(o.short_of) + ", ";
+    names += o.name;
     if (!o.argument.empty())
       names += " " + std::string(o.argument);
-    if (!o.short_of.empty()) {
-      names += ", " + std::string(o.short_of);
-      if (!o.argument.empty())
-        names += " " + std::string(o.argument);
-    }
-    out += "   " + names;
-    if (names.size() < help_col)
-      out += std::string(help_col - names.size(), ' ');
+    out += "  " + names;
+    if (names.size() + 2 < help_col)
+      out += std::string(help_col - names.size() - 2, ' ');
     else
-      out += "\n" + std::string(help_col + 3, ' ');
+      out += "\n" + std::string(help_col, ' ');
     out += std::string(o.help) + "\n";
   }
-  out += "\n"
-         " Exit status:\n"
-         "   0  --help or --version\n"
-         "   1  the normal end: everything confirmed was written\n"
-         "   2  the configuration is missing, unreadable or not written\n"
-         "   3  input ended before the dialogue was finished\n"
-         "   4  the terminal is smaller than 80 x 24\n"
-         "   5  a file cannot be read or written, something confirmed was not\n"
-         "      written whole, or the echo list lists no echo\n"
-         "  64  an unknown option\n"
-         " 130  ended by a signal (Ctrl-C)\n";
+  out +=
+      "\n"
+      "Exit status:\n"
+      "   0  --help, --version or --show\n"
+      "   1  the normal end: everything confirmed was written\n"
+      "   2  the configuration is missing, unreadable or not written\n"
+      "   3  input ended before the dialogue was finished\n"
+      "   4  the terminal is smaller than 80 x 24\n"
+      "   5  a file cannot be read or written, something confirmed was not\n"
+      "      written whole, the echo list lists no echo, or FILE.msg is no\n"
+      "      stored message\n"
+      "  64  an unknown option or a wrong command line (two runs at once, a\n"
+      "      tosser's file named as the area control file)\n"
+      " 130  ended by a signal (Ctrl-C)\n";
   return out;
 }
 

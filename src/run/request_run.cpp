@@ -8,6 +8,7 @@
 #include "console/console.h"
 #include "model/address.h"
 #include "model/model.h"
+#include "run/dry_run.h"
 #include "run/journal.h"
 
 #include <algorithm>
@@ -32,7 +33,7 @@ void say_stored(const stored_request &m) {
   path_text folder = base.netpath;
   close_path(folder);
   console_write("\n Stored as ");
-  console_write(folder);
+  console_write(outside_text(folder));
   console_write(std::to_string(m.number) + ".msg\n");
   if (!m.left.empty()) {
     console_write(" Its temporary file could not be removed: ");
@@ -54,9 +55,10 @@ request_entry entry_of(const fidonet &e) {
 // Stores one request, each message's name flushed to disk as it comes and
 // then told to `stored`; false when it failed (and said why).
 bool store(fidonet &e, const std::vector<std::string> &lines,
+           std::string_view from,
            const std::function<void(std::size_t)> &stored) {
   request_outcome out =
-      store_request(e, base.netpath, lines, [&](std::size_t m) {
+      store_request(e, base.netpath, lines, from, [&](std::size_t m) {
         flush_folder(base.netpath.str());
         stored(m);
       });
@@ -67,6 +69,11 @@ bool store(fidonet &e, const std::vector<std::string> &lines,
 
 } // namespace
 
+std::string_view our_name() {
+  return settings.from.empty() ? std::string_view(default_from)
+                               : settings.from.view();
+}
+
 bool write_request(const std::vector<std::string> &tags) {
   fidonet *e = origin_entry();
   bool named = std::any_of(tags.begin(), tags.end(),
@@ -75,23 +82,36 @@ bool write_request(const std::vector<std::string> &tags) {
     return give_up("\n\n There is not enough information to create the NetMail "
                    "message\n please make sure ALL pertinent fields have been "
                    "filled in\n\n");
+  std::string_view from = our_name();
   request_entry entry = entry_of(*e);
   unasked_echoes left(entry);
-  if (std::size_t n = left.count(); n > 0) {
+  if (std::size_t n = left.count(); n > 0)
     console_write("\n Note: " + grouped(n) + (n == 1 ? " echo" : " echoes") +
                   " of an interrupted run " + (n == 1 ? "is" : "are") +
                   " asked for too");
-    for (std::size_t i = 0; i < left.requests().size(); ++i)
-      if (!store(*e, left.requests()[i], [&](std::size_t) { left.stored(i); }))
-        return false;
+  if (dry_run) {
+    path_text folder = base.netpath;
+    close_path(folder);
+    std::vector<std::vector<std::string>> requests = left.requests();
+    requests.push_back(tags);
+    for (const std::vector<std::string> &lines : requests)
+      for (std::string &m : request_messages(*e, lines, from)) {
+        pending_message(folder.str(), std::move(m));
+        console_write("\n Not stored (dry run)\n");
+      }
+    return true;
   }
+  for (std::size_t i = 0; i < left.requests().size(); ++i)
+    if (!store(*e, left.requests()[i], from,
+               [&](std::size_t) { left.stored(i); }))
+      return false;
   // Without its records the request is stored all the same; only a run
   // killed meanwhile would then leave its rest unasked.
   request_records records;
   if (failure why = records.begin(entry, '+', tags, request_tags))
     console_write("\n Note: the run journal does not keep this request: " +
                   why.text());
-  return store(*e, tags, [&](std::size_t m) { records.stored(m); });
+  return store(*e, tags, from, [&](std::size_t m) { records.stored(m); });
 }
 
 std::size_t unasked_count() {

@@ -9,6 +9,7 @@
 #include "husky/husky.h"
 #include "maximus/area_file.h"
 #include "platform/platform.h"
+#include "run/dry_run.h"
 #include "run/files.h"
 #include "run/journal.h"
 #include "squish/squish_cfg.h"
@@ -68,6 +69,24 @@ bool still_named(const std::string &path, const file_id &id) {
   return named && *named == id;
 }
 
+// The line ends that a Husky line needs before it to stand on its own
+// after the file's last bytes `tail`: one when the last line lacks its line
+// end, one more when that line goes on in the next (it ends in a blank and
+// a backslash, CRs aside).
+int husky_breaks(std::string tail) {
+  if (tail.empty())
+    return 0;
+  int breaks = 0;
+  if (tail.back() == '\n')
+    tail.pop_back();
+  else
+    breaks = 1;
+  std::erase(tail, '\r');
+  if (tail.size() >= 2 && tail.back() == '\\' && tail[tail.size() - 2] == ' ')
+    ++breaks;
+  return breaks;
+}
+
 // Takes the lock file `path`, waiting a while, and saying so, when another
 // program holds it.
 failure take_lock(lock_file &held, const std::string &path) {
@@ -101,6 +120,8 @@ public:
   written run() {
     if (count_of(todo_) == 0)
       return w_;
+    if (dry_run)
+      return noted();
     lock_file held;
     if (!job_.lock.empty())
       if (failure why = take_lock(held, job_.lock))
@@ -118,7 +139,39 @@ public:
   }
 
 private:
-  enum class outcome { ended, replaced };
+  // A dry run: the entries as they would go out, noted for the report.
+  written noted() {
+    result<std::string> target = write_target(job_.name);
+    if (!target)
+      return fail(target.error().text());
+    if (job_.husky)
+      append_in(
+          prefix_,
+          std::string(static_cast<std::size_t>(job_.file->husky.target_breaks),
+                      '\n'),
+          job_.crlf);
+    std::string bytes;
+    pieces([&](std::string_view piece) {
+      bytes += piece;
+      return failure();
+    });
+    if (count_of(todo_) == 0)
+      return w_;
+    progress();
+    pending_append(job_.name, *target, bytes);
+    console_write(" Not written (dry run)\n");
+    went_out();
+    return w_;
+  }
+
+  // The entries still to go out went out.
+  void went_out() {
+    for (std::size_t i = 0; i < areas_.count; ++i)
+      if (todo_[i])
+        w_.out[i] = true;
+    if (job_.husky)
+      job_.file->husky.target_breaks = 0;
+  }
 
   // The progress line, once.
   void progress() {
@@ -152,11 +205,12 @@ private:
     return w_;
   }
 
-  // The entries still to go out, a piece at a time; an area that has no
-  // entry is none of them.
+  // The entries still to go out, a piece at a time, after the prefix; an
+  // area that has no entry is none of them.
   failure pieces(const std::function<failure(std::string_view)> &each) {
     std::string piece;
     piece.reserve(piece_size + 4096);
+    bool first = true;
     for (std::size_t i = 0; i < areas_.count; ++i) {
       if (!todo_[i])
         continue;
@@ -165,6 +219,9 @@ private:
         todo_[i] = false;
         continue;
       }
+      if (first)
+        piece += prefix_;
+      first = false;
       append_in(piece, e, job_.crlf);
       if (piece.size() >= piece_size) {
         if (failure why = each(piece))
@@ -233,6 +290,17 @@ private:
     leave_out(defined_meanwhile(*job_.file, file.path, *st));
     if (count_of(todo_) == 0)
       return closed(false);
+    prefix_.clear();
+    if (job_.husky) {
+      std::int64_t from = std::max<std::int64_t>(0, st->size - 8);
+      result<std::string> tail =
+          read_at(fd, from, static_cast<std::size_t>(st->size - from));
+      append_in(prefix_,
+                std::string(static_cast<std::size_t>(
+                                husky_breaks(tail ? *tail : std::string())),
+                            '\n'),
+                job_.crlf);
+    }
 
     append_record record;
     std::uint64_t length = 0;
@@ -310,9 +378,7 @@ private:
       fail(why.text(), left_in);
       return false;
     }
-    for (std::size_t i = 0; i < areas_.count; ++i)
-      if (todo_[i])
-        w_.out[i] = true;
+    went_out();
     console_write(" Done!\n");
     return false;
   }
@@ -322,6 +388,7 @@ private:
   std::vector<bool> todo_; // still to go out
   written w_;
   std::unordered_set<std::string> carried_; // written to a replaced file
+  std::string prefix_;                      // line ends before the first entry
   bool progress_shown_ = false;
 };
 
@@ -333,8 +400,8 @@ written append_lines(const std::string &name, file_kind kind,
   if (!announced(name))
     return {true, std::vector<bool>(areas.count),
             std::vector<bool>(areas.count)};
-  written w =
-      append_to_file({name, &f, f.crlf, &areas, line, "line", listed, ""});
+  written w = append_to_file(
+      {name, &f, f.crlf, &areas, line, "line", listed, "", false});
   for (std::size_t i = 0; i < areas.count; ++i)
     if (w.out[i])
       f.tags.added.insert(areas.at(i).values.msgname.str());
@@ -356,7 +423,7 @@ written write_blocks(const std::string &name, const area_list &areas,
   written w =
       append_to_file({name, &ctl, ctl.crlf, &areas,
                       [&](const area_def &a) { return block_for(a, ctl); },
-                      "block", listed, ""});
+                      "block", listed, "", false});
   block_written = !w.failed;
   for (std::size_t i = 0; i < areas.count; ++i) {
     if (!w.out[i])
@@ -390,7 +457,7 @@ written write_husky_lines(const std::string &name, const area_list &areas,
   written w =
       append_to_file({target, &f, f.husky.target_crlf, &areas,
                       [&](const area_def &a) { return husky_line(a, f).line; },
-                      "line", listed, f.husky.lock_file});
+                      "line", listed, f.husky.lock_file, true});
   for (std::size_t i = 0; i < areas.count; ++i)
     if (w.out[i])
       f.tags.added.insert(areas.at(i).values.msgname.str());

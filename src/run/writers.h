@@ -66,6 +66,10 @@ struct append_job {
   std::string_view one; // what an entry is: "block", "line"
   bool listed = false;  // a list, counted in the progress line
   std::string lock;     // a lock file to hold meanwhile (a Husky LockFile)
+  // The entries are lines of a Husky configuration: the file's last line
+  // gets the line ends that let them stand on their own (see
+  // husky_facts::target_breaks).
+  bool husky = false;
 };
 
 // Writes the progress line "Writing input to NAME..." (or "Writing 12
@@ -84,6 +88,10 @@ struct append_job {
 // file the name now names, a few times before it fails. A write that does
 // not go out whole is cut off again, leaving the file as it was; where that
 // cannot be done the sysop is told that the `what` is in the file.
+//
+// In a dry run nothing is opened, locked or recorded: the entries are noted
+// for the report as if they went out, and the progress line ends with
+// " Not written (dry run)".
 written append_to_file(const append_job &job);
 
 // "12 areas": what a write of many areas says it writes.

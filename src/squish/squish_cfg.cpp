@@ -16,15 +16,15 @@ constexpr std::size_t kept_line = 1024;
 // Room for a whole line, so that it is built without growing.
 constexpr std::size_t line_room = 192;
 
-bool area_keyword(std::string_view w) {
+} // namespace
+
+bool squish_area_keyword(std::string_view w) {
   for (std::string_view k :
        {"EchoArea", "NetArea", "LocalArea", "BadArea", "DupeArea"})
     if (iequals(w, k))
       return true;
   return false;
 }
-
-} // namespace
 
 failure read_squish_cfg(const std::string &file, known_file &f,
                         std::int64_t from) {
@@ -36,11 +36,10 @@ failure read_squish_cfg(const std::string &file, known_file &f,
         if (first.empty() || first[0] == ';' || first[0] == '%' ||
             (cut && rest.empty()))
           return;
-        if (area_keyword(first))
+        if (squish_area_keyword(first))
           f.tags.hold(whole_word(rest, cut));
       },
       f.crlf, from, &st);
-  f.tags.seal();
   if (!why)
     f.seen = {file, st.id.device, st.id.inode, st.size};
   return why;

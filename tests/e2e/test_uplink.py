@@ -68,7 +68,8 @@ class Request(harness.Case):
         status, out = self.tollivan(["a.ctl"], keys)
         self.assertEqual(status, 1)
         self.assertNotIn(b" (3) No, Quit Now", out)
-        self.assertIn(b" (2) Yes and use the A.CTL file\n"
+        self.assertIn(b" (2) Yes and use the " + harness.shown(b"a.ctl") +
+                      b" file\n"
                       b"\nSelect Choice: 3\n Invalid Selection, please try "
                       b"again\n"
                       b"\nSelect Choice: 4\n Invalid Selection, please try "
@@ -136,7 +137,8 @@ class Request(harness.Case):
         self.assertIn(report, out)
         # Menu 4 goes on to the next area, as it promises.
         after = out[out.index(report) + len(report):]
-        self.assertIn(b"Writing input to A.CTL... Done!\n", after)
+        self.assertIn(b"Writing input to " + harness.shown(b"a.ctl") +
+                      b"... Done!\n", after)
         self.assertEqual(
             self.read("a.ctl").count(harness.native(b"\nEnd Area\n")), 2)
         self.assertEqual(self.files(), ["a.ctl", "tollivan.cfg"])
