@@ -23,8 +23,12 @@ namespace tollivan {
 
 namespace {
 
-// The bytes of an append go out in writes of about this many.
+// The bytes of an append go out in writes of about this many, each ending
+// at one of the file's 4 KiB boundaries, where a write that a signal or a
+// power loss cuts short ends too: the journal tells such a start of the
+// append by the sums of those pieces.
 constexpr std::size_t piece_size = 1 << 20;
+constexpr std::int64_t page = 4096;
 // How often an append goes to a file that another program renamed over the
 // one it was written to, before it fails.
 constexpr int write_tries = 4;
@@ -95,6 +99,7 @@ failure take_lock(lock_file &held, const std::string &path) {
     return why;
   console_write(" Waiting for " + shown_name(path) +
                 ", which another program holds\n");
+  console_show_now();
   for (int waited = 0; waited < lock_wait_ms; waited += lock_poll_ms) {
     pause_for(lock_poll_ms);
     why = held.take(path);
@@ -209,7 +214,8 @@ private:
   // area that has no entry is none of them.
   failure pieces(const std::function<failure(std::string_view)> &each) {
     std::string piece;
-    piece.reserve(piece_size + 4096);
+    piece.reserve(piece_size + 2 * page);
+    std::int64_t at = start_; // where the piece goes in the file
     bool first = true;
     for (std::size_t i = 0; i < areas_.count; ++i) {
       if (!todo_[i])
@@ -224,9 +230,13 @@ private:
       first = false;
       append_in(piece, e, job_.crlf);
       if (piece.size() >= piece_size) {
-        if (failure why = each(piece))
+        std::size_t over = static_cast<std::size_t>(
+            (at + static_cast<std::int64_t>(piece.size())) % page);
+        if (failure why =
+                each(std::string_view(piece).substr(0, piece.size() - over)))
           return why;
-        piece.clear();
+        at += static_cast<std::int64_t>(piece.size() - over);
+        piece.erase(0, piece.size() - over);
       }
     }
     return piece.empty() ? failure() : each(piece);
@@ -249,6 +259,7 @@ private:
       todo_[i] = false;
       if (carried_.contains(tag)) {
         w_.out[i] = true;
+        copied_ = true;
         continue;
       }
       w_.elsewhere[i] = true;
@@ -288,8 +299,15 @@ private:
     if (!still_named(file.path, st->id))
       return closed(true);
     leave_out(defined_meanwhile(*job_.file, file.path, *st));
-    if (count_of(todo_) == 0)
+    if (count_of(todo_) == 0) {
+      // What went to the file renamed over is in the one that has the name.
+      if (copied_) {
+        progress();
+        console_write(" Done!\n");
+      }
       return closed(false);
+    }
+    start_ = st->size;
     prefix_.clear();
     if (job_.husky) {
       std::int64_t from = std::max<std::int64_t>(0, st->size - 8);
@@ -389,6 +407,8 @@ private:
   written w_;
   std::unordered_set<std::string> carried_; // written to a replaced file
   std::string prefix_;                      // line ends before the first entry
+  std::int64_t start_ = 0;                  // where the entries go in the file
+  bool copied_ = false; // some are in it by a copy of the file
   bool progress_shown_ = false;
 };
 
