@@ -396,8 +396,9 @@ public:
   failure take(const std::string &path);
   // Writes all of `data` at its end.
   failure write(std::string_view data);
-  // Flushes the file, and its name in its folder, to disk.
-  failure flush();
+  // Flushes the file to disk, and its name in its folder unless records
+  // made together share one flush_folder() after the last.
+  failure flush(bool name_too = true);
   result<std::int64_t> size() const;
   result<std::string> read(std::int64_t offset, std::size_t n) const;
   // Gives it the name `to` in its folder, which must not be taken.

@@ -770,10 +770,11 @@ failure held_file::write(std::string_view data) {
   return write_all(static_cast<int>(file_), data);
 }
 
-failure held_file::flush() {
+failure held_file::flush(bool name_too) {
   if (::fsync(static_cast<int>(file_)) != 0)
     return failure::from_code(errno);
-  flush_folder(path_.substr(0, leaf_start(path_)));
+  if (name_too)
+    flush_folder(path_.substr(0, leaf_start(path_)));
   return {};
 }
 

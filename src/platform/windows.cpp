@@ -1106,7 +1106,7 @@ failure held_file::write(std::string_view data) {
   return write_handle(handle(file_), data);
 }
 
-failure held_file::flush() {
+failure held_file::flush(bool) {
   return ::FlushFileBuffers(handle(file_)) ? failure() : last_error();
 }
 

@@ -41,10 +41,12 @@ std::string random_part() {
 }
 
 // Writes a whole record into the new file `r`: the header, the data that
-// `data` gives and the trailer, flushed to disk with its name. `length`
-// gets the length of the data.
+// `data` gives and the trailer, flushed to disk, with its name unless
+// `alone` is false (the caller flushes the folder once for several).
+// `length` gets the length of the data.
 failure write_record(held_file &r, const journal_header &h,
-                     const text_source &data, std::uint64_t &length) {
+                     const text_source &data, std::uint64_t &length,
+                     bool alone) {
   record_sum sum;
   std::string head = header_bytes(h);
   sum.add(head);
@@ -60,15 +62,20 @@ failure write_record(held_file &r, const journal_header &h,
   std::string tail = trailer_bytes(length, sum.value());
   if (failure why = r.write(tail))
     return why;
-  return r.flush();
+  return r.flush(alone);
 }
 
-// A new record of the kind, written whole.
+// A new record of the kind, written whole in the state folder; when
+// `folder_of` is given, it gets the folder's name, which the caller flushes
+// once the records it makes together are written.
 failure new_record(held_file &r, const journal_header &h,
-                   const text_source &data, std::uint64_t &length) {
+                   const text_source &data, std::uint64_t &length,
+                   std::string *folder_of = nullptr) {
   result<std::string> folder = state_folder(true);
   if (!folder)
     return folder.error();
+  if (folder_of)
+    *folder_of = *folder;
   for (int tries = 0;; ++tries) {
     std::string name = *folder + "journal-" + std::string(kind_name(h.kind)) +
                        "-" + random_part();
@@ -78,7 +85,7 @@ failure new_record(held_file &r, const journal_header &h,
     if (!why.is(sys_error::exists) || tries == 100)
       return why;
   }
-  if (failure why = write_record(r, h, data, length)) {
+  if (failure why = write_record(r, h, data, length, !folder_of)) {
     r.remove();
     return why;
   }
@@ -420,17 +427,21 @@ failure request_records::begin(const request_entry &entry, char sign,
   h.sign = sign;
   h.node = entry.node;
   h.hub = entry.hub;
+  // Each record is on disk before the first message is stored; their
+  // names share one flush.
+  std::string folder;
   for (std::size_t from = 0; from < tags.size(); from += per_message) {
     held_file &r = records_.emplace_back();
     std::uint64_t length = 0;
-    if (failure why =
-            new_record(r, h, tag_lines(tags, from, per_message), length)) {
+    if (failure why = new_record(r, h, tag_lines(tags, from, per_message),
+                                 length, &folder)) {
       for (held_file &made : records_)
         made.remove();
       records_.clear();
       return why;
     }
   }
+  flush_folder(folder);
   return {};
 }
 

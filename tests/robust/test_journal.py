@@ -9,13 +9,14 @@ import re
 import signal
 import subprocess
 import sys
+import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                 "..", "e2e"))
 import harness  # noqa: E402
 from sample import CONFIG  # noqa: E402
 from test_faults import Traced, needs_strace, posix_faults  # noqa: E402
-from test_stops import read_until, wait_for  # noqa: E402
+from test_stops import read_until  # noqa: E402
 
 # The intro key, every echo "all" takes, the form's defaults, the
 # confirmation, then the closing menu's choice.
@@ -46,10 +47,21 @@ def requested(folder):
     return sorted(tags)
 
 
-def stopped_pid(run):
-    """The pid of the traced program once it is stopped by the SIGSTOP
-    injected into it."""
-    return wait_for(run, r"stopped by SIGSTOP|--- SIGSTOP")
+def stopped_pid(run, times=1, or_end=False):
+    """The pid of the traced program once it has been stopped `times` times
+    by the SIGSTOP injected into it; None `or_end` when it ended first."""
+    end = time.monotonic() + 30
+    while time.monotonic() < end:
+        stops = [line for line in run.lines() if "stopped by SIGSTOP" in line]
+        if len(stops) >= times:
+            return int(stops[-1].split()[0])
+        if run.p.poll() is not None:
+            if or_end:
+                return None
+            break
+        time.sleep(0.02)
+    raise AssertionError("not stopped %d times:\n%s" %
+                         (times, "".join(run.lines()[-20:])))
 
 
 class JournalCase(harness.Case):
@@ -116,6 +128,26 @@ class KilledAppends(JournalCase):
                 self.once_each("SQUISH.CFG", b"EchoArea", tags)
                 self.assertTrue(self.read("A.CTL").startswith(torn[:4096]))
                 self.assertEqual(self.journal(), [])
+
+    def test_a_run_that_writes_nothing_reports_the_torn_append(self):
+        torn = self.killed_in_the_middle()
+        journal = self.journal()
+        note = (b" Note: an interrupted run left its write to " +
+                self.path("A.CTL").encode() + b" unfinished; the next run "
+                b"that writes it repairs it\n")
+        status, out = self.run_list(["--dry-run", "A.CTL", "SQUISH.CFG"],
+                                    ALL + "1")
+        self.assertEqual(status, 1, out[-300:])
+        self.assertIn(b"Press Any Key to Proceed\n\n" + note, out[:2000])
+        self.assertEqual(self.read("A.CTL"), torn)
+        self.assertEqual(self.journal(), journal)
+        self.write("netmail/1.msg", b"\0" * 190 + b"text\0")
+        p = subprocess.run(harness.command("--show", "netmail/1.msg"),
+                           cwd=self.dir, stdout=subprocess.PIPE,
+                           stderr=subprocess.PIPE)
+        self.assertEqual(p.returncode, 0)
+        self.assertIn(note, p.stderr)
+        self.assertEqual(self.journal(), journal)
 
     def test_a_file_changed_otherwise_is_reported_once_and_left_alone(self):
         torn = self.killed_in_the_middle()
@@ -391,6 +423,28 @@ class RenamedOver(JournalCase):
                                  before + HPT_LINE +
                                  (OUR_LINE if before == old else b""))
                 self.assertEqual(self.journal(), [])
+
+    def test_a_file_renamed_over_again_and_again_is_given_up(self):
+        old = HUSKY["fido/areas"].encode()
+        run = Traced(self, ["A.CTL", "fido/config"], ONE_AREA,
+                     ["-P", "fido/areas", "-e", "trace=fsync",
+                      "-e", "inject=fsync:signal=SIGSTOP:when=1+"])
+        # At every flush, the append's and the one after taking it back, a
+        # new copy takes the name.
+        n = 0
+        while (pid := stopped_pid(run, n + 1, or_end=True)) is not None:
+            n += 1
+            self.rename_over(old + b"# copy %d\n" % n)
+            os.kill(pid, signal.SIGCONT)
+        status, out = run.finish()
+        self.assertEqual(status, 5, out[-400:])
+        self.assertIn(b"Writing input to fido/areas... Failed: another "
+                      b"program replaced the file 4 times while Tollivan "
+                      b"wrote it\n", out)
+        self.assertEqual(out.count(b" Taken back: another program replaced "
+                                   b"the file meanwhile\n"), 4)
+        self.assertEqual(self.read("fido/areas"), old + b"# copy %d\n" % n)
+        self.assertEqual(self.journal(), [])
 
     def test_a_copy_renamed_over_the_file_before_the_lock(self):
         old = HUSKY["fido/areas"].encode()

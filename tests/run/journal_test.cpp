@@ -201,14 +201,14 @@ TEST_F(Journal, ARunThatWritesNothingReportsWhatIsPending) {
     ASSERT_FALSE(request.begin({"1:234/56.0", "1:234/1.0"}, '+',
                                {"FSX_GEN", "AMIGA", "LINUX"}, 200));
   }
-  std::string here = absolute_path("A.CTL");
+  std::string here = shown_name(absolute_path("A.CTL"));
   std::vector<std::string> lines = journal_pending();
   EXPECT_EQ(lines,
             (std::vector<std::string>{
                 " Note: an interrupted run left its write to " + here +
                     " unfinished; the next run that writes it repairs it",
                 " Note: an interrupted run chose 2 echoes for " + here +
-                    " and " + absolute_path("SQUISH.CFG") +
+                    " and " + shown_name(absolute_path("SQUISH.CFG")) +
                     "; the same run again finishes them",
                 " Note: 3 echoes of an interrupted run are not asked for yet "
                 "(a request from 1:234/56.0 asks for them too)"}));
