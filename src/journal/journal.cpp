@@ -10,8 +10,6 @@ namespace tollivan {
 
 namespace {
 
-constexpr std::string_view magic = "tollivan journal 1\n";
-
 constexpr std::pair<record_kind, std::string_view> kinds[] = {
     {record_kind::append, "append"},
     {record_kind::run, "run"},
@@ -154,7 +152,7 @@ void record_sum::add(std::string_view bytes) {
 }
 
 std::string header_bytes(const journal_header &h) {
-  std::string out(magic);
+  std::string out(record_magic);
   for (auto [k, name] : kinds)
     if (k == h.kind)
       out += "kind " + std::string(name) + "\n";
@@ -179,10 +177,10 @@ std::string trailer_bytes(std::uint64_t length, std::uint64_t sum) {
 }
 
 std::optional<read_header_result> read_header(std::string_view start) {
-  if (!start.starts_with(magic))
+  if (!start.starts_with(record_magic))
     return std::nullopt;
   read_header_result r;
-  std::size_t at = magic.size();
+  std::size_t at = record_magic.size();
   for (;;) {
     std::size_t nl = start.find('\n', at);
     if (nl == std::string_view::npos)

@@ -35,6 +35,9 @@
 
 namespace tollivan {
 
+// How every record of this program begins.
+inline constexpr std::string_view record_magic = "tollivan journal 1\n";
+
 enum class record_kind { append, run, request };
 
 // A file a record names: its absolute path and its identity.

@@ -159,9 +159,10 @@ std::string data_of(const held_file &r, const loaded &l) {
 }
 
 // Calls each() with every sound record of the kind that no running program
-// holds, taken (the caller may keep it by moving it). A torn one, which
-// describes nothing that began (its work starts only once it is whole), is
-// removed when `tidy`, else passed over.
+// holds, taken (the caller may keep it by moving it). A torn one of this
+// program's, which describes nothing that began (its work starts only once
+// it is whole), is removed when `tidy`, else passed over; a file that is no
+// record of this program's is left alone.
 void each_ended(record_kind kind, bool tidy,
                 const std::function<void(held_file &, const loaded &)> &each) {
   result<std::string> folder = state_folder(false);
@@ -181,7 +182,8 @@ void each_ended(record_kind kind, bool tidy,
       continue;
     std::optional<loaded> l = load(r);
     if (!l || l->header.kind != kind) {
-      if (tidy)
+      result<std::string> start = r.read(0, record_magic.size());
+      if (tidy && !l && start && *start == record_magic)
         r.remove();
       continue;
     }

@@ -526,5 +526,33 @@ class LockFiles(JournalCase):
         self.assertFalse(os.path.exists(self.path("fido/hpt.lck")))
 
 
+@posix_faults
+class StateFolders(JournalCase):
+    """The journal's folder is the user's own: a link there, or another
+    user's folder, ends the run before the form."""
+
+    def test_a_state_folder_not_of_ones_own_is_refused(self):
+        folder = os.path.join(self.state, "tollivan")
+        os.mkdir(self.path("elsewhere"))
+        os.symlink(self.path("elsewhere"), folder)
+        cases = ["a link"] + (["another user's"] if os.geteuid() == 0
+                              else [])
+        for what in cases:
+            with self.subTest(what):
+                if what == "another user's":
+                    os.remove(folder)
+                    os.mkdir(folder, 0o700)
+                    os.chown(folder, harness.NOBODY, harness.NOBODY)
+                status, out = self.tollivan(["A.CTL"], " 1\rTESTECHO\r")
+                self.assertEqual(status, 5)
+                self.assertTrue(out.endswith(
+                    b"Press Any Key to Proceed\n\nCan't keep the run "
+                    b"journal\n" + folder.encode() + b": not a folder of the "
+                    b"user running Tollivan\n"), out[-300:])
+                self.assertNotIn(b"Enter the values", out)
+                self.assertEqual(os.listdir(self.path("elsewhere")), [])
+                self.assertFalse(os.path.exists(self.path("A.CTL")))
+
+
 if __name__ == "__main__":
     harness.main()

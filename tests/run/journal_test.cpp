@@ -188,6 +188,10 @@ TEST_F(Journal, ATornRecordIsPassedOver) {
   EXPECT_EQ(con.transcript(), "");
   EXPECT_EQ(read("A.CTL"), "old\nABC");
   EXPECT_TRUE(records().empty());
+  // A file that is no record of this program's is left alone.
+  write(state_folder_path() + "/journal-append-other", "another format\n");
+  EXPECT_TRUE(repair_interrupted({{"A.CTL", "A.CTL"}}).sound);
+  EXPECT_EQ(records(), std::vector<std::string>{"journal-append"});
 }
 
 TEST_F(Journal, ARunThatWritesNothingReportsWhatIsPending) {
