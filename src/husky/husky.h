@@ -39,6 +39,12 @@ failure husky_tags_from(const std::string &file, std::int64_t from,
 void husky_bases(const known_file &config,
                  const std::unordered_set<std::string> &tags, base_map &out);
 
+// The line ends that a line appended after a file's last bytes `tail` needs
+// before it to stand on its own, as fidoconfig reads lines: one when the
+// last line lacks its line end, one more when that line goes on in the
+// next (it ends in a blank and a backslash, CRs aside).
+int husky_line_breaks(std::string_view tail);
+
 // An address as fidoconfig compares it: zone:net/node.point, a missing
 // point being 0 and a domain left out. A text that is no address is given
 // back as it is.

@@ -155,4 +155,19 @@ husky_entry husky_line(const area_def &a, const known_file &config) {
   return out;
 }
 
+int husky_line_breaks(std::string_view tail) {
+  if (tail.empty())
+    return 0;
+  int breaks = 0;
+  if (tail.back() == '\n')
+    tail.remove_suffix(1);
+  else
+    breaks = 1;
+  while (!tail.empty() && tail.back() == '\r')
+    tail.remove_suffix(1);
+  if (tail.size() >= 2 && tail.back() == '\\' && tail[tail.size() - 2] == ' ')
+    ++breaks;
+  return breaks;
+}
+
 } // namespace tollivan

@@ -73,24 +73,6 @@ bool still_named(const std::string &path, const file_id &id) {
   return named && *named == id;
 }
 
-// The line ends that a Husky line needs before it to stand on its own
-// after the file's last bytes `tail`: one when the last line lacks its line
-// end, one more when that line goes on in the next (it ends in a blank and
-// a backslash, CRs aside).
-int husky_breaks(std::string tail) {
-  if (tail.empty())
-    return 0;
-  int breaks = 0;
-  if (tail.back() == '\n')
-    tail.pop_back();
-  else
-    breaks = 1;
-  std::erase(tail, '\r');
-  if (tail.size() >= 2 && tail.back() == '\\' && tail[tail.size() - 2] == ' ')
-    ++breaks;
-  return breaks;
-}
-
 // Takes the lock file `path`, waiting a while, and saying so, when another
 // program holds it.
 failure take_lock(lock_file &held, const std::string &path) {
@@ -298,27 +280,8 @@ private:
     }
     if (!still_named(file.path, st->id))
       return closed(true);
-    leave_out(defined_meanwhile(*job_.file, file.path, *st));
-    if (count_of(todo_) == 0) {
-      // What went to the file renamed over is in the one that has the name.
-      if (copied_) {
-        progress();
-        console_write(" Done!\n");
-      }
+    if (!still_to_go(fd, file.path, *st))
       return closed(false);
-    }
-    start_ = st->size;
-    prefix_.clear();
-    if (job_.husky) {
-      std::int64_t from = std::max<std::int64_t>(0, st->size - 8);
-      result<std::string> tail =
-          read_at(fd, from, static_cast<std::size_t>(st->size - from));
-      append_in(prefix_,
-                std::string(static_cast<std::size_t>(
-                                husky_breaks(tail ? *tail : std::string())),
-                            '\n'),
-                job_.crlf);
-    }
 
     append_record record;
     std::uint64_t length = 0;
@@ -334,55 +297,13 @@ private:
       return closed(false);
     }
     progress();
-    std::uint64_t out = 0;
-    bool cut_short = false;
-    failure wrote = pieces([&](std::string_view piece) -> failure {
-      result<std::size_t> n = write_end(fd, piece);
-      if (!n)
-        return n.error();
-      out += *n;
-      cut_short = *n < piece.size();
-      return cut_short ? failure::because("short") : failure();
-    });
-    if (!wrote)
-      wrote = flush_file(fd);
-    if (wrote) {
-      std::string why = cut_short ? "wrote " + std::to_string(out) + " of " +
-                                        std::to_string(length) + " bytes"
-                                  : wrote.text();
-      // Cut off again only when the file holds exactly the old bytes and
-      // ours: a program that appended without the lock keeps its bytes.
-      result<file_state> now = state_of(fd);
-      bool back = out == 0;
-      if (out > 0 && now &&
-          now->size == st->size + static_cast<std::int64_t>(out)) {
-        if (failure cut = cut_file(fd, st->size))
-          why += "; cutting it back failed: " + cut.text();
-        else
-          back = !flush_file(fd);
-      }
-      // What could not be taken back stays in the journal for the next run.
-      if (back)
-        record.end();
+    if (!put(fd, *st, length, record)) {
       closed(false);
-      fail(why);
       return false;
     }
     if (!still_named(file.path, st->id)) {
-      // Another program renamed a file over ours meanwhile: what this
-      // append added to the old file is taken out again, while it is still
-      // exactly there.
-      result<file_state> now = state_of(fd);
-      if (now && now->size == st->size + static_cast<std::int64_t>(length) &&
-          !cut_file(fd, st->size))
-        flush_file(fd);
+      taken_back(fd, *st, length);
       record.end();
-      for (std::size_t i = 0; i < areas_.count; ++i)
-        if (todo_[i])
-          carried_.insert(areas_.at(i).values.msgname.str());
-      console_write(" Taken back: another program replaced the file "
-                    "meanwhile\n");
-      progress_shown_ = false;
       return closed(true);
     }
     record.end();
@@ -399,6 +320,91 @@ private:
     went_out();
     console_write(" Done!\n");
     return false;
+  }
+
+  // Under the lock: leaves out what another program defined meanwhile, and
+  // gets the line ends the entries need first; false when nothing is left
+  // to go out.
+  bool still_to_go(int fd, const std::string &path, const file_state &st) {
+    leave_out(defined_meanwhile(*job_.file, path, st));
+    if (count_of(todo_) == 0) {
+      // What went to the file renamed over is in the one that has the name.
+      if (copied_) {
+        progress();
+        console_write(" Done!\n");
+      }
+      return false;
+    }
+    start_ = st.size;
+    prefix_.clear();
+    if (job_.husky) {
+      std::int64_t from = std::max<std::int64_t>(0, st.size - 8);
+      result<std::string> tail =
+          read_at(fd, from, static_cast<std::size_t>(st.size - from));
+      append_in(prefix_,
+                std::string(static_cast<std::size_t>(husky_line_breaks(
+                                tail ? *tail : std::string())),
+                            '\n'),
+                job_.crlf);
+    }
+    return true;
+  }
+
+  // Writes the entries of `length` bytes at the end of the file `st` was,
+  // and flushes them; false when they did not go out whole, and then they
+  // are cut off again (and the journal's record let go) when the file holds
+  // exactly the old bytes and theirs: a program that appended without the
+  // lock keeps its bytes, and what could not be cut off stays in the
+  // journal for the next run.
+  bool put(int fd, const file_state &st, std::uint64_t length,
+           append_record &record) {
+    std::uint64_t out = 0;
+    bool cut_short = false;
+    failure wrote = pieces([&](std::string_view piece) -> failure {
+      result<std::size_t> n = write_end(fd, piece);
+      if (!n)
+        return n.error();
+      out += *n;
+      cut_short = *n < piece.size();
+      return cut_short ? failure::because("short") : failure();
+    });
+    if (!wrote)
+      wrote = flush_file(fd);
+    if (!wrote)
+      return true;
+    std::string why = cut_short ? "wrote " + std::to_string(out) + " of " +
+                                      std::to_string(length) + " bytes"
+                                : wrote.text();
+    result<file_state> now = state_of(fd);
+    bool back = out == 0;
+    if (out > 0 && now &&
+        now->size == st.size + static_cast<std::int64_t>(out)) {
+      if (failure cut = cut_file(fd, st.size))
+        why += "; cutting it back failed: " + cut.text();
+      else
+        back = !flush_file(fd);
+    }
+    if (back)
+      record.end();
+    fail(why);
+    return false;
+  }
+
+  // Another program renamed a file over the one written to: what this
+  // append added to the old file is taken out again, while it is still
+  // exactly there, and its tags are known to be this run's when the file
+  // that has the name holds them (a copy made after the append).
+  void taken_back(int fd, const file_state &st, std::uint64_t length) {
+    result<file_state> now = state_of(fd);
+    if (now && now->size == st.size + static_cast<std::int64_t>(length) &&
+        !cut_file(fd, st.size))
+      flush_file(fd);
+    for (std::size_t i = 0; i < areas_.count; ++i)
+      if (todo_[i])
+        carried_.insert(areas_.at(i).values.msgname.str());
+    console_write(" Taken back: another program replaced the file "
+                  "meanwhile\n");
+    progress_shown_ = false;
   }
 
   const append_job &job_;
