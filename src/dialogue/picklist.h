@@ -3,6 +3,7 @@
 #pragma once
 
 #include "model/model.h"
+#include "model/rules.h"
 
 #include <deque>
 #include <optional>
@@ -18,18 +19,25 @@ struct pick_offer {
 };
 
 // The pick list of the echoes of `list`, read from the file `shown_name`;
-// an echo marked in `defined` is shown with '=' and cannot be chosen. Gives
-// which echoes are chosen once Enter is pressed, or nothing when the sysop
-// ends the run (Esc or q).
+// each echo shows the mark of its state in the files of the run and can be
+// chosen as that state allows (see echo_state). Gives which echoes are
+// chosen once Enter is pressed, or nothing when the sysop ends the run (Esc
+// or q).
 std::optional<std::vector<bool>>
 pick_echoes(const std::deque<listed_echo> &echoes,
-            const std::vector<bool> &defined, std::string_view shown_name,
+            const std::vector<echo_state> &states, std::string_view shown_name,
             pick_offer offer = {});
 
+// What the marks of `states` stand for, with their counts, as the pick
+// list's heading and a transcript give them after the count of echoes:
+// ", = 12 defined, + 3 unfinished, ~ 2 in one file"; empty when no echo has
+// a mark.
+std::string marks_legend(const std::vector<echo_state> &states);
+
 // The echoes one a line, as a transcript gets them (for a dumb terminal,
-// which shows no pick list): the mark ('=' defined already), the tag and
-// the description, in the pick list's columns.
+// which shows no pick list): the mark of each one's state, the tag and the
+// description, in the pick list's columns.
 void list_echoes(const std::deque<listed_echo> &echoes,
-                 const std::vector<bool> &defined);
+                 const std::vector<echo_state> &states);
 
 } // namespace tollivan

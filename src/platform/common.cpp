@@ -76,7 +76,7 @@ std::string failure::text() const {
   if (code_ == unsafe_link_code)
     return "a link Tollivan will not follow here";
   if (code_ == busy_code)
-    return "another program holds it";
+    return "held by another program";
   if (code_ == changed_code)
     return "it changed while Tollivan read it";
   return code_ != 0 ? std::strerror(code_) : reason_;

@@ -24,6 +24,8 @@
 #include "model/rules.h"
 #include "platform/platform.h"
 #include "run/dry_run.h"
+#include "run/journal.h"
+#include "run/writers.h"
 #include "squish/squish_cfg.h"
 
 #include <algorithm>
@@ -57,7 +59,7 @@ constexpr int start_overs = 3;
 
 // A file of the run, read whole, with what it defines and what taking the
 // chosen echoes out of it gives.
-struct run_file {
+struct removal_file {
   std::string name;   // as the run names it
   std::string target; // the file a write to it goes to
   file_kind kind = file_kind::area_control;
@@ -97,7 +99,7 @@ whole_file read_all(const std::string &name, const std::string &target) {
 }
 
 // What the file defines.
-void list_definitions(run_file &f) {
+void list_definitions(removal_file &f) {
   std::string_view bytes = f.read.bytes;
   switch (f.kind) {
   case file_kind::area_control:
@@ -120,7 +122,7 @@ void list_definitions(run_file &f) {
 
 // What each of the definitions `taken` (of the file, in file order) says of
 // its echo.
-std::vector<echo_facts> facts_of(const run_file &f,
+std::vector<echo_facts> facts_of(const removal_file &f,
                                  const std::vector<defined_echo> &taken) {
   std::string_view bytes = f.read.bytes;
   switch (f.kind) {
@@ -142,8 +144,8 @@ std::vector<echo_facts> facts_of(const run_file &f,
   return husky_area_facts(bytes, areas, f.defaults);
 }
 
-run_file read_file(const std::string &name, file_kind kind) {
-  run_file f;
+removal_file read_file(const std::string &name, file_kind kind) {
+  removal_file f;
   f.name = name;
   f.kind = kind;
   f.target = target_of(name);
@@ -156,7 +158,7 @@ run_file read_file(const std::string &name, file_kind kind) {
 // a Husky configuration that hold area lines, in reading order, with its
 // LockFile and the includes it did not follow.
 struct tosser_files {
-  std::vector<run_file> files;
+  std::vector<removal_file> files;
   std::string lock;
   std::vector<std::string> unfollowed;
 };
@@ -188,7 +190,7 @@ tosser_files read_husky_files(const std::string &name) {
   for (std::size_t i = 0; i < read.files.size(); ++i) {
     if (of_file[i].empty())
       continue;
-    run_file &f = out.files.emplace_back();
+    removal_file &f = out.files.emplace_back();
     f.name = read.files[i];
     f.kind = file_kind::husky;
     f.target = target_of(f.name);
@@ -207,7 +209,7 @@ tosser_files read_husky_files(const std::string &name) {
 
 // True when taking echoes out could change the file: it defines one that
 // may be taken out.
-bool may_change(const run_file &f) {
+bool may_change(const removal_file &f) {
   if (f.kind != file_kind::husky)
     return !f.defined.empty();
   return std::any_of(f.areas.begin(), f.areas.end(), [](const husky_area &a) {
@@ -216,7 +218,7 @@ bool may_change(const run_file &f) {
 }
 
 // A file that the run could not write ends it before the choice.
-void refuse_unwritable(const run_file &f) {
+void refuse_unwritable(const removal_file &f) {
   if (!may_change(f))
     return;
   if (failure why = replace_problem(f.target))
@@ -245,12 +247,12 @@ std::string tosser_column(const std::string &file, husky_hold hold) {
 
 // The rows of the echoes that `ctl` and `tosser` define; their columns only
 // when `shown`: a byte stream is shown no list.
-echo_rows rows_of(const run_file &ctl, const std::vector<run_file> &tosser,
-                  bool shown) {
+echo_rows rows_of(const removal_file &ctl,
+                  const std::vector<removal_file> &tosser, bool shown) {
   struct row {
     std::string_view tag;
     bool in_ctl = false;
-    const run_file *file = nullptr; // the tosser's file that defines it
+    const removal_file *file = nullptr; // the tosser's file that defines it
     husky_hold hold = husky_hold::none;
   };
   echo_rows out;
@@ -259,7 +261,7 @@ echo_rows rows_of(const run_file &ctl, const std::vector<run_file> &tosser,
     // takes it out once.
     for (const defined_echo &d : ctl.defined)
       out.echoes.push_back({d.tag, {}});
-    for (const run_file &f : tosser)
+    for (const removal_file &f : tosser)
       for (const defined_echo &d : f.defined)
         out.echoes.push_back({d.tag, {}});
     return out;
@@ -267,7 +269,7 @@ echo_rows rows_of(const run_file &ctl, const std::vector<run_file> &tosser,
   std::vector<row> rows;
   std::unordered_map<std::string_view, std::size_t> at;
   std::size_t all = ctl.defined.size();
-  for (const run_file &f : tosser)
+  for (const removal_file &f : tosser)
     all += f.defined.size();
   rows.reserve(all);
   at.reserve(all);
@@ -279,7 +281,7 @@ echo_rows rows_of(const run_file &ctl, const std::vector<run_file> &tosser,
   };
   for (const defined_echo &d : ctl.defined)
     row_of(d.tag).in_ctl = true;
-  for (const run_file &f : tosser)
+  for (const removal_file &f : tosser)
     for (std::size_t i = 0; i < f.defined.size(); ++i) {
       row &r = row_of(f.defined[i].tag);
       if (!r.file) {
@@ -308,7 +310,7 @@ echo_rows rows_of(const run_file &ctl, const std::vector<run_file> &tosser,
 // is never the default: an empty line chooses nothing.
 std::vector<std::string> choose(const echo_rows &rows,
                                 const std::string &heading) {
-  std::vector<bool> none(rows.echoes.size(), false);
+  std::vector<echo_state> none(rows.echoes.size(), echo_state::fresh);
   std::vector<bool> chosen;
   if (console_on_terminal() && console_draws()) {
     auto picked = pick_echoes(rows.echoes, none, heading, {.all = false});
@@ -359,7 +361,7 @@ struct choice {
 
 // Plans taking the echoes chosen out of the file; false when the file is a
 // Husky one that no longer holds the lines read from it.
-bool plan(run_file &f, const choice &c) {
+bool plan(removal_file &f, const choice &c) {
   const std::vector<std::string> &tags = c.tags;
   const std::string &date = c.date;
   f.planned = {};
@@ -397,7 +399,7 @@ bool plan(run_file &f, const choice &c) {
 void plan_husky(tosser_files &husky, const std::string &top, const choice &c) {
   for (int tries = 0;; ++tries) {
     if (std::all_of(husky.files.begin(), husky.files.end(),
-                    [&](run_file &f) { return plan(f, c); }))
+                    [&](removal_file &f) { return plan(f, c); }))
       return;
     if (tries == start_overs)
       keeps_changing(top);
@@ -412,7 +414,7 @@ std::string lines_of(const defined_echo &d) {
 }
 
 // One line per definition that goes and per one that stays.
-void show_plan(const run_file &f) {
+void show_plan(const removal_file &f) {
   std::string name = shown_name(f.name);
   for (const defined_echo &d : f.planned.taken)
     console_write(" " + name + ": the area " + outside_text(d.tag) + " (" +
@@ -424,10 +426,10 @@ void show_plan(const run_file &f) {
 
 // The tags taken out of any file, in the order of the files' writing.
 std::vector<std::string>
-taken_tags(const std::vector<const run_file *> &files) {
+taken_tags(const std::vector<const removal_file *> &files) {
   std::vector<std::string> tags;
   std::unordered_set<std::string> seen;
-  for (const run_file *f : files)
+  for (const removal_file *f : files)
     for (const defined_echo &d : f->planned.taken)
       if (seen.insert(d.tag).second)
         tags.push_back(d.tag);
@@ -454,7 +456,8 @@ bool confirm_removal(std::size_t n) {
 
 // Reads the file again and plans it anew, after it changed since it was
 // read; a Husky file with the whole configuration, whose lines it shares.
-void start_over(run_file &f, const std::string &husky_top, const choice &c) {
+void start_over(removal_file &f, const std::string &husky_top,
+                const choice &c) {
   if (f.kind != file_kind::husky) {
     f.read = read_all(f.name, f.target);
     list_definitions(f);
@@ -465,7 +468,7 @@ void start_over(run_file &f, const std::string &husky_top, const choice &c) {
     tosser_files fresh = read_husky_files(husky_top);
     auto same =
         std::find_if(fresh.files.begin(), fresh.files.end(),
-                     [&](const run_file &g) { return g.name == f.name; });
+                     [&](const removal_file &g) { return g.name == f.name; });
     if (same == fresh.files.end()) {
       f.areas.clear();
       list_definitions(f);
@@ -484,7 +487,8 @@ std::string echoes_count(std::size_t n) {
 
 // Writes the file's planned bytes whole; true when they went out (or, in a
 // dry run, were noted).
-bool write_file(run_file &f, const std::string &husky_top, const choice &c) {
+bool write_file(removal_file &f, const std::string &husky_top,
+                const choice &c) {
   std::size_t n = taken_tags({&f}).size();
   console_write("Taking " + echoes_count(n) + " out of " + shown_name(f.name) +
                 "...");
@@ -538,7 +542,7 @@ using facts_by_tag = std::unordered_map<std::string, std::vector<echo_facts>>;
 
 // The facts of the definitions taken out of a file, by tag: all of them,
 // or those of the tags `lacking` lacks (the file gives them no base).
-void facts_taken(const run_file &f, facts_by_tag &out,
+void facts_taken(const removal_file &f, facts_by_tag &out,
                  const facts_by_tag *lacking = nullptr) {
   // Whether the tag has a base among `lacking`'s facts.
   auto based = [&](const std::string &tag) {
@@ -596,7 +600,7 @@ void say_bases(const std::vector<std::string> &tags,
 // requests for it.
 struct uplink {
   fidonet *entry;
-  std::vector<std::string> tags; // "-TAG"
+  std::vector<std::string> tags; // to unlink
 };
 
 // What the links of the echoes taken out of the tosser's files ask for:
@@ -634,7 +638,7 @@ unlinking unlinking_of(const std::vector<std::string> &tags,
               downlinks.end())
             downlinks.push_back(shown);
         } else if (asked.insert(hub->second).second) {
-          out[hub->second].tags.push_back("-" + tag);
+          out[hub->second].tags.push_back(tag);
         }
       }
     if (!downlinks.empty())
@@ -668,7 +672,7 @@ unlinking unlinking_of(const std::vector<std::string> &tags,
     }
     if (key == '3') {
       for (const uplink &u : uplinks)
-        if (!write_request_to(u.entry, u.tags))
+        if (!write_request_to(u.entry, u.tags, '-'))
           console_exit(run_status());
       break;
     }
@@ -692,31 +696,52 @@ tosser_files read_tosser(const std::string *argv2,
 
 // What goes out of each file, planned and shown, in the order of writing;
 // gives the tags taken out of any.
-std::vector<std::string> plan_all(run_file &ctl, tosser_files &tosser,
+std::vector<std::string> plan_all(removal_file &ctl, tosser_files &tosser,
                                   std::optional<file_kind> kind,
                                   const std::string *argv2, const choice &c) {
   if (kind == file_kind::husky)
     plan_husky(tosser, *argv2, c);
   else
-    for (run_file &f : tosser.files)
+    for (removal_file &f : tosser.files)
       plan(f, c);
   plan(ctl, c);
-  std::vector<const run_file *> order;
-  for (const run_file &f : tosser.files)
+  std::vector<const removal_file *> order;
+  for (const removal_file &f : tosser.files)
     order.push_back(&f);
   order.push_back(&ctl);
   console_write("\n\n");
-  for (const run_file *f : order)
+  for (const removal_file *f : order)
     show_plan(*f);
   return taken_tags(order);
 }
 
+// The journal's record of the removal, on disk before the first file is
+// replaced, so that a run ended between two files is told of later; a
+// removal the journal cannot keep goes on with a note.
+removal_record record_removal(const removal_file &ctl,
+                              const tosser_files &tosser,
+                              const std::vector<std::string> &taken) {
+  removal_record record;
+  if (dry_run)
+    return record;
+  std::vector<run_file> files;
+  for (const removal_file &f : tosser.files)
+    if (!f.planned.taken.empty())
+      files.push_back({f.name, f.target});
+  if (!ctl.planned.taken.empty())
+    files.push_back({ctl.name, ctl.target});
+  if (failure why = record.begin(files, taken))
+    console_write("\n Note: the run journal does not keep this removal: " +
+                  why.text() + "\n");
+  return record;
+}
+
 // Writes the tosser's files, under its LockFile, then the area control file;
 // ends the run at the first that fails.
-void write_all(run_file &ctl, tosser_files &tosser, const std::string *argv2,
-               const choice &c) {
+void write_all(removal_file &ctl, tosser_files &tosser,
+               const std::string *argv2, const choice &c) {
   std::vector<std::string> written;
-  auto write = [&](run_file &f) {
+  auto write = [&](removal_file &f) {
     if (f.planned.taken.empty())
       return;
     if (!write_file(f, argv2 ? *argv2 : std::string(), c))
@@ -727,18 +752,16 @@ void write_all(run_file &ctl, tosser_files &tosser, const std::string *argv2,
   {
     // The tosser does not run while its files change.
     lock_file lock;
-    bool changes =
-        std::any_of(tosser.files.begin(), tosser.files.end(),
-                    [](const run_file &f) { return !f.planned.taken.empty(); });
+    bool changes = std::any_of(
+        tosser.files.begin(), tosser.files.end(),
+        [](const removal_file &f) { return !f.planned.taken.empty(); });
     if (changes && !tosser.lock.empty() && !dry_run)
-      if (failure why = lock.take(tosser.lock)) {
+      if (failure why = take_lock(lock, tosser.lock)) {
         write_failed = true;
-        console_write(complaint("Can't write ", *argv2,
-                                shown_name(tosser.lock) + ": " + why.text()) +
-                      "\n");
+        console_write(complaint("Can't write ", *argv2, why.text()) + "\n");
         stop_after(written);
       }
-    for (run_file &f : tosser.files)
+    for (removal_file &f : tosser.files)
       write(f);
   }
   write(ctl);
@@ -750,10 +773,24 @@ void remove_run(int arg, const std::string &argv1, const std::string *argv2) {
   draw_intro();
   open_run(arg, argv1);
   std::optional<file_kind> kind = tosser_kind(argv2);
-  run_file ctl = read_file(argv1, file_kind::area_control);
+  // What interrupted runs left in the files is repaired before they are
+  // read; a Husky configuration's files are known once it is.
+  open_journal();
+  std::vector<std::string> names{argv1};
+  if (kind && kind != file_kind::husky)
+    names.push_back(*argv2);
+  repair_first(names);
+  removal_file ctl = read_file(argv1, file_kind::area_control);
   tosser_files tosser = read_tosser(argv2, kind);
+  if (kind == file_kind::husky) {
+    std::vector<std::string> files;
+    for (const removal_file &f : tosser.files)
+      files.push_back(f.target);
+    if (repair_first(files))
+      tosser = read_tosser(argv2, kind);
+  }
   refuse_unwritable(ctl);
-  for (const run_file &f : tosser.files)
+  for (const removal_file &f : tosser.files)
     refuse_unwritable(f);
 
   std::string heading = shown_name(argv1);
@@ -783,16 +820,18 @@ void remove_run(int arg, const std::string &argv1, const std::string *argv2) {
     end_with(" Nothing to take out", 1);
   if (!confirm_removal(taken.size()))
     end_with(" Nothing was taken out", 1);
+  removal_record record = record_removal(ctl, tosser, taken);
   write_all(ctl, tosser, argv2, c);
+  record.end();
 
   // What the definitions taken out said: the tosser's, whose links say
   // where a request goes, and the area control file's.
   facts_by_tag linked, in_ctl;
-  for (const run_file &f : tosser.files)
+  for (const removal_file &f : tosser.files)
     facts_taken(f, linked);
   facts_taken(ctl, in_ctl, &linked);
-  std::vector<const run_file *> files;
-  for (const run_file &f : tosser.files)
+  std::vector<const removal_file *> files;
+  for (const removal_file &f : tosser.files)
     files.push_back(&f);
   files.push_back(&ctl);
   taken = taken_tags(files);

@@ -1,13 +1,18 @@
 // The uplink request of a run: stored from the address entry the area uses,
-// and each message reported as stored once its name is on disk.
+// and each message reported as stored once its name is on disk. The
+// journal holds each message's echoes until then, so that a run killed
+// between the messages leaves the rest for the next run to ask for.
 #include "run/run.h"
 
 #include "areafix/request.h"
 #include "console/console.h"
+#include "model/address.h"
 #include "model/model.h"
 #include "run/dry_run.h"
+#include "run/journal.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +42,43 @@ void say_stored(const stored_request &m) {
   }
 }
 
+std::string four_d_of(std::string_view address) {
+  std::optional<fido_address> a = parse_address(address);
+  return a ? four_d(*a) : std::string(address);
+}
+
+// The entry as the journal names it.
+request_entry entry_of(const fidonet &e) {
+  return {four_d_of(e.node), four_d_of(e.hub)};
+}
+
+// Stores one request, each message's name flushed to disk as it comes and
+// then told to `stored`; false when it failed (and said why).
+bool store(fidonet &e, const std::vector<std::string> &lines,
+           std::string_view from,
+           const std::function<void(std::size_t)> &stored) {
+  request_outcome out =
+      store_request(e, base.netpath, lines, from, [&](std::size_t m) {
+        flush_folder(base.netpath.str());
+        stored(m);
+      });
+  for (const stored_request &m : out.stored)
+    say_stored(m);
+  return out.failure.empty() || give_up(out.failure);
+}
+
+// The request's lines: each tag, after a "-" when the request unlinks.
+std::vector<std::string> signed_lines(const std::vector<std::string> &tags,
+                                      char sign) {
+  if (sign != '-')
+    return tags;
+  std::vector<std::string> lines;
+  lines.reserve(tags.size());
+  for (const std::string &t : tags)
+    lines.push_back("-" + t);
+  return lines;
+}
+
 } // namespace
 
 std::string_view our_name() {
@@ -45,10 +87,11 @@ std::string_view our_name() {
 }
 
 bool write_request(const std::vector<std::string> &tags) {
-  return write_request_to(origin_entry(), tags);
+  return write_request_to(origin_entry(), tags, '+');
 }
 
-bool write_request_to(fidonet *e, const std::vector<std::string> &tags) {
+bool write_request_to(fidonet *e, const std::vector<std::string> &tags,
+                      char sign) {
   bool named = std::any_of(tags.begin(), tags.end(),
                            [](const std::string &t) { return !t.empty(); });
   if (!named || !request_possible(e, base.netpath))
@@ -56,19 +99,43 @@ bool write_request_to(fidonet *e, const std::vector<std::string> &tags) {
                    "message\n please make sure ALL pertinent fields have been "
                    "filled in\n\n");
   std::string_view from = our_name();
+  request_entry entry = entry_of(*e);
+  unasked_echoes left(entry);
+  if (std::size_t n = left.count(); n > 0)
+    console_write("\n Note: " + grouped(n) + (n == 1 ? " echo" : " echoes") +
+                  " of an interrupted run " + (n == 1 ? "is" : "are") +
+                  " asked for too");
   if (dry_run) {
     path_text folder = base.netpath;
     close_path(folder);
-    for (std::string &m : request_messages(*e, tags, from)) {
-      pending_message(folder.str(), std::move(m));
-      console_write("\n Not stored (dry run)\n");
-    }
+    std::vector<std::vector<std::string>> requests = left.requests();
+    requests.push_back(signed_lines(tags, sign));
+    for (const std::vector<std::string> &lines : requests)
+      for (std::string &m : request_messages(*e, lines, from)) {
+        pending_message(folder.str(), std::move(m));
+        console_write("\n Not stored (dry run)\n");
+      }
     return true;
   }
-  request_outcome out = store_request(*e, base.netpath, tags, from);
-  for (const stored_request &m : out.stored)
-    say_stored(m);
-  return out.failure.empty() || give_up(out.failure);
+  for (std::size_t i = 0; i < left.requests().size(); ++i)
+    if (!store(*e, left.requests()[i], from,
+               [&](std::size_t) { left.stored(i); }))
+      return false;
+  // Without its records the request is stored all the same; only a run
+  // killed meanwhile would then leave its rest unasked.
+  request_records records;
+  if (failure why = records.begin(entry, sign, tags, request_tags))
+    console_write("\n Note: the run journal does not keep this request: " +
+                  why.text());
+  return store(*e, signed_lines(tags, sign), from,
+               [&](std::size_t m) { records.stored(m); });
+}
+
+std::size_t unasked_count() {
+  const fidonet *e = origin_entry();
+  if (!e || !request_possible(e, base.netpath))
+    return 0;
+  return unasked_echoes(entry_of(*e)).count();
 }
 
 } // namespace tollivan

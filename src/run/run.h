@@ -38,9 +38,17 @@ void open_run(int arg, const std::string &argv1);
 // configuration for --husky, else as its name says (SQUISH.CFG, AREAS.BBS,
 // config or fidoconfig).
 std::optional<file_kind> tosser_kind(const std::string *argv2);
-// The start of every pass: open_run, and the files of the run read and
-// checked before the form. Gives the kind of the tosser file the second
-// argument names, if any.
+// On the first pass of a run: the journal can be kept, or the run ends,
+// and what removals interrupted runs left unfinished is said (a dry run
+// only says what the journal holds of interrupted runs).
+void open_journal();
+// On the first pass of a run that writes: what interrupted runs left in
+// the files `names` is repaired before they are read, and a file changed
+// otherwise ends the run; true when something was cut off.
+bool repair_first(const std::vector<std::string> &names);
+// The start of every pass: open_run, the journal, and the files of the run
+// read and checked before the form. Gives the kind of the tosser file the
+// second argument names, if any.
 std::optional<file_kind> begin_pass(int arg, const std::string &argv1,
                                     const std::string *argv2);
 // Before the form: the note that a second file Tollivan announces nothing
@@ -52,8 +60,11 @@ void note_unannounced(const std::string *argv2,
 // tag or block name defined already, what the Husky line leaves out).
 form_checks one_area_checks();
 // One pass: loads the configuration on the first, then the form and the
-// writers. argv2 is null when there is no second argument.
-void set_files(int arg, const std::string &argv1, const std::string *argv2);
+// writers. argv2 is null when there is no second argument. Gives the tags
+// to ask the uplink for: the area's, when this pass defined it and no
+// other program gave the tosser its line meanwhile.
+std::vector<std::string> set_files(int arg, const std::string &argv1,
+                                   const std::string *argv2);
 // The echo-list run: the echoes chosen from the list `list_name`, defined
 // through one pass of the form and asked for in one request. Returns when
 // the sysop goes on to define one more area.
@@ -63,9 +74,9 @@ void echolist_run(const std::string &list_name, int arg,
 void draw_intro();
 [[noreturn]] void show_syntax();
 // Ends the run, or returns when the next pass is to begin. The request asks
-// for `tags`, or, when it is null, for the area just defined.
+// for `tags`, and is offered for an EchoMail area only when there are any.
 void closing_menu(int argc, const std::string &argv1, const std::string *argv2,
-                  const std::vector<std::string> *tags = nullptr);
+                  const std::vector<std::string> &tags);
 void farewell();
 
 // Reads the configuration on the first pass: a missing file leads to the
@@ -94,10 +105,18 @@ std::string_view our_name();
 // Stores the request for the echoes `tags` from the address entry the area
 // uses, and says where each message went; true when every message is
 // stored. A failure is reported, and the run is to end with the status of a
-// failed write.
+// failed write. The echoes of requests that interrupted runs did not store
+// from the same entry are asked for first, in their own request; each
+// message's echoes stay in the journal until it is on disk.
 bool write_request(const std::vector<std::string> &tags);
-// The same from the address entry `entry` (null for none).
-bool write_request_to(fidonet *entry, const std::vector<std::string> &tags);
+// How many echoes of interrupted runs' requests from the address entry the
+// area uses are not asked for yet.
+std::size_t unasked_count();
+
+// The same from the address entry `entry` (null for none), to link the
+// echoes (`sign` '+') or to unlink them ('-': each line "-TAG").
+bool write_request_to(fidonet *entry, const std::vector<std::string> &tags,
+                      char sign);
 
 // The remove run: the echoes that the area control file `argv1` and the
 // tosser file `argv2` (if any) define, chosen, taken out of each file by

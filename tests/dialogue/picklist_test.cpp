@@ -57,10 +57,10 @@ struct picked {
 };
 
 picked pick(scripted_console &, const echo_list &l,
-            const std::vector<bool> &defined) {
+            const std::vector<echo_state> &states) {
   picked p{-1, std::nullopt};
   p.status =
-      run_to_exit([&] { p.chosen = pick_echoes(l.echoes, defined, "A.NA"); });
+      run_to_exit([&] { p.chosen = pick_echoes(l.echoes, states, "A.NA"); });
   return p;
 }
 
@@ -82,11 +82,11 @@ TEST(PickList, RowsKeysAndStatusWithinTwentyFourRows) {
   echo_list l = numbered(25);
   const std::string long_description(70, 'd');
   l.echoes[1] = {"A_TAG_OF_THIRTY_CHARACTERS_XYZ", long_description};
-  std::vector<bool> defined(25, false);
-  defined[2] = true;
+  std::vector<echo_state> defined(25, echo_state::fresh);
+  defined[2] = echo_state::defined;
   scripted_console con("j \x20\x20", true);
   EXPECT_EQ(pick(con, l, defined).status, 3);
-  EXPECT_EQ(con.row(1), " A.NA: 25 echoes, 1 defined already (=)");
+  EXPECT_EQ(con.row(1), " A.NA: 25 echoes, = 1 defined");
   EXPECT_EQ(con.row(2), "");
   // Descriptions start two columns after the longest tag.
   EXPECT_EQ(con.row(3), "   ECHO1" + std::string(27, ' ') + "Echo number 1");
@@ -110,7 +110,7 @@ TEST(PickList, FillsTheTerminalAndFollowsItsSize) {
   echo_list l = numbered(60);
   const std::string long_description(70, 'd');
   l.echoes[0] = {"ECHO1", long_description};
-  std::vector<bool> defined(60, false);
+  std::vector<echo_state> defined(60, echo_state::fresh);
   {
     // 45 rows down and 5 up: 39 echoes a screen, scrolled by 7. (The end
     // of input is written on the row below the cursor's.)
@@ -153,8 +153,8 @@ TEST(PickList, FillsTheTerminalAndFollowsItsSize) {
 TEST(PickList, CShowsOnlyTheChosenEchoesAndAgainAll) {
   reset_state();
   echo_list l = numbered(25);
-  std::vector<bool> defined(25, false);
-  defined[2] = true;
+  std::vector<echo_state> defined(25, echo_state::fresh);
+  defined[2] = echo_state::defined;
   {
     scripted_console con("j jjj c", true);
     EXPECT_EQ(pick(con, l, defined).status, 3);
@@ -168,7 +168,7 @@ TEST(PickList, CShowsOnlyTheChosenEchoesAndAgainAll) {
   {
     scripted_console con("j jjj cjcj", true);
     pick(con, l, defined);
-    EXPECT_EQ(con.row(1), " A.NA: 25 echoes, 1 defined already (=)");
+    EXPECT_EQ(con.row(1), " A.NA: 25 echoes, = 1 defined");
     EXPECT_EQ(con.row(4), " * ECHO2   Echo number 2");
     EXPECT_EQ(con.row(8), " * ECHO6   Echo number 6");
     EXPECT_EQ(con.row(9), ">  ECHO7   Echo number 7");
@@ -184,8 +184,8 @@ TEST(PickList, CShowsOnlyTheChosenEchoesAndAgainAll) {
 TEST(PickList, ScrollingPagingAllNoneMaskEnterAndQuit) {
   reset_state();
   echo_list l = numbered(45);
-  std::vector<bool> defined(45, false);
-  defined[0] = true;
+  std::vector<echo_state> defined(45, echo_state::fresh);
+  defined[0] = echo_state::defined;
   {
     // 21 rows down: the list has scrolled by two rows.
     scripted_console con(std::string(21, 'j'), true);
@@ -233,15 +233,56 @@ TEST(PickList, ScrollingPagingAllNoneMaskEnterAndQuit) {
   }
 }
 
+// '=' every file defines it, '+' an interrupted run left it unfinished,
+// '~' only some file defines it: the heading explains them, "all" takes
+// the fresh and the unfinished ones, a hand or a mask a '~' one too, and
+// nothing takes a '=' one.
+TEST(PickList, MarksShowHowEachEchoStandsAndWhatTakesIt) {
+  reset_state();
+  echo_list l = numbered(5);
+  std::vector<echo_state> states = {echo_state::fresh, echo_state::defined,
+                                    echo_state::unfinished, echo_state::partial,
+                                    echo_state::partial};
+  {
+    scripted_console con("ajjjj", true);
+    pick(con, l, states);
+    EXPECT_EQ(con.row(1), " A.NA: 5 echoes, = 1 defined, + 1 unfinished, ~ 2 "
+                          "in one file");
+    EXPECT_EQ(con.row(3).substr(0, 9), " * ECHO1 ");
+    EXPECT_EQ(con.row(4).substr(0, 9), " = ECHO2 ");
+    EXPECT_EQ(con.row(5).substr(0, 9), " * ECHO3 ");
+    EXPECT_EQ(con.row(6).substr(0, 9), " ~ ECHO4 ");
+    EXPECT_EQ(con.row(7).substr(0, 9), ">~ ECHO5 ");
+    EXPECT_EQ(con.row(24), " Chosen: 2 of 5");
+  }
+  struct {
+    const char *keys;
+    std::vector<int> chosen;
+  } cases[] = {
+      {"a\r", {1, 3}},
+      {"j  j \r", {3, 5}},   // Space does nothing on '=', chooses '+' and '~'
+      {"/echo[45]\r\r", {}}, // no tag of the list
+      {"/echo?\r\r", {1, 3, 4, 5}},
+  };
+  for (auto &c : cases) {
+    scripted_console con(c.keys, true);
+    EXPECT_EQ(chosen_numbers(pick(con, l, states)), c.chosen) << c.keys;
+  }
+  std::vector<bool> all = choose_by_masks("", l.echoes, states);
+  EXPECT_EQ(all, (std::vector<bool>{true, false, true, false, false}));
+  std::vector<bool> masked = choose_by_masks("ECHO2 ECHO4", l.echoes, states);
+  EXPECT_EQ(masked, (std::vector<bool>{false, false, false, true, false}));
+  EXPECT_EQ(marks_legend(std::vector<echo_state>(3, echo_state::fresh)), "");
+}
+
 // A list that offers no `a` does not show it, and the key chooses nothing.
 TEST(PickList, AListWithoutAllTakesNoA) {
   reset_state();
   echo_list l = numbered(3);
-  std::vector<bool> defined(3, false);
+  std::vector<echo_state> fresh(3, echo_state::fresh);
   scripted_console con("aAj ", true);
-  EXPECT_EQ(run_to_exit([&] {
-              pick_echoes(l.echoes, defined, "A.CTL", {.all = false});
-            }),
+  EXPECT_EQ(run_to_exit(
+                [&] { pick_echoes(l.echoes, fresh, "A.CTL", {.all = false}); }),
             3);
   EXPECT_EQ(con.row(3).substr(0, 9), "   ECHO1 ");
   EXPECT_EQ(con.row(4).substr(0, 9), " * ECHO2 ");

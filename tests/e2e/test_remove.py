@@ -377,21 +377,30 @@ class Remove(harness.Case):
                       b"take out\n", out)
         self.assertEqual(self.read("areas.inc"), gone)
 
-    def test_the_tosser_s_lock_file_is_held_while_its_files_change(self):
+    def test_the_tosser_s_lock_file_is_waited_for_and_held(self):
+        # The tosser (this test's process) holds its LockFile while the
+        # question waits; once it lets go the run takes it, writes, and
+        # lets go in turn.
         self.write("A.CTL", b"; no areas yet\n")
         self.write("config", HUSKY + b"LockFile hpt.lock\n")
         self.write("areas.inc", INCLUDED)
-        self.write("hpt.lock", b"4711\n")
-        status, out = self.tollivan(["-r", "A.CTL", "config"],
-                                    "x" "local.echo\r" "y")
-        self.assertEqual(status, 5)
-        self.assertTrue(out.endswith(
-            b"\nCan't write " + harness.shown(b"config") + b"\n" +
-            harness.shown(b"hpt.lock") + b": another program holds it\n"
-            b" Nothing more is written\n"), out)
+        self.write("hpt.lock", b"%d\n" % os.getpid())
+        p = subprocess.Popen(harness.command("-r", "A.CTL", "config"),
+                             cwd=self.dir, stdin=subprocess.PIPE,
+                             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        p.stdin.write(b"x" b"local.echo\r" b"y")
+        p.stdin.close()
+        seen = b""
+        waiting = b" Waiting for " + harness.shown(b"hpt.lock")
+        while waiting not in seen:
+            chunk = p.stdout.read1(4096)
+            self.assertTrue(chunk, seen)
+            seen += chunk
         self.assertEqual(self.read("areas.inc"), INCLUDED)
         os.remove(self.path("hpt.lock"))
-        self.remove(["A.CTL", "config"], "x" "local.echo\r" "y")
+        out = seen + p.stdout.read()
+        self.assertEqual(p.wait(timeout=60), 1, out)
+        self.assertIn(b"Taking 1 echo out of " + INC + b"... Done!\n", out)
         self.assertNotIn("hpt.lock", self.files())
         self.assertTrue(self.read("areas.inc").endswith(
             b"#LocalArea LOCAL.ECHO /var/spool/ftn/local\r\n"))

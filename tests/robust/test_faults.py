@@ -123,6 +123,24 @@ class Traced:
                 return n
         raise AssertionError("no %r in the trace" % pattern)
 
+    @staticmethod
+    def nth_after(case, args, keys, strace_args, mark, syscall):
+        """Runs the program once, with `strace_args`, to learn which call
+        of `syscall`, counting from 1, is the first one after the call that
+        matches `mark`."""
+        run = Traced(case, args, keys,
+                     ["-e", "trace=openat,unlink,unlinkat," + syscall] +
+                     strace_args)
+        run.finish()
+        n, seen = 0, False
+        for line in run.lines():
+            if " %s(" % syscall in line:
+                n += 1
+                if seen:
+                    return n
+            seen = seen or re.search(mark, line) is not None
+        raise AssertionError("no %s after %r in the trace" % (syscall, mark))
+
 
 @posix_faults
 class Appends(harness.Case):
@@ -133,7 +151,9 @@ class Appends(harness.Case):
         self.write("tollivan.cfg", CONFIG)
 
     def test_a_file_size_limit_cuts_the_write_and_the_file_is_put_back(self):
-        old_ctl = b"\r\nArea OLD\r\nEnd Area\r\n"
+        # The limit holds for the journal's record too, which takes a few
+        # hundred bytes: the old file is longer.
+        old_ctl = b"% " + b"x" * 600 + b"\r\n\r\nArea OLD\r\nEnd Area\r\n"
         old_squish = b"EchoArea OLD msgs/OLD -$\r\n" * 5
         self.write("A.CTL", old_ctl)
         self.write("SQUISH.CFG", old_squish)
@@ -188,7 +208,9 @@ class Appends(harness.Case):
         """An append that failed is cut back only while the file holds the
         old bytes and its own: a program that appended without the lock in
         the meantime keeps its line, and the run's bytes stay before it."""
-        old = b"\r\nArea OLD\r\nEnd Area\r\n"
+        # The limit holds for the journal's record too, which takes a few
+        # hundred bytes: the old file is longer.
+        old = b"% " + b"x" * 600 + b"\r\n\r\nArea OLD\r\nEnd Area\r\n"
         other = b"; written by another program\r\n"
         cases = [
             # (what fails, the fault at the append's call, the file's end)
@@ -311,12 +333,15 @@ class Signals(harness.Case):
                                    "O_TMPFILE")]
                     self.start_with_one_message()
                     # The signal comes as the message is flushed, before it
-                    # is given its name (the first flush is the area
-                    # file's).
+                    # is given its name.
+                    nth = Traced.nth_after(
+                        self, ["A.CTL"], AREA + "3", refuse,
+                        r"openat\(.*netmail/.*(O_TMPFILE|tollivan-)", "fsync")
+                    self.start_with_one_message()
                     run = Traced(self, ["A.CTL"], AREA + "3",
                                  ["-e", "trace=fsync,openat,link,linkat",
-                                  "-e", "inject=fsync:signal=%s:when=2" %
-                                  sig.name] + refuse)
+                                  "-e", "inject=fsync:signal=%s:when=%d" %
+                                  (sig.name, nth)] + refuse)
                     status, _ = run.finish()
                     left = self.netmail_left()
                     self.assertEqual([n for n in left if n.lower().endswith(
@@ -336,6 +361,7 @@ class Signals(harness.Case):
                         self.assertEqual(left, ["4.msg"])
 
     def start_with_one_message(self):
+        self.clear_journal()
         self.write("netmail/4.msg", b"older")
         for name in self.netmail_left():
             if name != "4.msg":
@@ -554,6 +580,7 @@ class FolderChecks(harness.AsOtherUser):
         # tells a name is not there without the folder being searched (a
         # network one, that checks at its server) is played by strace: the
         # folder itself must then say no.
+        self.give_state_to_other_user()
         for what, faults, shown in (
                 ("looked at", [], b"Can't read sub/A.CTL\n"),
                 ("said to be missing",
@@ -754,16 +781,37 @@ class Removals(harness.Case):
         self.write("A.CTL", self.CTL)
         self.write("SQUISH.CFG", self.SQUISH)
 
+    def fresh(self):
+        """The files as at first, and no journal."""
+        self.write("A.CTL", self.CTL)
+        self.write("SQUISH.CFG", self.SQUISH)
+        self.clear_journal()
+
     def run_failing(self, fault):
         run = Traced(self, ["-r", "A.CTL", "SQUISH.CFG"], self.KEYS,
                      ["-e", "trace=rename,renameat,renameat2,fsync",
                       "-e", "inject=" + fault])
         return run.finish()
 
+    def first_fsync_here(self):
+        """Which fsync, counting from 1, flushes the first new file of the
+        folder (the journal's own are in the state folder)."""
+        run = Traced(self, ["-r", "A.CTL", "SQUISH.CFG"], self.KEYS,
+                     ["-y", "-e", "trace=fsync"])
+        run.finish()
+        calls = [line for line in run.lines() if "fsync(" in line]
+        self.fresh()
+        for n, line in enumerate(calls, 1):
+            if self.dir in line and self.state not in line:
+                return n
+        raise AssertionError("no fsync in %s: %s" % (self.dir, calls))
+
     def test_a_failure_at_the_first_file_leaves_both_as_they_were(self):
-        for fault in ("fsync:error=EIO:when=1", "rename:error=EIO:when=1",
-                      "fsync:error=ENOSPC:when=1"):
+        n = self.first_fsync_here()
+        for fault in ("fsync:error=EIO:when=%d" % n, "rename:error=EIO:when=1",
+                      "fsync:error=ENOSPC:when=%d" % n):
             with self.subTest(fault=fault):
+                self.fresh()
                 status, out = self.run_failing(fault)
                 self.assertEqual(status, 5, out)
                 self.assertRegex(out, rb"Taking 1 echo out of SQUISH\.CFG\.\.\. "
@@ -786,6 +834,36 @@ class Removals(harness.Case):
         self.assertTrue(self.read("SQUISH.CFG").startswith(b"; Taken out by"))
         self.assertEqual(self.read("A.CTL"), self.CTL)
         self.assertEqual(self.files(), ["A.CTL", "SQUISH.CFG", "tollivan.cfg"])
+
+
+    def test_a_removal_killed_between_its_files_is_told_of_once(self):
+        run = Traced(self, ["-r", "A.CTL", "SQUISH.CFG"], self.KEYS,
+                     ["-e", "trace=rename",
+                      "-e", "inject=rename:signal=SIGKILL:when=2"])
+        status, _ = run.finish()
+        self.assertIn(status, (-signal.SIGKILL, 128 + 9))
+        self.assertTrue(self.read("SQUISH.CFG").startswith(b"; Taken out by"))
+        self.assertEqual(self.read("A.CTL"), self.CTL)
+        # Only a name no mailer or reader takes can be left by the kill.
+        for name in self.files():
+            self.assertTrue(name in ("A.CTL", "SQUISH.CFG", "tollivan.cfg") or
+                            name.startswith("tollivan-"), name)
+        note = (b" Note: an interrupted run was taking 1 echo (COMP_OS_LINUX) "
+                b"out of its files: they are out of " +
+                self.path("SQUISH.CFG").encode() + b", not yet out of " +
+                self.path("A.CTL").encode() +
+                b": the same removal again takes them out there\n")
+        # A dry run says what the journal holds; the next run that writes
+        # says it once and sets the record aside, and the same removal
+        # finishes the work.
+        for args, told in ((["-n", "-r"], 1), (["-r"], 1), (["-r"], 0)):
+            with self.subTest(args=args):
+                status, out = self.tollivan(args + ["A.CTL", "SQUISH.CFG"],
+                                            self.KEYS)
+                self.assertEqual(status, 1, out)
+                self.assertEqual(out.count(note), told, out)
+        self.assertTrue(self.read("A.CTL").startswith(b"% Taken out by"))
+        self.assertEqual([n[:13] for n in self.journal()], ["aside-remove-"])
 
 
 @posix_faults
