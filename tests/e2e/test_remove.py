@@ -377,6 +377,7 @@ class Remove(harness.Case):
                       b"take out\n", out)
         self.assertEqual(self.read("areas.inc"), gone)
 
+    @harness.posix_only("the holder's process number, as the program sees it")
     def test_the_tosser_s_lock_file_is_waited_for_and_held(self):
         # The tosser (this test's process) holds its LockFile while the
         # question waits; once it lets go the run takes it, writes, and

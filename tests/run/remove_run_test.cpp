@@ -3,6 +3,7 @@
 // what goes listed before the question.
 #include "console/script.h"
 #include "model/model.h"
+#include "platform/platform.h"
 #include "run/run.h"
 
 #include "scratch.h"
@@ -16,6 +17,9 @@ namespace {
 
 class RemoveScreen : public ::testing::Test, protected scratch_dir {
 protected:
+  // The include as the screens name it.
+  const std::string inc = shown_name("areas.inc");
+
   void SetUp() override {
     reset_state();
     write("tollivan.cfg", "NetPath netmail/\r\n"
@@ -45,12 +49,12 @@ TEST_F(RemoveScreen, ThePickListShowsTheFilesOfEachEchoAndOffersNoA) {
   // input ends.
   scripted_console con(" ajjj", true);
   EXPECT_EQ(run(con), 3);
-  EXPECT_EQ(con.row(1), " A.CTL and config: 4 echoes");
-  EXPECT_EQ(con.row(3), "   COMP_OS_LINUX  A.CTL  areas.inc");
+  EXPECT_EQ(con.row(1), " A.CTL and " + shown_name("config") + ": 4 echoes");
+  EXPECT_EQ(con.row(3), "   COMP_OS_LINUX  A.CTL  " + inc);
   EXPECT_EQ(con.row(4), "   COMP_OS_DOS    A.CTL");
   EXPECT_EQ(con.row(5),
-            "   IN.BLOCK              areas.inc (stays: conditional block)");
-  EXPECT_EQ(con.row(6), ">  LOCAL                 areas.inc");
+            "   IN.BLOCK              " + inc + " (stays: conditional block)");
+  EXPECT_EQ(con.row(6), ">  LOCAL                 " + inc);
   EXPECT_EQ(con.row(23), " Space choose  n none  /mask  c chosen  Enter done  "
                          "Esc quit  j/k PgUp/Dn");
   EXPECT_EQ(con.row(24), " Chosen: 0 of 4");
@@ -60,9 +64,10 @@ TEST_F(RemoveScreen, WhatGoesIsListedBeforeTheQuestion) {
   // The first and the third echo chosen, then N.
   scripted_console con("  j \rn", true);
   EXPECT_EQ(run(con), 1);
-  EXPECT_EQ(con.row(3), " areas.inc: the area COMP_OS_LINUX (line 1)");
-  EXPECT_EQ(con.row(4), " areas.inc: the area IN.BLOCK stays (line 3 stands "
-                        "inside a conditional block)");
+  EXPECT_EQ(con.row(3), " " + inc + ": the area COMP_OS_LINUX (line 1)");
+  EXPECT_EQ(con.row(4), " " + inc +
+                            ": the area IN.BLOCK stays (line 3 stands "
+                            "inside a conditional block)");
   EXPECT_EQ(con.row(5), " A.CTL: the area COMP_OS_LINUX (lines 1 to 3)");
   EXPECT_EQ(con.row(7), "Take out this echo? (Y/N) n");
   EXPECT_EQ(con.row(8), " Nothing was taken out");
