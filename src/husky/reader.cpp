@@ -93,9 +93,9 @@ public:
     for (auto [at, c] : comments_)
       if (at <= end)
         h.comment = c;
-    std::sort(f_.tags.held.begin(), f_.tags.held.end());
-    f_.tags.held.erase(std::unique(f_.tags.held.begin(), f_.tags.held.end()),
-                       f_.tags.held.end());
+    f_.tags.seal();
+    f_.local.seal();
+    f_.passthrough.seal();
   }
 
 private:
@@ -106,14 +106,15 @@ private:
   };
 
   bool fail(const std::string &name, std::string_view reason) {
-    f_.husky.failure = "Can't read " + shown_name(name) + ": " + std::string(reason);
+    f_.husky.failure =
+        "Can't read " + shown_name(name) + ": " + std::string(reason);
     return false;
   }
 
   // A line fidoconfig refuses, which stops hpt: the run ends before the form.
   bool refused(const std::string &name, long number, std::string_view address) {
-    f_.husky.failure = shown_name(name) + " line " + std::to_string(number) + ": " +
-                       std::string(address) +
+    f_.husky.failure = shown_name(name) + " line " + std::to_string(number) +
+                       ": " + std::string(address) +
                        " is not an address (zone:net/node[.point], each "
                        "number 0 to 65535): fidoconfig refuses this "
                        "configuration";
@@ -213,11 +214,17 @@ private:
         links_.push_back({at_, husky_address(word)});
       }
     } else if (iequals(keyword, "EchoArea") || iequals(keyword, "LocalArea")) {
-      add_tag(word);
+      add_tag(word, f_.tags);
+      bool local = iequals(keyword, "LocalArea");
+      if (local)
+        add_tag(word, f_.local);
+      else if (iequals(next_word(after).first, "passthrough"))
+        add_tag(word, f_.passthrough);
       last_area_ = name;
     } else if (iequals(keyword, "NetmailArea") || iequals(keyword, "BadArea") ||
                iequals(keyword, "DupeArea")) {
-      add_tag(word);
+      add_tag(word, f_.tags);
+      add_tag(word, f_.local);
     }
     return true;
   }
@@ -239,9 +246,9 @@ private:
     return read(file);
   }
 
-  void add_tag(std::string_view tag) {
+  void add_tag(std::string_view tag, defined_words &to) {
     if (!tag.empty())
-      f_.tags.held.push_back(defined_words::entry_of(upper(tag)));
+      to.held.push_back(defined_words::entry_of(upper(tag)));
   }
 
   known_file &f_;

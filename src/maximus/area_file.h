@@ -16,9 +16,10 @@ namespace tollivan {
 
 // Reads the area control file `file` into `f`: its line end, whether it
 // speaks the 3.x dialect (a MsgArea, division or FileArea line and no Area
-// line), its tags (MsgName and Tag lines) and its block names (an area in
-// a division is named DIVISION.AREA, as the compiler names it). A line
-// whose first word begins with ";" or "%" is a comment.
+// line), its tags (MsgName and Tag lines), the tags of local and netmail
+// areas among them, and its block names (an area in a division is named
+// DIVISION.AREA, as the compiler names it). A line whose first word begins
+// with ";" or "%" is a comment.
 failure read_area_file(const std::string &file, known_file &f);
 
 // The bytes an area's block is, each line break a line feed: in 2.x form,

@@ -37,11 +37,15 @@ public:
       return;
     std::string_view name = whole_word(rest, cut);
     if (iequals(first, "Area")) {
+      end_block();
       area_ = true;
       f_.names.hold(name);
     } else if (iequals(first, "MsgArea")) {
+      end_block();
       msgarea_ = true;
       f_.names.hold(name, division_);
+    } else if (iequals(first, "End")) {
+      end_block();
     } else if (iequals(first, "MsgDivisionBegin")) {
       // The compiler names the areas inside DIVISION.AREA.
       msgarea_ = true;
@@ -57,21 +61,48 @@ public:
       msgarea_ = true;
     } else if (one_of(first, {"MsgName", "Tag"})) {
       f_.tags.hold(name);
+      if (!name.empty())
+        block_tags_.emplace_back(name);
+    } else if (one_of(first, {"EchoMail", "Conference"})) {
+      echo_ = true;
+    } else if (one_of(first, {"Local", "NetMail"})) {
+      local_ = true;
+    } else if (iequals(first, "Style")) {
+      for (std::string_view w : words(rest)) {
+        echo_ = echo_ || one_of(w, {"Echo", "Conf"});
+        local_ = local_ || one_of(w, {"Local", "Net", "Matrix"});
+      }
     }
   }
 
   void finish() {
+    end_block();
     f_.msgarea = msgarea_ && !area_;
     f_.tags.seal();
     f_.names.seal();
+    f_.local.seal();
   }
 
 private:
+  // A block ends: its tags are those of a local area when it says it is
+  // one (Local or NetMail, a Style of Local, Net or Matrix) and never that
+  // it carries echomail.
+  void end_block() {
+    if (local_ && !echo_)
+      for (const std::string &t : block_tags_)
+        f_.local.hold(t);
+    block_tags_.clear();
+    echo_ = local_ = false;
+  }
+
   known_file &f_;
   std::string division_;               // "DIV." for each message division open
   std::vector<std::size_t> divisions_; // division_'s length before each
   bool area_ = false;                  // a line begins with "Area"
   bool msgarea_ = false; // a line begins with a Maximus 3 block keyword
+  std::vector<std::string> block_tags_; // the tags of the block being read
+  bool echo_ = false;                   // it says it carries echomail
+  bool local_ = false;                  // it says it is local or netmail
 };
 
 } // namespace

@@ -2,8 +2,10 @@
 // area is confirmed, and the line for a new area, set off by an empty line.
 #include "squish/squish_cfg.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tollivan {
 
@@ -23,6 +25,12 @@ bool area_keyword(std::string_view w) {
   return false;
 }
 
+// An EchoArea line's words after the keyword hold Squish's passthru flag.
+bool passthru(const std::vector<std::string_view> &w) {
+  return std::find(w.begin() + std::min<std::size_t>(w.size(), 2), w.end(),
+                   "-0") != w.end();
+}
+
 } // namespace
 
 failure read_squish_cfg(const std::string &file, known_file &f) {
@@ -33,11 +41,19 @@ failure read_squish_cfg(const std::string &file, known_file &f) {
         if (first.empty() || first[0] == ';' || first[0] == '%' ||
             (cut && rest.empty()))
           return;
-        if (area_keyword(first))
-          f.tags.hold(whole_word(rest, cut));
+        if (!area_keyword(first))
+          return;
+        std::string_view tag = whole_word(rest, cut);
+        f.tags.hold(tag);
+        if (!iequals(first, "EchoArea"))
+          f.local.hold(tag);
+        else if (passthru(words(rest)))
+          f.passthrough.hold(tag);
       },
       f.crlf);
   f.tags.seal();
+  f.local.seal();
+  f.passthrough.seal();
   return why;
 }
 

@@ -18,8 +18,9 @@ namespace tollivan {
 inline constexpr std::size_t squish_word_max = 63;
 
 // Reads SQUISH.CFG into `f`: its line end and the tags of its EchoArea,
-// NetArea, LocalArea, BadArea and DupeArea lines. A line whose first word
-// begins with ";" or "%" is a comment.
+// NetArea, LocalArea, BadArea and DupeArea lines, those but EchoArea's as
+// local, and those of passthru echoes (the flag -0). A line whose first
+// word begins with ";" or "%" is a comment.
 failure read_squish_cfg(const std::string &file, known_file &f);
 
 // The area's EchoArea line, "\n", the line and "\n".
