@@ -41,6 +41,7 @@ std::string because(std::string_view why, std::string_view folder,
 std::optional<stored_request> store_one(MSG &area, fidonet &e,
                                         std::string_view folder,
                                         std::span<const std::string> tags,
+                                        std::uint32_t serial,
                                         std::string &failure) {
   XMSG msg{};
   split_address(&msg, e.node, e.hub);
@@ -50,9 +51,13 @@ std::optional<stored_request> store_one(MSG &area, fidonet &e,
     failure = "\nOut of Memory!\n";
     return std::nullopt;
   }
-  const char pid[] = "\x01PID: Tollivan";
-  std::memcpy(ctrl.get(), pid, sizeof pid);
-  std::uint32_t ctrllen = sizeof pid - 1;
+  // The MSGID names the request, so that a robot's REPLY can name it back.
+  std::string msgid = msgid_text(e.node, serial);
+  std::string items = "\x01MSGID: " + msgid + "\x01PID: Tollivan";
+  // An address entry's text is short: the items fit the buffer.
+  std::size_t n = std::min(items.size(), ctrl_size - 1);
+  std::memcpy(ctrl.get(), items.data(), n);
+  auto ctrllen = static_cast<std::uint32_t>(n);
 
   set_field(msg.from, "Tollivan");
   set_field(msg.to, e.name);
@@ -85,7 +90,7 @@ std::optional<stored_request> store_one(MSG &area, fidonet &e,
                 folder, msgh->Failure());
     return std::nullopt;
   }
-  return stored_request{msgh->MsgNum(), msgh->LeftBehind()};
+  return stored_request{msgh->MsgNum(), msgid, msgh->LeftBehind()};
 }
 
 } // namespace
@@ -96,7 +101,8 @@ bool request_possible(const fidonet *e, std::string_view netpath) {
 }
 
 request_outcome store_request(fidonet &entry, std::string_view netpath,
-                              std::span<const std::string> tags) {
+                              std::span<const std::string> tags,
+                              std::uint32_t serial) {
   request_outcome out;
   _minf mi{};
   mi.def_zone = 1;
@@ -115,8 +121,9 @@ request_outcome store_request(fidonet &entry, std::string_view netpath,
   std::span<const std::string> rest = tags;
   while (!rest.empty()) {
     std::size_t n = std::min(rest.size(), request_tags);
-    std::optional<stored_request> m =
-        store_one(*mh, entry, netpath, rest.first(n), out.failure);
+    std::optional<stored_request> m = store_one(
+        *mh, entry, netpath, rest.first(n),
+        serial + static_cast<std::uint32_t>(out.stored.size()), out.failure);
     if (!m)
       break;
     out.stored.push_back(std::move(*m));

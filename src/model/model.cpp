@@ -20,6 +20,7 @@ int x1 = 0, y1 = 0;
 bool write_failed = false;
 bool block_written = false;
 std::vector<known_file> known;
+std::uint32_t last_serial = 0;
 
 void reset_state() {
   fido = {};
@@ -32,6 +33,7 @@ void reset_state() {
   write_failed = false;
   block_written = false;
   known.clear();
+  last_serial = 0;
 }
 
 int origin_index() { return leading_number(tempp.origin); }

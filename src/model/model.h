@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -163,7 +164,11 @@ struct known_file {
   bool msgarea = false; // an area control file of MsgArea blocks
   defined_words tags;   // echo tags
   defined_words names;  // area names of its blocks
-  husky_facts husky;    // a Husky configuration's facts
+  // Of its tags, those of areas that carry no echomail (local, netmail, bad
+  // and dupe areas), and the echoes a tosser passes through without a base.
+  defined_words local;
+  defined_words passthrough;
+  husky_facts husky; // a Husky configuration's facts
 };
 
 extern std::array<fidonet, 13> fido;
@@ -179,6 +184,9 @@ extern int x1, y1;         // where the default hint is written
 extern bool write_failed;  // something the sysop confirmed was not written
 extern bool block_written; // the current area's block is in its file
 extern std::vector<known_file> known; // in the order the run first names them
+// The highest MSGID serial the run has given a request: the next request
+// of the run, even within the same second, gets a higher one.
+extern std::uint32_t last_serial;
 
 inline constexpr const char *str1 = "areas.bbs";
 inline constexpr const char *str2 = "squish.cfg";
