@@ -1,9 +1,10 @@
 // The pick list: the echoes of a list, 20 a screen, within the first 24 rows
 // so that a terminal of 24 rows shows all of it.
 //
-//   row 1      the heading: the file and its counts
+//   row 1      the heading: the file, its counts and the marks' legend
 //   rows 3-22  one echo a row: '>' at the current one, the mark ('*'
-//              chosen, '=' defined already), the tag, the description
+//              chosen, '=' defined already), 'L' when the uplink links
+//              it already, the tag, the description
 //   row 23     the keys
 //   row 24     "Chosen: 12 of 1,234", or the mask being typed
 //
@@ -38,8 +39,9 @@ constexpr std::string_view keys_text =
 class pick_list {
 public:
   pick_list(const std::deque<listed_echo> &echoes,
-            const std::vector<bool> &defined, std::string_view name)
-      : echoes_(echoes), defined_(defined), name_(name),
+            const std::vector<bool> &defined, const std::vector<bool> &linked,
+            std::string_view name)
+      : echoes_(echoes), defined_(defined), linked_(linked), name_(name),
         chosen_(echoes.size(), false) {
     std::size_t widest = 0;
     for (const listed_echo &e : echoes)
@@ -138,6 +140,10 @@ private:
                     (echoes_.size() == 1 ? " echo" : " echoes");
     if (defined > 0)
       h += ", " + grouped(defined) + " defined already (=)";
+    std::size_t linked = static_cast<std::size_t>(
+        std::count(linked_.begin(), linked_.end(), true));
+    if (linked > 0)
+      h += ", " + grouped(linked) + " linked at the uplink (L)";
     console_write_at(1, 1, fit_cells(h, last_col));
   }
 
@@ -150,7 +156,7 @@ private:
       const listed_echo &e = echoes_[at(i)];
       std::string line = i == current_ ? ">" : " ";
       line += defined_[at(i)] ? '=' : chosen_[at(i)] ? '*' : ' ';
-      line += ' ';
+      line += !linked_.empty() && linked_[at(i)] ? 'L' : ' ';
       line += e.tag;
       line.resize(static_cast<std::size_t>(desc_col_ - 1), ' ');
       line += printable(e.description);
@@ -181,6 +187,7 @@ private:
 
   const std::deque<listed_echo> &echoes_;
   const std::vector<bool> &defined_;
+  const std::vector<bool> &linked_;
   std::string name_;
   std::vector<bool> chosen_;
   int current_ = 0, top_ = 0;
@@ -191,8 +198,9 @@ private:
 
 std::optional<std::vector<bool>>
 pick_echoes(const std::deque<listed_echo> &echoes,
-            const std::vector<bool> &defined, std::string_view shown_name) {
-  pick_list p(echoes, defined, shown_name);
+            const std::vector<bool> &defined, const std::vector<bool> &linked,
+            std::string_view shown_name) {
+  pick_list p(echoes, defined, linked, shown_name);
   if (!p.run())
     return std::nullopt;
   return p.chosen();

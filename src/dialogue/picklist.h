@@ -13,11 +13,13 @@
 namespace tollivan {
 
 // The pick list of the echoes of `list`, read from the file `shown_name`;
-// an echo marked in `defined` is shown with '=' and cannot be chosen. Gives
-// which echoes are chosen once Enter is pressed, or nothing when the sysop
-// ends the run (Esc or q).
+// an echo marked in `defined` is shown with '=' and cannot be chosen, one
+// marked in `linked` (empty when the list says nothing of links) with 'L',
+// linked at the uplink already. Gives which echoes are chosen once Enter is
+// pressed, or nothing when the sysop ends the run (Esc or q).
 std::optional<std::vector<bool>>
 pick_echoes(const std::deque<listed_echo> &echoes,
-            const std::vector<bool> &defined, std::string_view shown_name);
+            const std::vector<bool> &defined, const std::vector<bool> &linked,
+            std::string_view shown_name);
 
 } // namespace tollivan

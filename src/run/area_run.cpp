@@ -17,13 +17,6 @@ namespace tollivan {
 
 namespace {
 
-// True when `tail`, a path's last separator (of either kind) and what
-// follows it, names the file `name`, given with its leading backslash,
-// regardless of letter case.
-bool names_file(std::string_view tail, std::string_view name) {
-  return tail.size() == name.size() && iequals(tail.substr(1), name.substr(1));
-}
-
 // A file the pass cannot extend ends the run before the form.
 void check_file(const std::string &name, file_kind kind) {
   std::string problem = know_file(name, kind);
@@ -93,32 +86,13 @@ std::optional<file_kind> begin_pass(int arg, const std::string &argv1,
   console_cursor(cursor_shape::normal);
   console_clear();
 
-  // The last path separator in the second argument, and what follows it.
-  std::optional<std::string_view> file1;
-  if (argv2) {
-    std::size_t cut = argv2->find_last_of("\\/");
-    if (cut != std::string::npos)
-      file1 = std::string_view(*argv2).substr(cut);
-  }
-  // A bare name matches only the first test of a pair, a name with a path
-  // only the second, so each tosser file gets at most one line a pass.
-  bool squish =
-      (argv2 && iequals(*argv2, str2)) || (file1 && names_file(*file1, str22));
-  bool areas =
-      (argv2 && iequals(*argv2, str1)) || (file1 && names_file(*file1, str11));
-  // A Husky configuration goes by the names its tosser looks for.
-  std::string_view leaf = argv2 ? (file1 ? file1->substr(1) : *argv2) : "";
-  bool husky = iequals(leaf, "config") || iequals(leaf, "fidoconfig");
   // Read once a run, and checked every pass, before the form asks anything.
   check_file(argv1, file_kind::area_control);
+  // A Husky configuration is never created: one that cannot be read ends
+  // the run before the form.
   std::optional<file_kind> tosser;
-  if (squish)
-    tosser = file_kind::squish_cfg;
-  else if (areas)
-    tosser = file_kind::areas_bbs;
-  else if (husky)
-    tosser = file_kind::husky; // never created: one that cannot be read
-                               // ends the run before the form
+  if (argv2)
+    tosser = tosser_named(*argv2);
   if (tosser)
     check_file(*argv2, *tosser);
   return tosser;

@@ -6,6 +6,7 @@
 #include "console/console.h"
 #include "dialogue/setup.h"
 #include "model/model.h"
+#include "platform/platform.h"
 
 #include <string>
 
@@ -100,6 +101,19 @@ void get_config_data() {
     console_write("\n");
   }
   console_exit(1);
+}
+
+bool quiet_config(int &status) {
+  config_read r = load_config_file();
+  if (r.state == config_state::loaded)
+    return true;
+  std::string why = r.state == config_state::missing
+                        ? "Can't read TOLLIVAN.CFG: there is none in the "
+                          "current folder (tollivan SETUP makes one)"
+                        : r.why;
+  write_all(2, "tollivan: " + why + "\n");
+  status = 2;
+  return false;
 }
 
 } // namespace tollivan

@@ -30,6 +30,17 @@ std::string know_file(const std::string &name, file_kind kind);
 // NAME" and the reason, each line ended; empty when nothing does.
 std::string extend_problem(const std::string &name, const std::string &file);
 
+// The kind of tosser file a run's second file is by its name: SQUISH.CFG,
+// AREAS.BBS (either alone or with a path before it), or a Husky
+// configuration by the names its tosser looks for (config, fidoconfig);
+// nothing for any other name.
+std::optional<file_kind> tosser_named(const std::string &name);
+
+// Reads the file `name` of the given kind into `f`, for a run that writes
+// nothing: "Can't read NAME" and the reason, each line ended, when it
+// cannot be read (also when it does not exist); empty when it was read.
+std::string read_only(const std::string &name, file_kind kind, known_file &f);
+
 // The Husky configuration the run extends, as it knows it; null when the
 // run extends none.
 const known_file *husky_config();

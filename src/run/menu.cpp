@@ -77,9 +77,9 @@ void closing_menu(int argc, const std::string &argv1, const std::string *argv2,
     console_write(" files\n");
   }
   // Only an echo the BBS now has can be linked at the uplink: for a Local
-  // area, or one whose block was not written, 3 and 4 are neither shown nor
-  // taken.
-  bool echo = has(base.bast, '1') && block_written;
+  // area, one whose block was not written, or echoes all linked already,
+  // 3 and 4 are neither shown nor taken.
+  bool echo = has(base.bast, '1') && block_written && (!tags || !tags->empty());
   if (echo) {
     console_write(" (3) No, Quit Now, but create request message to ");
     if (entry)

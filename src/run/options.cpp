@@ -1,5 +1,9 @@
 #include "run/options.h"
 
+#include "model/text.h"
+
+#include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -7,13 +11,19 @@ namespace tollivan {
 
 namespace {
 
+std::string refusal(const std::string &text) {
+  return "tollivan: " + text + "\nTry 'tollivan --help'.\n";
+}
+
 // What an option sets, once its argument (if it takes one) is read.
 using set_option = void (*)(command_line &, const std::string &argument);
 
 struct option {
   std::string_view name;     // "--echolist"; "--" for the end of options
   std::string_view short_of; // "-l", or empty
-  std::string_view argument; // "FILE" when it takes one, else empty
+  // "FILE" when it takes one, else empty; "COMMAND..." takes every word up
+  // to "--" or the end, each given to `set`.
+  std::string_view argument;
   std::string_view help;
   set_option set;
 };
@@ -22,6 +32,24 @@ constexpr option options[] = {
     {"--echolist", "-l", "FILE",
      "define the echoes chosen from an uplink's list",
      [](command_line &c, const std::string &file) { c.echo_list = file; }},
+    {"--ask", "", "COMMAND...",
+     "store one request of AreaFix commands (below) to the uplink",
+     [](command_line &c, const std::string &command) {
+       c.ask->push_back(command);
+     }},
+    {"--aka", "", "N",
+     "before --ask: the request is from address entry N (0 to 12)",
+     [](command_line &c, const std::string &n) {
+       if (std::optional<std::int64_t> k = to_number(n, 0, 12))
+         c.aka = static_cast<int>(*k);
+       else
+         c.error = refusal("--aka takes an address entry, 0 to 12: " + n);
+     }},
+    {"--replies", "", "", "list the uplinks' replies in the netmail folder",
+     [](command_line &c, const std::string &) { c.replies = true; }},
+    {"--status", "", "",
+     "show where the BBS, the tosser and the uplink disagree",
+     [](command_line &c, const std::string &) { c.status = true; }},
     {"--help", "-h", "", "this text",
      [](command_line &c, const std::string &) { c.help = true; }},
     {"--version", "-V", "", "the version",
@@ -29,6 +57,8 @@ constexpr option options[] = {
     {"--", "", "", "what follows is a file name, also when it begins with -",
      nullptr},
 };
+
+constexpr std::string_view many = "...";
 
 const option *find_option(std::string_view word) {
   for (const option &o : options)
@@ -38,8 +68,13 @@ const option *find_option(std::string_view word) {
   return nullptr;
 }
 
-std::string refusal(const std::string &text) {
-  return "tollivan: " + text + "\nTry 'tollivan --help'.\n";
+// --aka names the entry of a request: alone it has nothing to do.
+void check_request_entry(command_line &c) {
+  if (c.error.empty() && c.aka && !c.ask)
+    c.error = refusal("--aka goes before --ask");
+  if (c.error.empty() && (c.ask || c.replies) && c.files.size() > 1)
+    c.error = refusal(std::string(c.ask ? "--ask" : "--replies") +
+                      " takes no file: " + c.files[1]);
 }
 
 } // namespace
@@ -65,21 +100,32 @@ command_line read_command_line(const std::vector<std::string> &words) {
       c.error = refusal("unknown option '" + words[i] + "'");
       return c;
     }
+    // --ask takes every word up to "--" as a command, "-TAG" too.
+    if (o->argument.ends_with(many)) {
+      c.ask.emplace();
+      for (++i; i < words.size() && words[i] != "--"; ++i)
+        o->set(c, words[i]);
+      continue;
+    }
     std::string argument;
     if (eq != std::string_view::npos) {
       argument = std::string(w.substr(eq + 1));
     } else if (!o->argument.empty()) {
       if (i + 1 == words.size()) {
-        c.error = refusal("option '" + words[i] + "' needs a file");
+        c.error = refusal("option '" + words[i] + "' needs " +
+                          (o->argument == "FILE" ? "a file" : "a number"));
         return c;
       }
       argument = words[++i];
     }
     o->set(c, argument);
+    if (!c.error.empty())
+      return c;
     // --help and --version answer at once, whatever follows.
     if (c.help || c.version)
       return c;
   }
+  check_request_entry(c);
   return c;
 }
 
@@ -102,6 +148,21 @@ const char *syntax_text() {
          "\n";
 }
 
+// The commands --ask takes, and which robots take them.
+constexpr std::string_view ask_help =
+    "\n"
+    " AreaFix commands for --ask, each a line of the request:\n"
+    "   %LIST      the echoes the uplink offers      hpt, SBBSecho, CrashMail\n"
+    "   %QUERY     the echoes linked to us           hpt, SBBSecho, CrashMail\n"
+    "   %UNLINKED  the echoes offered, not linked    hpt, SBBSecho, CrashMail\n"
+    "   %HELP      the robot's help                  hpt, SBBSecho, CrashMail\n"
+    "   %LINKED    as %QUERY                         hpt only\n"
+    "   %AVAIL     what the uplink's uplinks offer   hpt only\n"
+    "   +TAG       link the echo; -TAG unlink it     all three\n"
+    "   CrashMail answers %LINKED and %AVAIL `Unknown command`, SBBSecho\n"
+    "   passes over them; masks in a TAG (* and ?) are for hpt and "
+    "CrashMail.\n";
+
 std::string help_text() {
   // Each option's names, then its help from column 20, or on a line of its
   // own below names that reach it.
@@ -123,16 +184,20 @@ std::string help_text() {
       out += "\n" + std::string(help_col + 3, ' ');
     out += std::string(o.help) + "\n";
   }
+  out += ask_help;
   out += "\n"
          " Exit status:\n"
-         "   0  --help or --version\n"
-         "   1  the normal end: everything confirmed was written\n"
+         "   0  --help, --version, --ask, --replies, or --status when every\n"
+         "      side agrees\n"
+         "   1  the normal end: everything confirmed was written; --status\n"
+         "      when something disagrees\n"
          "   2  the configuration is missing, unreadable or not written\n"
          "   3  input ended before the dialogue was finished\n"
          "   4  the terminal is smaller than 80 x 24\n"
          "   5  a file cannot be read or written, something confirmed was not\n"
-         "      written whole, or the echo list lists no echo\n"
-         "  64  an unknown option\n"
+         "      written whole, a request was not stored, or the echo list\n"
+         "      lists no echo\n"
+         "  64  an unknown option, or a command --ask does not take\n"
          " 130  ended by a signal (Ctrl-C)\n";
   return out;
 }

@@ -12,6 +12,11 @@ namespace tollivan {
 struct command_line {
   std::vector<std::string> files; // the program's name first, then the files
   std::optional<std::string> echo_list; // --echolist FILE
+  // --ask COMMAND...: the words after it, up to "--" or the end.
+  std::optional<std::vector<std::string>> ask;
+  std::optional<int> aka; // --aka N: the address entry a request is from
+  bool replies = false;   // --replies
+  bool status = false;    // --status
   bool help = false;
   bool version = false;
   std::string error; // "tollivan: ...\nTry 'tollivan --help'.\n"; status 64

@@ -22,21 +22,29 @@ bool give_up(std::string_view why) {
   return false;
 }
 
-// Says where a stored message went, under the folder's name as configured.
-void say_stored(const stored_request &m) {
+} // namespace
+
+std::string_view request_from() { return "Tollivan"; }
+
+std::string where_stored(const stored_request &m) {
   path_text folder = base.netpath;
   close_path(folder);
-  console_write("\n Stored as ");
-  console_write(folder);
-  console_write(std::to_string(m.number) + ".msg\n");
-  if (!m.left.empty()) {
-    console_write(" Its temporary file could not be removed: ");
-    console_write(m.left);
-    console_write("\n");
-  }
+  std::string out =
+      " Stored as " + folder.str() + std::to_string(m.number) + ".msg\n";
+  if (!m.left.empty())
+    out += " Its temporary file could not be removed: " + m.left + "\n";
+  return out;
 }
 
-} // namespace
+request_outcome store_lines(fidonet &entry,
+                            const std::vector<std::string> &lines) {
+  std::uint32_t first =
+      std::max(msgid_serial(message_clock()), last_serial + 1);
+  request_outcome out = store_request(entry, base.netpath, lines, first);
+  if (!out.stored.empty())
+    last_serial = first + static_cast<std::uint32_t>(out.stored.size()) - 1;
+  return out;
+}
 
 bool write_request(const std::vector<std::string> &tags) {
   fidonet *e = origin_entry();
@@ -46,9 +54,9 @@ bool write_request(const std::vector<std::string> &tags) {
     return give_up("\n\n There is not enough information to create the NetMail "
                    "message\n please make sure ALL pertinent fields have been "
                    "filled in\n\n");
-  request_outcome out = store_request(*e, base.netpath, tags);
+  request_outcome out = store_lines(*e, tags);
   for (const stored_request &m : out.stored)
-    say_stored(m);
+    console_write("\n" + where_stored(m));
   return out.failure.empty() || give_up(out.failure);
 }
 

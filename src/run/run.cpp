@@ -14,11 +14,6 @@
 
 namespace tollivan {
 
-namespace {
-
-// Writes the text of --help or --version; the status is 0 once standard
-// output has taken all of it, 1 with the reason on standard error when it
-// has not.
 int print(std::string_view text) {
   failure why = write_all(1, text);
   if (!why)
@@ -27,6 +22,8 @@ int print(std::string_view text) {
             "tollivan: cannot write to standard output: " + why.text() + "\n");
   return 1;
 }
+
+namespace {
 
 // Memory ran out somewhere in the run: said in words, with the status of
 // a write that failed, since nothing more is written. What the run held
@@ -52,6 +49,12 @@ int run(int argc, char **argv) {
     return print(std::string(syntax_text()) + help_text());
   if (c.version)
     return print("tollivan " + std::string(ver) + "\n");
+  if (c.ask)
+    return ask_run(*c.ask, c.aka.value_or(0));
+  if (c.replies)
+    return replies_run();
+  if (c.status)
+    return status_run(c.files);
   int count = static_cast<int>(c.files.size());
   ignore_file_size_signal();
   console_start();

@@ -2,17 +2,41 @@
 // list), the intro and usage screens and the closing menu.
 #pragma once
 
+#include "areafix/request.h"
 #include "dialogue/form.h"
 #include "model/model.h"
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tollivan {
 
 // The program: --help and --version, else passes until an exit ends it.
 int main(int argc, char **argv);
+
+// Writes the text of a run that asks nothing (--help, --version, --ask,
+// --replies, --status) to standard output; the status is 0 once standard
+// output has taken all of it, 1 with the reason on standard error when it
+// has not.
+int print(std::string_view text);
+
+// Reads the configuration for a run that asks nothing: true when it is
+// loaded; else false, with the reason on standard error and the status to
+// end with (2) in `status`.
+bool quiet_config(int &status);
+
+// `tollivan --ask COMMAND...`: one request to the uplink of the address
+// entry `entry` (0 the primary address), each command a line. Gives the
+// status: 64 for a command refused, before anything is read or written.
+int ask_run(const std::vector<std::string> &commands, int entry);
+// `tollivan --replies`: the replies in the netmail folder, one a line.
+int replies_run();
+// `tollivan --status AREAS.CTL [TOSSER]`, `files` the program's name and
+// the files: where the BBS, the tosser and the uplinks disagree. 0 when
+// every side agrees, 1 when not.
+int status_run(const std::vector<std::string> &files);
 
 // The start of every pass: the usage screen without a file, the setup for
 // SETUP, the configuration on the first pass, and the files of the run read
@@ -48,6 +72,20 @@ void read_config_file();
 // The setup dialogue, which offers what an existing file holds; writes the
 // file and ends the program.
 [[noreturn]] void get_config_data();
+
+// Stores a request of ours from `entry` in the netmail folder, `lines` its
+// text lines: each message gets a MSGID whose serial no earlier request of
+// the run has had.
+request_outcome store_lines(fidonet &entry,
+                            const std::vector<std::string> &lines);
+
+// The name the requests are sent from; the robots' replies are addressed
+// to it.
+std::string_view request_from();
+
+// Where a stored message went, under the folder's name as configured:
+// " Stored as netmail/8.msg", and the temporary file it left behind.
+std::string where_stored(const stored_request &m);
 
 // Stores the request for the echoes `tags` from the address entry the area
 // uses, and says where each message went; true when every message is

@@ -56,10 +56,11 @@ struct picked {
 };
 
 picked pick(scripted_console &, const echo_list &l,
-            const std::vector<bool> &defined) {
+            const std::vector<bool> &defined,
+            const std::vector<bool> &linked = {}) {
   picked p{-1, std::nullopt};
-  p.status =
-      run_to_exit([&] { p.chosen = pick_echoes(l.echoes, defined, "A.NA"); });
+  p.status = run_to_exit(
+      [&] { p.chosen = pick_echoes(l.echoes, defined, linked, "A.NA"); });
   return p;
 }
 

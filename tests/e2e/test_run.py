@@ -32,14 +32,17 @@ class Start(harness.Case):
                      b"   --version, -V   the version\n",
                      b"   --              what follows is a file name",
                      b" Exit status:\n",
-                     b"   0  --help or --version\n",
-                     b"   1  the normal end: everything confirmed was written\n",
+                     b"   0  --help, --version, --ask, --replies, or --status "
+                     b"when every\n      side agrees\n",
+                     b"   1  the normal end: everything confirmed was written; "
+                     b"--status\n      when something disagrees\n",
                      b"   2  the configuration is missing",
                      b"   3  input ended", b"   4  the terminal is smaller",
                      b"   5  a file cannot be read or written, something "
-                     b"confirmed was not\n      written whole, or the echo "
-                     b"list lists no echo\n",
-                     b"  64  an unknown option\n",
+                     b"confirmed was not\n      written whole, a request was "
+                     b"not stored, or the echo list\n      lists no echo\n",
+                     b"  64  an unknown option, or a command --ask does not "
+                     b"take\n",
                      b" 130  ended by a signal (Ctrl-C)\n"):
             self.assertIn(line, tail)
         self.assertTrue(out.endswith(b" 130  ended by a signal (Ctrl-C)\n"))

@@ -1,0 +1,92 @@
+// `tollivan --status AREAS.CTL [TOSSER]`: the files read as a run reads
+// them, the replies and requests of the netmail folder, and where they
+// disagree. Nothing is asked and nothing is written.
+#include "run/run.h"
+
+#include "areafix/replies.h"
+#include "areafix/request.h"
+#include "model/model.h"
+#include "platform/platform.h"
+#include "run/files.h"
+#include "run/netmail.h"
+#include "run/status.h"
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace tollivan {
+
+namespace {
+
+constexpr std::string_view status_usage =
+    "tollivan --status AREAS.CTL [SQUISH.CFG | AREAS.BBS | config]";
+
+int refuse(const std::string &why) {
+  write_all(2, "tollivan: " + why + "\nTry 'tollivan --help'.\n");
+  return 64;
+}
+
+reply_date date_of(const std::tm &t) {
+  return {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday,
+          t.tm_hour,        t.tm_min,     t.tm_sec};
+}
+
+} // namespace
+
+int status_run(const std::vector<std::string> &files) {
+  if (files.size() < 2)
+    return refuse("--status needs the area control file: " +
+                  std::string(status_usage));
+  if (files.size() > 3)
+    return refuse("--status takes two files at most: " +
+                  std::string(status_usage));
+  std::optional<file_kind> tosser_kind;
+  if (files.size() == 3) {
+    tosser_kind = tosser_named(files[2]);
+    if (!tosser_kind)
+      return refuse(shown_name(files[2]) +
+                    " is no tosser file Tollivan reads: SQUISH.CFG, "
+                    "AREAS.BBS, or a Husky configuration named config or "
+                    "fidoconfig");
+  }
+  int status = 0;
+  if (!quiet_config(status))
+    return status;
+  known_file bbs, tosser;
+  std::string problem = read_only(files[1], file_kind::area_control, bbs);
+  if (problem.empty() && tosser_kind)
+    problem = read_only(files[2], *tosser_kind, tosser);
+  if (!problem.empty()) {
+    write_all(2, "tollivan: " + problem);
+    return 5;
+  }
+  std::vector<uplink> uplinks = uplinks_of(fido);
+  netmail_read netmail;
+  std::string note;
+  if (base.netpath.empty()) {
+    note = "Note: TOLLIVAN.CFG names no netmail folder (NetPath): no reply "
+           "is read\n\n";
+  } else {
+    netmail = read_netmail(base.netpath, uplinks, request_from());
+    if (!netmail.failure.empty()) {
+      write_all(2, "tollivan: " + netmail.failure + "\n");
+      return 5;
+    }
+  }
+  status_sides sides;
+  sides.bbs = &bbs;
+  sides.tosser = tosser_kind ? &tosser : nullptr;
+  sides.netmail = &netmail;
+  sides.requests = netmail.requests;
+  sides.today = date_of(message_clock());
+  status_view view = status_of(sides);
+  status_files names{files[1], tosser_kind ? files[2] : std::string(),
+                     uplinks.size()};
+  int printed = print(note + status_text(view, sides, names));
+  if (printed != 0)
+    return printed;
+  return disagrees(view) ? 1 : 0;
+}
+
+} // namespace tollivan
