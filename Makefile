@@ -53,12 +53,15 @@ fuzz:
 	cmake --build $(FUZZ) -j $(JOBS)
 	fuzz/run $(FUZZ) $(FUZZ_SECONDS)
 
-# What the program costs on a terminal and on a large area file: a table.
+# What the program costs on a terminal and on large files: tables. The
+# start figure's yardstick is built with the program's own flags.
 bench: build
+	cmake --build $(BUILD) --target bench_trivial
 	python3 bench/bench.py $(BUILD)/tollivan
 
-# The stripped binary, the manual page, README.md and LICENSE under
-# $(DESTDIR)$(PREFIX); `make uninstall` removes exactly those again.
+# The stripped binary, the manual page, README.md, LICENSE and the sample
+# configuration under $(DESTDIR)$(PREFIX); `make uninstall` removes exactly
+# those again.
 install: build
 	DESTDIR='$(DESTDIR)' cmake -DBUILD=$(BUILD) -DPREFIX=$(PREFIX) -P cmake/install.cmake
 

@@ -1,8 +1,12 @@
-"""What Tollivan costs: bytes sent to a terminal, start time, append time.
+"""What Tollivan costs: bytes sent to a terminal, CPU and time of runs,
+reading the files a run extends, memory.
 
-    python3 bench/bench.py build/tollivan      (or: make bench)
+    python3 bench/bench.py build/tollivan [terminal | runs | reading ...]
+    (or: make bench, which builds bench_trivial beside the program first)
 
-Runs the real binary over a pseudo-terminal of 80 x 25 and prints a table:
+Runs the real binary over a pseudo-terminal of 80 x 25 (the pick list on
+132 x 43 too) and through pipes, and prints tables (of the parts named, all
+of them by default):
 
 - bytes sent per printable character typed into an answer (the limit is 1,
   the character itself);
@@ -11,8 +15,8 @@ Runs the real binary over a pseudo-terminal of 80 x 25 and prints a table:
   screen changed to a non-blank character (each such change needs its
   character sent once: the limit is 1); the same for one whole area, from
   the intro to the closing menu;
-- the time from start to the first screen, as a ratio to a trivial C++
-  program started the same way;
+- the CPU time of a whole piped run of one area, as a ratio to that of a
+  trivial C++ program built with the program's own flags (bench_trivial);
 - the time a run takes to read an area control file of 100 MB once, before
   its first area (a run of one area into that file, less one into a new
   file);
@@ -34,9 +38,15 @@ Runs the real binary over a pseudo-terminal of 80 x 25 and prints a table:
 - the peak resident memory per echo of one piped echo-list run that defines
   100,000 echoes into a new area control file and SQUISH.CFG, less that of
   a run of one area into the same files;
+- for each kind of file a run extends (READ_KINDS) at 10,000 and 100,000
+  areas, the CPU time a piped one-area run spends on them (less the same
+  run over such files with no areas) as a ratio to cat of the same files
+  into a pipe (less cat of the empty ones);
 - then, per session recorded (a Comparison) and per terminal description
   of NCURSES_TERMS, the bytes Tollivan sent against what ncurses sends to
-  draw the same screens.
+  draw the same screens, ncurses too on a pseudo-terminal of 80 x 25;
+- and whether the page cache was warm: the blocks the timed runs read from
+  storage.
 
 A small VT100 model counts the cell changes from what the program sent, so
 the figures measure the renderer against what actually appeared. Scratch
@@ -45,6 +55,7 @@ files go to bench/out/. A figure that misses its target is marked MISSED.
 import collections
 import fcntl
 import os
+import resource
 import select
 import shutil
 import statistics
@@ -72,10 +83,11 @@ class Vt100:
     """The screen as a VT100 terminal would show what the program sent.
     Counts every change of a cell to a non-blank character."""
 
-    def __init__(self):
-        self.grid = [[" "] * COLS for _ in range(ROWS)]
+    def __init__(self, cols=COLS, rows=ROWS):
+        self.cols, self.rows = cols, rows
+        self.grid = [[" "] * cols for _ in range(rows)]
         self.col = self.row = 0
-        self.top, self.bottom = 0, ROWS - 1  # scrolling margins
+        self.top, self.bottom = 0, rows - 1  # scrolling margins
         self.pending_wrap = False
         self.visible = True
         self.appeared = 0
@@ -84,7 +96,7 @@ class Vt100:
 
     def frame(self):
         """The screen as the bench's ncurses player reads it: the cursor
-        (column, row, shown) and the 25 rows."""
+        (column, row, shown) and the rows."""
         return "%d %d %d\n%s\n" % (self.col + 1, self.row + 1,
                                     1 if self.visible else 0, self.text())
 
@@ -102,7 +114,7 @@ class Vt100:
         if ch != " " and self.grid[self.row][self.col] != ch:
             self.appeared += 1
         self.grid[self.row][self.col] = ch
-        if self.col == COLS - 1:
+        if self.col == self.cols - 1:
             self.pending_wrap = True
         else:
             self.col += 1
@@ -110,8 +122,8 @@ class Vt100:
     def _line_feed(self):
         if self.row == self.bottom:
             self.grid.pop(self.top)
-            self.grid.insert(self.bottom, [" "] * COLS)
-        elif self.row < ROWS - 1:
+            self.grid.insert(self.bottom, [" "] * self.cols)
+        elif self.row < self.rows - 1:
             self.row += 1
 
     def _byte(self, b):
@@ -149,7 +161,7 @@ class Vt100:
     def _reverse_line_feed(self):
         if self.row == self.top:
             self.grid.pop(self.bottom)
-            self.grid.insert(self.top, [" "] * COLS)
+            self.grid.insert(self.top, [" "] * self.cols)
         elif self.row > 0:
             self.row -= 1
 
@@ -166,32 +178,32 @@ class Vt100:
         if final == "H":
             r = nums[0] if nums and nums[0] else 1
             c = nums[1] if len(nums) > 1 and nums[1] else 1
-            self.row, self.col = min(r, ROWS) - 1, min(c, COLS) - 1
+            self.row, self.col = min(r, self.rows) - 1, min(c, self.cols) - 1
         elif final == "A":
             self.row = max(self.top if self.row >= self.top else 0,
                            self.row - n)
         elif final == "B":
             self.row = min(self.bottom if self.row <= self.bottom
-                           else ROWS - 1, self.row + n)
+                           else self.rows - 1, self.row + n)
         elif final == "r":
             self.top = (nums[0] or 1) - 1
             self.bottom = (nums[1] if len(nums) > 1 and nums[1]
-                           else ROWS) - 1
+                           else self.rows) - 1
             self.row = self.col = 0
         elif final == "C":
-            self.col = min(COLS - 1, self.col + n)
+            self.col = min(self.cols - 1, self.col + n)
         elif final == "D":
             self.col = max(0, self.col - n)
         elif final == "K":
-            for c in range(self.col, COLS):
+            for c in range(self.col, self.cols):
                 self.grid[self.row][c] = " "
         elif final == "J" and nums[0] == 2:
-            self.grid = [[" "] * COLS for _ in range(ROWS)]
+            self.grid = [[" "] * self.cols for _ in range(self.rows)]
         elif final == "J":
-            for c in range(self.col, COLS):
+            for c in range(self.col, self.cols):
                 self.grid[self.row][c] = " "
-            for r in range(self.row + 1, ROWS):
-                self.grid[r] = [" "] * COLS
+            for r in range(self.row + 1, self.rows):
+                self.grid[r] = [" "] * self.cols
 
 
 def _utf8_len(lead):
@@ -199,21 +211,19 @@ def _utf8_len(lead):
 
 
 class Session:
-    """The program on a pseudo-terminal of 80 x 25."""
+    """The program on a pseudo-terminal of 80 x 25, or of another size."""
 
-    def __init__(self, argv, cwd):
+    def __init__(self, argv, cwd, cols=COLS, rows=ROWS):
         master, slave = os.openpty()
         fcntl.ioctl(slave, termios.TIOCSWINSZ,
-                    struct.pack("HHHH", ROWS, COLS, 0, 0))
-        self.started = time.perf_counter()
+                    struct.pack("HHHH", rows, cols, 0, 0))
         self.proc = subprocess.Popen(argv, cwd=cwd, stdin=slave,
                                      stdout=slave, stderr=slave,
                                      start_new_session=True)
         os.close(slave)
         self.master = master
-        self.term = Vt100()
+        self.term = Vt100(cols, rows)
         self.sent = 0  # bytes the program sent so far
-        self.first_byte = None  # seconds from start to the first output
         self.frames = []  # the screen after each key
 
     def read_until(self, check, timeout=10.0):
@@ -228,8 +238,6 @@ class Session:
                     data = b""
                 if not data:
                     return
-                if self.first_byte is None:
-                    self.first_byte = time.perf_counter() - self.started
                 self.sent += len(data)
                 self.term.feed(data)
             elif check():
@@ -266,6 +274,37 @@ def scratch(name):
     os.makedirs(os.path.join(path, "netmail"))
     shutil.copy(SAMPLE, path)
     return path
+
+
+# Blocks the timed runs read from storage rather than from the page cache;
+# none means that every figure was measured with a warm cache.
+cold_blocks = 0
+
+
+def timed(argv, cwd, keys=b"", drained=False):
+    """One run of `argv` with `keys` on its standard input: its seconds of
+    wall-clock time, its CPU time (user and system) and its status. Its
+    output goes to /dev/null, or when `drained` into a pipe that is read
+    and thrown away, as a program that takes the bytes would. The blocks it
+    read from storage count in cold_blocks."""
+    global cold_blocks
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
+    start = time.perf_counter()
+    with subprocess.Popen(argv, cwd=cwd, stdin=subprocess.PIPE,
+                          stdout=subprocess.PIPE if drained
+                          else subprocess.DEVNULL,
+                          stderr=subprocess.DEVNULL) as p:
+        p.stdin.write(keys)
+        p.stdin.close()
+        if drained:
+            while p.stdout.read1(1 << 16):
+                pass
+    wall = time.perf_counter() - start
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    cold_blocks += after.ru_inblock - before.ru_inblock
+    cpu = (after.ru_utime - before.ru_utime) + (after.ru_stime -
+                                                before.ru_stime)
+    return wall, cpu, p.returncode
 
 
 def terminal_figures(binary):
@@ -309,12 +348,13 @@ NCURSES_TERMS = ["xterm-256color", "vt100", "tmux-256color", "screen",
 # for them, to be drawn again by ncurses on each terminal of NCURSES_TERMS.
 # `whole`: the session from start to exit, against ncurses' setup, every
 # refresh() and endwin(); otherwise against its refresh() calls alone.
-# `goal`: the most ours may be as a ratio to ncurses', or None. A session of
-# another screen is one more Comparison: drive the binary with Session, type
-# its keys with Session.type (each records a frame) and give s.frames and
-# s.sent.
+# `goal`: the most ours may be as a ratio to ncurses', or None; `size` the
+# terminal's columns and rows. A session of another screen is one more
+# Comparison: drive the binary with Session, type its keys with Session.type
+# (each records a frame) and give s.frames and s.sent.
 Comparison = collections.namedtuple("Comparison",
-                                    "name frames sent whole goal")
+                                    "name frames sent whole goal size",
+                                    defaults=((COLS, ROWS),))
 
 
 def ncurses_player():
@@ -326,20 +366,43 @@ def ncurses_player():
     return player
 
 
-def ncurses_bytes(player, term, frames):
+# What the player sends after its setup and after its last frame.
+PLAYER_MARK = b"\x1b_tollivan-bench\x1b\\"
+
+
+def ncurses_bytes(player, term, frames, size=(COLS, ROWS)):
     """(setup, frames, teardown) bytes ncurses sends for the frames on a
-    terminal of type `term` and of 80 x 25."""
+    terminal of type `term` and of `size` (80 x 25): the player draws on a
+    pseudo-terminal of that size as Tollivan does, and what reaches the
+    other side is counted."""
     path = os.path.join(OUT, "frames")
     with open(path, "w") as f:
         f.write("".join(frames))
-    env = dict(os.environ, TERM=term, LINES=str(ROWS), COLUMNS=str(COLS))
-    out = subprocess.run([player, term, path, os.path.join(OUT, "sent")],
-                         env=env, check=True, stdout=subprocess.PIPE)
-    count, setup, drawn, teardown = map(int, out.stdout.split())
-    if count != len(frames):
-        raise RuntimeError("the player read %d of %d frames"
+    master, slave = os.openpty()
+    fcntl.ioctl(slave, termios.TIOCSWINSZ,
+                struct.pack("HHHH", size[1], size[0], 0, 0))
+    env = dict(os.environ, TERM=term, LINES=str(size[1]),
+               COLUMNS=str(size[0]))
+    p = subprocess.Popen([player, term, path], env=env, stdin=slave,
+                         stdout=slave, stderr=subprocess.PIPE,
+                         start_new_session=True)
+    os.close(slave)
+    sent = b""
+    while True:
+        try:
+            data = os.read(master, 65536)
+        except OSError:  # the player has ended and closed its side
+            data = b""
+        if not data:
+            break
+        sent += data
+    os.close(master)
+    count = int(p.stderr.read())
+    if p.wait() != 0 or count != len(frames):
+        raise RuntimeError("the player played %d of %d frames"
                            % (count, len(frames)))
-    return setup, drawn, teardown
+    setup, drawn, teardown = sent.split(PLAYER_MARK)
+    return len(setup), len(drawn), len(teardown)
 
 
 def comparison_rows(comparisons):
@@ -349,7 +412,8 @@ def comparison_rows(comparisons):
     rows = []
     for c in comparisons:
         for term in NCURSES_TERMS:
-            setup, drawn, teardown = ncurses_bytes(player, term, c.frames)
+            setup, drawn, teardown = ncurses_bytes(player, term, c.frames,
+                                                   c.size)
             rows.append((c, term,
                          setup + drawn + teardown if c.whole else drawn))
     return rows
@@ -366,51 +430,52 @@ def print_table(head, rows):
               + " |")
 
 
-def first_screen_time(argv, cwd):
-    """Seconds from start to the first byte on the terminal."""
-    s = Session(argv, cwd)
-    try:
-        s.read_until(lambda: s.first_byte is not None)
-        return s.first_byte
-    finally:
-        s.close()
-
-
 def start_figures(binary, runs=41):
-    """Medians of alternating starts of ours and of a trivial program."""
-    trivial = os.path.join(OUT, "trivial")
-    source = trivial + ".cpp"
-    with open(source, "w") as f:
-        f.write("#include <iostream>\n"
-                "int main() { std::cout << \"x\" << std::endl; }\n")
-    subprocess.run([os.environ.get("CXX", "c++"), "-O2", "-o", trivial,
-                    source], check=True)
+    """Medians of the CPU time of alternating piped runs: one area into a
+    new area control file, from the intro to the closing menu, and a
+    trivial program built with the project's own flags (bench_trivial,
+    beside the binary)."""
+    trivial = os.path.join(os.path.dirname(binary), "bench_trivial")
+    if not os.access(trivial, os.X_OK):
+        raise RuntimeError("no %s: build it with `cmake --build %s --target "
+                           "bench_trivial`" % (trivial,
+                                               os.path.dirname(binary)))
     cwd = scratch("start")
+    keys = (" " + "\r".join(AREA_ANSWERS) + "\rY1").encode()
     ours, theirs = [], []
     for _ in range(runs):
-        ours.append(first_screen_time([binary, "BENCH.CTL"], cwd))
-        theirs.append(first_screen_time([trivial], cwd))
+        ctl = os.path.join(cwd, "BENCH.CTL")
+        if os.path.exists(ctl):
+            os.remove(ctl)
+        _, cpu, status = timed([binary, "BENCH.CTL"], cwd, keys, True)
+        if status != 1:
+            raise RuntimeError("the one-area run ended with %d" % status)
+        ours.append(cpu)
+        theirs.append(timed([trivial], cwd, drained=True)[1])
     return statistics.median(ours), statistics.median(theirs)
+
+
+# One Area block of an area control file, for an area of its own.
+AREA_BLOCK = ("\r\nArea OLD%07d\r\n"
+              "        MsgAccess       NORMAL/AB\r\n"
+              "        MsgInfo         An old area\r\n"
+              "        MsgName         OLD.ECHO.%07d\r\n"
+              "        Renum Max       500\r\n"
+              "        Public and Private \r\n"
+              "        Type            SQUISH\r\n"
+              "        EchoMail        /var/msgs/OLD.ECHO.%07d\r\n"
+              "End Area\r\n")
 
 
 def area_file(path, size):
     """An area control file of about `size` bytes of Area blocks, each for
     an area of its own, as a large BBS keeps them."""
-    block = ("\r\nArea OLD%07d\r\n"
-             "        MsgAccess       NORMAL/AB\r\n"
-             "        MsgInfo         An old area\r\n"
-             "        MsgName         OLD.ECHO.%07d\r\n"
-             "        Renum Max       500\r\n"
-             "        Public and Private \r\n"
-             "        Type            SQUISH\r\n"
-             "        EchoMail        /var/msgs/OLD.ECHO.%07d\r\n"
-             "End Area\r\n")
     count = 0
     with open(path, "wb") as f:
         # Written a thousand blocks at a time: the bench itself stays small,
         # as the memory figure counts what a started program inherits.
         while f.tell() < size:
-            f.write(b"".join((block % ((count + i,) * 3)).encode()
+            f.write(b"".join((AREA_BLOCK % ((count + i,) * 3)).encode()
                              for i in range(1000)))
             count += 1000
     return count
@@ -429,12 +494,10 @@ def run_time(binary, template, areas):
             os.fsync(f.fileno())  # no write-back of the fixture during the run
     area = "\r".join(AREA_ANSWERS) + "\rY"
     keys = " " + "2".join([area] * areas) + "1"
-    start = time.perf_counter()
-    p = subprocess.run([binary, "BENCH.CTL", "SQUISH.CFG"], cwd=cwd,
-                       input=keys.encode(), stdout=subprocess.DEVNULL)
-    elapsed = time.perf_counter() - start
-    if p.returncode != 1:
-        raise RuntimeError("the append run ended with %d" % p.returncode)
+    elapsed, _, status = timed([binary, "BENCH.CTL", "SQUISH.CFG"], cwd,
+                               keys.encode())
+    if status != 1:
+        raise RuntimeError("the append run ended with %d" % status)
     if os.path.getsize(ctl) <= size:
         raise RuntimeError("the area file did not grow")
     shutil.rmtree(cwd)
@@ -503,15 +566,13 @@ def husky_run_time(binary, template, areas):
         answers[1] = "BENCH.%05d" % n
         keys.append("\r".join(answers) + "\rY")
     keys = " " + "2".join(keys) + "1"
-    start = time.perf_counter()
-    p = subprocess.run([binary, "BENCH.CTL", "fido/config"], cwd=cwd,
-                       input=keys.encode(), stdout=subprocess.DEVNULL)
-    elapsed = time.perf_counter() - start
-    if p.returncode != 1:
-        raise RuntimeError("the Husky run ended with %d" % p.returncode)
+    elapsed, _, status = timed([binary, "BENCH.CTL", "fido/config"], cwd,
+                               keys.encode())
+    if status != 1:
+        raise RuntimeError("the Husky run ended with %d" % status)
     with open(target, "rb") as f:
         f.seek(size)
-        added = f.read().count(b"\nEchoArea BENCH.")
+        added = f.read().count(b"EchoArea BENCH.")
     if added != areas:
         raise RuntimeError("the Husky run added %d lines of %d"
                            % (added, areas))
@@ -543,6 +604,114 @@ def husky_figures(binary, defined=100000, areas=10000, rounds=5):
     return read, defined, per_area[big], per_area[small]
 
 
+# The files a run extends, one generator per kind: (the kind, the command
+# line after the program, a function writing the files of `n` areas into a
+# folder and giving their names). Each area of its own tag and name, in the
+# layout a large system keeps.
+def area_blocks(folder, n):
+    return [_repeated(os.path.join(folder, "BENCH.CTL"), AREA_BLOCK, n, 3)]
+
+
+def msgarea_blocks(folder, n):
+    block = ("\nMsgArea OLD%07d\n"
+             "        ACS             Normal/AB\n"
+             "        Desc            An old area\n"
+             "        Tag             OLD.ECHO.%07d\n"
+             "        Path            /var/msgs/OLD.ECHO.%07d\n"
+             "        Style           Squish Echo Pub Pvt\n"
+             "        Renum Max       500\n"
+             "End MsgArea\n")
+    return [_repeated(os.path.join(folder, "BENCH.CTL"), block, n, 3)]
+
+
+def squish_lines(folder, n):
+    line = "EchoArea OLD.ECHO.%07d /var/msgs/OLD.ECHO.%07d -$m500 1:234/1\n"
+    return [_repeated(os.path.join(folder, "SQUISH.CFG"), line, n, 2)]
+
+
+def areas_lines(folder, n):
+    return [_repeated(os.path.join(folder, "AREAS.BBS"),
+                      "$/var/msgs/OLD.ECHO.%07d OLD.ECHO.%07d 1:234/1\n", n,
+                      2, head="1:234/56 ! The Bench BBS\n")]
+
+
+def husky_files(folder, n):
+    husky_config(os.path.join(folder, "fido"), n)
+    names = [os.path.join(folder, "fido", "config")]
+    areas = os.path.join(folder, "fido", "areas")
+    if os.path.isdir(areas):
+        names += [os.path.join(areas, f) for f in sorted(os.listdir(areas))]
+    return names
+
+
+def _repeated(path, text, n, args, head=""):
+    """Writes `head` and then `text` for each of `n` areas, a thousand at
+    a time; gives the path."""
+    with open(path, "wb") as f:
+        f.write(head.encode())
+        for start in range(0, n, 1000):
+            f.write("".join(text % ((k,) * args) for k in
+                            range(start, min(n, start + 1000))).encode())
+    return path
+
+
+READ_KINDS = [
+    ("2.x area file", ["BENCH.CTL"], area_blocks),
+    ("3.x area file", ["BENCH.CTL"], msgarea_blocks),
+    ("SQUISH.CFG", ["BENCH.CTL", "SQUISH.CFG"], squish_lines),
+    ("AREAS.BBS", ["BENCH.CTL", "AREAS.BBS"], areas_lines),
+    ("Husky", ["BENCH.CTL", "fido/config"], husky_files),
+]
+
+
+def read_figures(binary, sizes=(10000, 100000), runs=31):
+    """For each kind of file a run extends and each size: the CPU time of a
+    piped one-area run over files of that many areas, less the same run over
+    the same kind of files with no areas, against `cat` of those files into
+    a pipe less `cat` of the empty ones; medians of alternating runs, after
+    one of each that fills the page cache. Gives rows of (kind, areas,
+    megabytes, ours, cat's)."""
+    keys = (" " + "\r".join(AREA_ANSWERS) + "\rY1").encode()
+    rows = []
+    for kind, args, make in READ_KINDS:
+        for n in sizes:
+            folders, files = {}, {}
+            for areas in (0, n):
+                cwd = scratch("read-%d" % areas)
+                folders[areas], files[areas] = cwd, make(cwd, areas)
+                open(os.path.join(cwd, "BENCH.CTL"), "ab").close()
+            size = sum(os.path.getsize(f) for f in files[n])
+            times = collections.defaultdict(list)
+            for i in range(runs + 1):
+                for areas in (0, n):
+                    cwd = folders[areas]
+                    # The run appends its area: each file is cut back after.
+                    ctl = os.path.join(cwd, "BENCH.CTL")
+                    lengths = {f: os.path.getsize(f)
+                               for f in set(files[areas] + [ctl])}
+                    runs_of = [(["cat"] + files[areas], b"", True, "cat"),
+                               ([binary] + args, keys, False, "ours")]
+                    for argv, typed, drained, who in runs_of:
+                        if i == 0:
+                            subprocess.run(argv, cwd=cwd, input=typed,
+                                           stdout=subprocess.DEVNULL)
+                            continue
+                        _, cpu, status = timed(argv, cwd, typed, drained)
+                        if status != (1 if who == "ours" else 0):
+                            raise RuntimeError("%s over %s ended with %d"
+                                               % (who, kind, status))
+                        times[who, areas].append(cpu)
+                    for f, length in lengths.items():
+                        os.truncate(f, length)
+            med = {k: statistics.median(v) for k, v in times.items()}
+            rows.append((kind, n, size / 1e6,
+                         med["ours", n] - med["ours", 0],
+                         med["cat", n] - med["cat", 0]))
+            for cwd in folders.values():
+                shutil.rmtree(cwd)
+    return rows
+
+
 def echo_list_file(path, lines=10000, every=10):
     """An uplink's echo list of `lines` echoes, one in `every` of them
     tagged NEW.*, the rest OLD.*, in the aligned layout lists use."""
@@ -570,34 +739,32 @@ def echo_list_figures(binary, rounds=15):
     for _ in range(rounds):
         for argv, keys, areas in runs:
             cwd = scratch("echolist")
-            start = time.perf_counter()
-            p = subprocess.run(argv, cwd=cwd, input=keys.encode(),
-                               stdout=subprocess.DEVNULL)
-            elapsed = time.perf_counter() - start
+            elapsed, _, status = timed(argv, cwd, keys.encode())
             with open(os.path.join(cwd, "BENCH.CTL"), "rb") as f:
                 defined = f.read().count(b"\nArea ")
-            if p.returncode != 1 or defined != areas:
+            if status != 1 or defined != areas:
                 raise RuntimeError("the echo-list run ended with %d, %d areas"
-                                   % (p.returncode, defined))
+                                   % (status, defined))
             shutil.rmtree(cwd)
             best[areas] = min(elapsed, best.get(areas, elapsed))
     os.remove(listing)
     return chosen, best[chosen], best[1]
 
 
-def picklist_session(binary):
-    """The frames and the bytes we sent for a pick-list session, from start
-    to exit: the intro, the list, 20 scrolls of one row, 5 pages down, a
-    tag mask, and Esc."""
+def picklist_session(binary, cols=COLS, rows=ROWS):
+    """The frames and the bytes we sent for a pick-list session on a
+    terminal of cols x rows, from start to exit: the intro, the list, 20
+    scrolls of one row, 5 pages down, a tag mask, and Esc."""
     cwd = scratch("picklist")
     echo_list_file(os.path.join(cwd, "BENCH.NA"), lines=500)
-    s = Session([binary, "-l", "BENCH.NA", "BENCH.CTL"], cwd)
+    s = Session([binary, "-l", "BENCH.NA", "BENCH.CTL"], cwd, cols, rows)
+    shown = rows - 4 if rows > 25 else 20  # the echoes the list shows
     try:
         s.wait_for("Press Any Key to Proceed")
         s.frames.append(s.term.frame())
         s.type(" ")
         s.wait_for("Chosen: 0 of 500")
-        for _ in range(19):  # down to the last row shown
+        for _ in range(shown - 1):  # down to the last row shown
             s.type("j")
         for _ in range(20):  # each a scroll of one row
             s.type("j")
@@ -679,9 +846,25 @@ def echo_memory(binary, echoes=100000):
     return (peaks[1] - peaks[0]) * 1024 / echoes, echoes
 
 
-def main():
-    binary = os.path.abspath(sys.argv[1])
-    os.makedirs(OUT, exist_ok=True)
+def print_read_table(rows):
+    print_table(("reading the files of one run", "areas", "MB",
+                 "ours / cat", "target"),
+                [(kind, "{:,}".format(n), "%.1f" % mb,
+                  "%.2f ms / %.2f ms = %.2f" % (ours * 1e3, cat * 1e3,
+                                                ours / cat),
+                  "<= 3" + ("" if ours / cat <= 3 else " MISSED"))
+                 for kind, n, mb, ours, cat in rows])
+
+
+def print_cache():
+    print("\nPage cache: %s (%d blocks read from storage during the timed "
+          "runs)" % ("warm" if cold_blocks == 0 else "NOT warm",
+                     cold_blocks))
+
+
+def terminal_rows(binary):
+    """The rows of the first table about the screen, and the comparisons
+    with ncurses."""
     per_char, form, whole, area, session = terminal_figures(binary)
     compared = comparison_rows([
         Comparison("one area: intro to closing menu, refresh() alone",
@@ -689,16 +872,10 @@ def main():
         Comparison("the form's whole session", session[0], session[1],
                    True, 0.80),
         Comparison("a pick-list session: 20 scrolls, 5 pages, a mask",
-                   *picklist_session(binary), True, 0.90),
+                   *picklist_session(binary), True, 0.85),
+        Comparison("the same pick-list session on 132 x 43",
+                   *picklist_session(binary, 132, 43), True, 0.85, (132, 43)),
     ])
-    ours, trivial = start_figures(binary)
-    scan, defined, big, empty = append_figures(binary)
-    husky_read, husky_defined, husky_big, husky_small = husky_figures(binary)
-    chosen, many_echoes, one_echo = echo_list_figures(binary)
-    small_config, huge_config = peak_memory(binary, 1 << 10), peak_memory(
-        binary, 2 << 30)
-    per_echo, echoes = echo_memory(binary)
-
     avg = sum(per_char) / len(per_char)
     rows = [
         ("bytes per printable character typed (average, most)",
@@ -709,7 +886,21 @@ def main():
         ("one whole area, intro to closing menu: bytes / cells",
          "%d / %d = %.2f" % (whole[0], whole[1], whole[0] / whole[1]), "",
          True),
-        ("start to first screen / trivial C++ program",
+    ]
+    return rows, compared
+
+
+def run_rows(binary):
+    """The rows of the first table about whole runs."""
+    ours, trivial = start_figures(binary)
+    scan, defined, big, empty = append_figures(binary)
+    husky_read, husky_defined, husky_big, husky_small = husky_figures(binary)
+    chosen, many_echoes, one_echo = echo_list_figures(binary)
+    small_config, huge_config = peak_memory(binary, 1 << 10), peak_memory(
+        binary, 2 << 30)
+    per_echo, echoes = echo_memory(binary)
+    return [
+        ("one piped area, the whole run / a trivial program, CPU time",
          "%.2f ms / %.2f ms = %.2f" % (ours * 1e3, trivial * 1e3,
                                        ours / trivial), "", True),
         ("reading a 100 MB area file of %d areas, once a run" % defined,
@@ -737,10 +928,9 @@ def main():
          "{:,}".format(echoes), "%.0f bytes" % per_echo, "<= 600 bytes",
          per_echo <= 600),
     ]
-    print_table(("measure", "measured", "target"),
-                [(name, value, target + ("" if met else " MISSED"))
-                 for name, value, target, met in rows])
-    print()
+
+
+def print_comparisons(compared):
     table = []
     for c, term, theirs in compared:
         ratio = c.sent / theirs
@@ -752,6 +942,38 @@ def main():
                       "%d / %d = %.2f" % (c.sent, theirs, ratio), target))
     print_table(("session", "terminal", "frames", "ours / ncurses",
                  "target"), table)
+
+
+# What `bench.py BINARY [PART ...]` measures, all of it by default.
+PARTS = ("terminal", "runs", "reading")
+
+
+def main():
+    binary = os.path.abspath(sys.argv[1])
+    parts = sys.argv[2:] or list(PARTS)
+    if any(p not in PARTS for p in parts):
+        print("usage: bench.py BINARY [%s ...]" % " | ".join(PARTS),
+              file=sys.stderr)
+        return 2
+    os.makedirs(OUT, exist_ok=True)
+    rows, compared = [], []
+    if "terminal" in parts:
+        rows, compared = terminal_rows(binary)
+    if "runs" in parts:
+        rows += run_rows(binary)
+    read = read_figures(binary) if "reading" in parts else []
+    if rows:
+        print_table(("measure", "measured", "target"),
+                    [(name, value, target + ("" if met else " MISSED"))
+                     for name, value, target, met in rows])
+        print()
+    if read:
+        print_read_table(read)
+        print()
+    if compared:
+        print_comparisons(compared)
+    if "runs" in parts or read:
+        print_cache()
     return 0
 
 

@@ -165,10 +165,10 @@ reading plain_reading(std::string_view data, file_kind kind) {
 
 std::set<std::string> held(const defined_words &w) {
   std::set<std::string> out;
-  for (const auto &e : w.held)
-    out.insert(e.second);
-  check(out.size() == w.held.size()); // each word once
-  check(std::is_sorted(w.held.begin(), w.held.end()));
+  for (std::string_view word : w.held_words()) {
+    check(w.contains(word)); // every word is found again
+    out.insert(std::string(word));
+  }
   return out;
 }
 

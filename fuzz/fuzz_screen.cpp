@@ -72,8 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data,
     default:
       show(w, s);
     }
-    check(s.col() >= 1 && s.col() <= screen::cols && s.row() >= 1 &&
-          s.row() <= screen::rows);
+    check(s.col() >= 1 && s.col() <= screen::form_cols && s.row() >= 1 &&
+          s.row() <= screen::form_rows);
   }
   show(w, s);
   return 0;

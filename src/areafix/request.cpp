@@ -36,42 +36,54 @@ std::string because(std::string_view why, std::string_view folder,
   return std::string(why.substr(0, why.size() - 1)) + reason + "\n";
 }
 
+// The zone of the node as the message base takes it: an INTL line is
+// written for any other.
+constexpr std::uint16_t own_zone = 1;
+
+// One message of a request as composed: its header, control items and text.
+struct composed {
+  XMSG msg{};
+  std::string msgid; // the MSGID's value
+  std::string ctrl;  // "\x01MSGID: ...\x01PID: ..."
+  std::string text;
+};
+
+// The message asking for the given tags, one a line, from `from` at the
+// entry's address to its robot at its hub, its MSGID of the serial `serial`
+// so that a robot's REPLY can name it back.
+composed compose(fidonet &e, std::span<const std::string> tags,
+                 std::string_view from, std::uint32_t serial) {
+  composed c;
+  split_address(&c.msg, e.node, e.hub);
+  c.msgid = msgid_text(e.node, serial);
+  c.ctrl = "\x01MSGID: " + c.msgid + "\x01PID: Tollivan";
+  set_field(c.msg.from, from);
+  set_field(c.msg.to, e.name);
+  set_field(c.msg.subj, e.password);
+  for (const std::string &tag : tags)
+    c.text += tag + "\r";
+  c.text += "\r--- Tollivan ";
+  c.text += ver;
+  c.text += "\r";
+  set_message_time(&c.msg, e);
+  return c;
+}
+
 // Stores in the open netmail area one message asking for the given tags,
 // one a line; nothing when it is not stored, and then why in `failure`.
-std::optional<stored_request> store_one(MSG &area, fidonet &e,
-                                        std::string_view folder,
-                                        std::span<const std::string> tags,
-                                        std::uint32_t serial,
-                                        std::string &failure) {
-  XMSG msg{};
-  split_address(&msg, e.node, e.hub);
-
+std::optional<stored_request>
+store_one(MSG &area, fidonet &e, std::string_view folder,
+          std::span<const std::string> tags, std::string_view from,
+          std::uint32_t serial, std::string &failure) {
+  composed c = compose(e, tags, from, serial);
   std::unique_ptr<char[]> ctrl(new (std::nothrow) char[ctrl_size]());
   if (!ctrl) {
     failure = "\nOut of Memory!\n";
     return std::nullopt;
   }
-  // The MSGID names the request, so that a robot's REPLY can name it back.
-  std::string msgid = msgid_text(e.node, serial);
-  std::string items = "\x01MSGID: " + msgid + "\x01PID: Tollivan";
-  // An address entry's text is short: the items fit the buffer.
-  std::size_t n = std::min(items.size(), ctrl_size - 1);
-  std::memcpy(ctrl.get(), items.data(), n);
-  auto ctrllen = static_cast<std::uint32_t>(n);
-
-  set_field(msg.from, "Tollivan");
-  set_field(msg.to, e.name);
-  set_field(msg.subj, e.password);
-
-  std::string msgtext;
-  for (const std::string &tag : tags)
-    msgtext += tag + "\r";
-  msgtext += "\r--- Tollivan ";
-  msgtext += ver;
-  msgtext += "\r";
-  auto textlen = static_cast<std::uint32_t>(msgtext.size());
-
-  set_message_time(&msg, e);
+  std::memcpy(ctrl.get(), c.ctrl.data(), c.ctrl.size());
+  auto ctrllen = static_cast<std::uint32_t>(c.ctrl.size());
+  auto textlen = static_cast<std::uint32_t>(c.text.size());
 
   std::unique_ptr<MSGH> msgh = area.OpenMsg(MOPEN_CREATE, MSGNUM_NEW);
   if (!msgh) {
@@ -81,7 +93,7 @@ std::optional<stored_request> store_one(MSG &area, fidonet &e,
   }
   // The message counts as written only once it holds its number: a close
   // that fails is a failure to write.
-  bool stored = msgh->WriteMsg(&msg, msgtext.data(), textlen, ctrllen + 1,
+  bool stored = msgh->WriteMsg(&c.msg, c.text.data(), textlen, ctrllen + 1,
                                ctrl.get()) == 0;
   stored = msgh->CloseMsg() == 0 && stored;
   if (!stored) {
@@ -90,7 +102,20 @@ std::optional<stored_request> store_one(MSG &area, fidonet &e,
                 folder, msgh->Failure());
     return std::nullopt;
   }
-  return stored_request{msgh->MsgNum(), msgid, msgh->LeftBehind()};
+  return stored_request{msgh->MsgNum(), c.msgid, msgh->LeftBehind()};
+}
+
+// The request's tags in the messages that carry them: a robot applies each
+// message whole, so a long list goes in several.
+std::vector<std::span<const std::string>>
+in_messages(std::span<const std::string> tags) {
+  std::vector<std::span<const std::string>> parts;
+  for (std::span<const std::string> rest = tags; !rest.empty();) {
+    std::size_t n = std::min(rest.size(), request_tags);
+    parts.push_back(rest.first(n));
+    rest = rest.subspan(n);
+  }
+  return parts;
 }
 
 } // namespace
@@ -102,10 +127,10 @@ bool request_possible(const fidonet *e, std::string_view netpath) {
 
 request_outcome store_request(fidonet &entry, std::string_view netpath,
                               std::span<const std::string> tags,
-                              std::uint32_t serial) {
+                              std::string_view from, std::uint32_t serial) {
   request_outcome out;
   _minf mi{};
-  mi.def_zone = 1;
+  mi.def_zone = own_zone;
   MSGOPENAPI(&mi);
   failure why;
   std::unique_ptr<MSG> mh =
@@ -116,21 +141,30 @@ request_outcome store_request(fidonet &entry, std::string_view netpath,
         "\n\nCan't Open NetMail Area, message not written\n\n", netpath, why);
     return out;
   }
-  // A robot applies each message whole; a long list goes in several. The
-  // names are on disk once the area is closed.
-  std::span<const std::string> rest = tags;
-  while (!rest.empty()) {
-    std::size_t n = std::min(rest.size(), request_tags);
+  // The names are on disk once the area is closed.
+  for (std::span<const std::string> part : in_messages(tags)) {
     std::optional<stored_request> m = store_one(
-        *mh, entry, netpath, rest.first(n),
+        *mh, entry, netpath, part, from,
         serial + static_cast<std::uint32_t>(out.stored.size()), out.failure);
     if (!m)
       break;
     out.stored.push_back(std::move(*m));
-    rest = rest.subspan(n);
   }
   mh->CloseArea();
   MSGCLOSEAPI();
+  return out;
+}
+
+std::vector<std::string> request_messages(fidonet &entry,
+                                          std::span<const std::string> tags,
+                                          std::string_view from,
+                                          std::uint32_t serial) {
+  std::vector<std::string> out;
+  for (std::span<const std::string> part : in_messages(tags)) {
+    composed c = compose(entry, part, from,
+                         serial + static_cast<std::uint32_t>(out.size()));
+    out.push_back(message_bytes(c.msg, c.text, c.ctrl, own_zone));
+  }
   return out;
 }
 

@@ -64,14 +64,24 @@ struct request_outcome {
   std::string failure;
 };
 
+// The from-name of a request when the configuration gives none.
+inline constexpr const char *default_from = "Tollivan";
+
 // Stores the request for every echo of `tags`, one tag a line, in messages
-// of at most request_tags tags, from `entry` (request_possible must hold)
-// in the netmail folder `netpath`. Each message carries a MSGID, the first
-// with the serial `serial` and each further one with the next. The first
-// message that fails ends the request. The names of the messages stored
-// are on disk when it returns.
+// of at most request_tags tags, from `from` at `entry` (request_possible
+// must hold) in the netmail folder `netpath`. Each message carries a MSGID,
+// the first with the serial `serial` and each further one with the next.
+// The first message that fails ends the request. The names of the messages
+// stored are on disk when it returns.
 request_outcome store_request(fidonet &entry, std::string_view netpath,
                               std::span<const std::string> tags,
-                              std::uint32_t serial);
+                              std::string_view from, std::uint32_t serial);
+
+// The messages store_request would store, each as the bytes of its file,
+// for a run that writes nothing.
+std::vector<std::string> request_messages(fidonet &entry,
+                                          std::span<const std::string> tags,
+                                          std::string_view from,
+                                          std::uint32_t serial);
 
 } // namespace tollivan

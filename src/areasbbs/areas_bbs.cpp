@@ -48,8 +48,6 @@ failure read_areas_bbs(const std::string &file, known_file &f) {
           f.passthrough.hold(tag);
       },
       f.crlf);
-  f.tags.seal();
-  f.passthrough.seal();
   return why;
 }
 

@@ -1,5 +1,5 @@
 // The configuration loader: TOLLIVAN.CFG, line by line, into `base`,
-// `fido` and `total_aka`.
+// `fido`, `total_aka` and `settings`.
 //
 // The file is read line by line, and each line that is not a comment is
 // interpreted as soon as it is read, so a file of any size costs the
@@ -14,6 +14,7 @@
 #include "platform/platform.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -97,6 +98,55 @@ std::string fill_entry(fidonet &e, const std::vector<std::string_view> &w,
   return {};
 }
 
+// The longest file name a line may give: a longer one may have been cut
+// with the line, and would name another file.
+constexpr std::size_t file_name_s = 4001;
+
+// A line of what the configuration remembers besides the defaults and the
+// addresses: the files of a run that names none, and the from-name. Gives
+// why it cannot be taken, or an empty text; false in `known` when the
+// keyword is none of them.
+std::string remembered_line(std::string_view keyword, std::string_view value,
+                            long number, bool &known) {
+  known = true;
+  std::string *file = keyword == "AREAFILE"      ? &settings.area_file
+                      : keyword == "TOSSERFILE"  ? &settings.tosser_file
+                      : keyword == "HUSKYCONFIG" ? &settings.husky_config
+                                                 : nullptr;
+  if (file) {
+    if (std::string why = too_wide(number, value, file_name_s, "file name");
+        !why.empty())
+      return why;
+    *file = value;
+    if (!settings.tosser_file.empty() && !settings.husky_config.empty())
+      return line_refusal(number, ": TosserFile and HuskyConfig both name the "
+                                  "tosser file");
+    return {};
+  }
+  if (keyword == "FROM") {
+    if (std::string why = too_wide(number, value, to_name_s, "From name");
+        !why.empty())
+      return why;
+    settings.from = value;
+    return {};
+  }
+  known = false;
+  return {};
+}
+
+// Takes the code page of a Charset line when the system converts it;
+// gives why not, or an empty text.
+std::string known_code_page(long number, std::string_view name,
+                            config_read &r) {
+  result<std::array<std::string, 256>> chars = code_page_chars(name);
+  if (name.empty() || !chars || name.size() >= decltype(charset)::capacity)
+    return line_refusal(number, ": Charset " + std::string(name) +
+                                    " is no code page this system converts");
+  charset = name;
+  r.code_page = *chars;
+  return {};
+}
+
 // Interprets one configuration line, the `number`th; gives why it cannot be
 // taken, or an empty text.
 std::string search_for_keywords(std::string_view line, long number,
@@ -106,6 +156,10 @@ std::string search_for_keywords(std::string_view line, long number,
     return {};
   std::string_view value = value_after(line, w[0]);
   std::string keyword = upper(w[0]);
+  bool remembered = false;
+  if (std::string why = remembered_line(keyword, value, number, remembered);
+      remembered)
+    return why;
   if (keyword == "AREAPATH")
     base.path = value;
   else if (keyword == "TYPE")
@@ -123,7 +177,10 @@ std::string search_for_keywords(std::string_view line, long number,
     base.other = value;
   else if (keyword == "NETPATH")
     base.netpath = value;
-  else if (int n = address_entry(keyword); n >= 0) {
+  else if (keyword == "CHARSET") {
+    if (std::string why = known_code_page(number, value, r); !why.empty())
+      return why;
+  } else if (int n = address_entry(keyword); n >= 0) {
     std::string why = fill_entry(fido[static_cast<std::size_t>(n)], w, number);
     if (!why.empty())
       return why;
@@ -141,8 +198,8 @@ config_read unusable(std::string why) {
 
 } // namespace
 
-config_read load_config_file() {
-  result<std::string> name = find_name(config_name);
+config_read load_config_file(const std::string &path) {
+  result<std::string> name = find_name(path);
   if (!name)
     return unusable("Can't read TOLLIVAN.CFG: " + name.error().text());
   text_reader file;

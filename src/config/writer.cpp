@@ -1,4 +1,5 @@
-// The configuration writer: TOLLIVAN.CFG from `setup` and the address table.
+// The configuration writer: TOLLIVAN.CFG from `setup`, the address table
+// and what the file remembers for the runs.
 //
 // The file is a text file of keyword lines (value lines with the keyword
 // padded to 11 columns, and one address line per entry). It is replaced
@@ -15,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tollivan {
 
@@ -55,6 +57,18 @@ void address_line(std::string &out, int j) {
   out += '\n';
 }
 
+// What the file remembers for the runs, each line only when it is set.
+void remembered_lines(std::string &out) {
+  auto line = [&](std::string_view keyword, std::string_view value) {
+    if (!value.empty())
+      value_line(out, keyword, value);
+  };
+  line("AreaFile   ", settings.area_file);
+  line("TosserFile ", settings.tosser_file);
+  line("HuskyConfig ", settings.husky_config);
+  line("From       ", settings.from);
+}
+
 // The file that the configuration is written to, found before anything is
 // written: a symbolic link followed to its target, and what the new file is
 // to keep of the old one.
@@ -70,8 +84,8 @@ struct config_target {
 // and write always among them, or gets the owner's alone, since it holds
 // the uplink passwords. A failure to look at the old file is a failure,
 // never taken for a file that is not there.
-std::string find_target(config_target &t) {
-  result<std::string> target = write_target(config_name);
+std::string find_target(const std::string &path, config_target &t) {
+  result<std::string> target = write_target(path);
   if (!target)
     return target.error().is(sys_error::unsafe_link)
                ? "TOLLIVAN.CFG is a link Tollivan will not follow here"
@@ -149,6 +163,31 @@ std::string octal(unsigned mode) {
   return out;
 }
 
+// The paths as written: each closed with its separator.
+void close_paths() {
+  if (!setup.path.empty())
+    close_path(setup.path);
+  if (!setup.netpath.empty())
+    close_path(setup.netpath);
+}
+
+// The text that goes to `t`: config_text in the line end of the file it
+// replaces, the system's own for a new one. Gives why the old file's line
+// end cannot be told, or an empty text.
+std::string text_for(const config_target &t, int count, std::string &text) {
+  text = config_text(count);
+  if (t.replaces) {
+    result<bool> crlf = crlf_of(t.file);
+    if (!crlf)
+      return crlf.error().text();
+    if (*crlf)
+      text = with_crlf(text);
+  } else if (native_crlf) {
+    text = with_crlf(text);
+  }
+  return {};
+}
+
 } // namespace
 
 std::string config_text(int count) {
@@ -163,27 +202,31 @@ std::string config_text(int count) {
   value_line(out, "Messages   ", setup.renum_max);
   value_line(out, "Attribute  ", setup.attrib);
   value_line(out, "Other      ", setup.other);
+  if (!charset.empty())
+    value_line(out, "Charset    ", charset);
+  remembered_lines(out);
   return out;
 }
 
-config_written write_config_data(int count) {
-  if (!setup.path.empty())
-    close_path(setup.path);
-  if (!setup.netpath.empty())
-    close_path(setup.netpath);
+config_bytes config_file_bytes(const std::string &path, int count) {
+  close_paths();
+  config_bytes b;
   config_target t;
-  if (std::string problem = find_target(t); !problem.empty())
+  b.failure = find_target(path, t);
+  if (b.failure.empty())
+    b.failure = text_for(t, count, b.bytes);
+  b.file = t.file;
+  return b;
+}
+
+config_written write_config_data(const std::string &path, int count) {
+  close_paths();
+  config_target t;
+  if (std::string problem = find_target(path, t); !problem.empty())
     return {problem, {}};
-  std::string text = config_text(count);
-  if (t.replaces) {
-    result<bool> crlf = crlf_of(t.file);
-    if (!crlf)
-      return {crlf.error().text(), {}};
-    if (*crlf)
-      text = with_crlf(text);
-  } else if (native_crlf) {
-    text = with_crlf(text);
-  }
+  std::string text;
+  if (std::string why = text_for(t, count, text); !why.empty())
+    return {why, {}};
   // The passwords are in the clear: others never read them.
   config_written out;
   unsigned mode = t.mode;
@@ -206,9 +249,20 @@ config_written write_config_data(int count) {
   return out;
 }
 
-std::string config_target_problem() {
+std::string config_target_problem(const std::string &path) {
   config_target t;
-  return find_target(t);
+  return find_target(path, t);
+}
+
+std::string masked_config_line(std::string_view line) {
+  std::vector<std::string_view> w = words(line);
+  if (w.size() < 5 || w[4] == "-" ||
+      (!iequals(w[0], "Address") &&
+       !(w[0].size() == 5 && iequals(w[0].substr(0, 3), "Aka"))))
+    return std::string(line);
+  std::size_t at = static_cast<std::size_t>(w[4].data() - line.data());
+  return std::string(line.substr(0, at)) + "********" +
+         std::string(line.substr(at + w[4].size()));
 }
 
 } // namespace tollivan

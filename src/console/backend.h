@@ -6,11 +6,15 @@
 #include "console/screen.h"
 #include "platform/platform.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace tollivan {
 
@@ -56,8 +60,26 @@ public:
   virtual void reset() {}
   // Rings the terminal's bell; an output that is no terminal has none.
   virtual void bell() {}
+  // A line that only a transcript gets, on a line of its own before what
+  // comes next (a question's choices, which a screen shows in a panel).
+  virtual void aside(std::string_view) {}
+  // True when the model is drawn on a screen; false for a transcript.
+  virtual bool draws() const { return false; }
+  // The size a screen may take: the terminal's, at least the form's 80 x
+  // 25; the form's where nothing is drawn.
+  virtual terminal_size room() const {
+    return {screen::form_cols, screen::form_rows};
+  }
   // The last show(), as the program ends.
   virtual void leave(const screen &s) { show(s); }
+};
+
+// A character set of one byte a character: each byte's character, as
+// UTF-8 (empty for none), and each character's byte.
+struct code_page {
+  std::string name; // as configured, for the refusal "Not in CP866"
+  std::array<std::string, 256> chars{};
+  std::unordered_map<std::string, char> bytes{};
 };
 
 // What the console operations work on.
@@ -65,14 +87,23 @@ struct console_state {
   std::unique_ptr<screen> scr;
   std::unique_ptr<key_source> keys;
   std::unique_ptr<display> out;
-  std::function<void(int)> on_exit; // must not return
-  bool after_cr = false;            // an LF right after a CR is the same Enter
-  bool owed_line_end = false;       // a single key was answered: one line
-                                    // end that comes next is its own
-  int pushed_back = key_timeout;    // a byte read ahead after an Escape
+  std::function<void(int)> on_exit;    // must not return
+  std::function<void()> before_exit{}; // writes the run's last words, if any
+  bool after_cr = false;         // an LF right after a CR is the same Enter
+  bool owed_line_end = false;    // a single key was answered: one line
+                                 // end that comes next is its own
+  int pushed_back = key_timeout; // a byte read ahead after an Escape
   // What the rows of the panels now shown held from the panel's column on,
   // for when the panel goes.
   std::map<int, std::string> under_panels{};
+  // The code page of the files' text and of the answers, once the
+  // configuration names one; and the terminal's character set when that is
+  // a code page too (it is UTF-8 otherwise). Both stay empty without one.
+  std::optional<code_page> page{};
+  std::optional<code_page> terminal_set{};
+  // What the screen showed before a page was shown over it.
+  std::optional<screen> kept{};
+  std::map<int, std::string> kept_panels{};
 };
 
 console_state &console_now();
@@ -87,6 +118,11 @@ std::unique_ptr<display> plain_display(int fd);
 // byte 0x80 to 0x9F outside a valid UTF-8 character become '?', so nothing
 // written reaches a terminal that shows the log as an escape sequence.
 std::string plain_text(std::string_view s);
+// What the screen model's UTF-8 becomes on the way to the terminal or the
+// transcript: the same bytes, or, on a terminal whose character set is a
+// code page, that code page's bytes ('?' for each cell of a character it
+// lacks).
+std::string for_terminal(std::string_view s);
 
 // A terminal as the renderer draws on it.
 using term_size = terminal_size;
@@ -97,7 +133,7 @@ inline constexpr int least_rows = 24;
 inline constexpr const char *too_small =
     "Tollivan needs a terminal of at least 80 columns and 24 rows";
 inline bool big_enough(term_size size) {
-  return size.cols >= screen::cols && size.rows >= least_rows;
+  return size.cols >= screen::form_cols && size.rows >= least_rows;
 }
 
 class terminal_out {

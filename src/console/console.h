@@ -1,7 +1,8 @@
 // The console: the one way the forms reach the screen and the keyboard.
 //
 // Every operation works on a screen model of 80 columns and 25 rows, whatever
-// the terminal's size; positions are (column, row) counted from 1. What the
+// the terminal's size (a list alone may make it the terminal's size);
+// positions are (column, row) counted from 1. What the
 // model holds is shown by the chosen output (a terminal, plain text, or
 // nothing for a test script), and keys come from the chosen input (a
 // terminal in raw mode, a byte stream, or a test script). When input ends at
@@ -10,7 +11,9 @@
 
 #include "model/text.h"
 
+#include <array>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -76,6 +79,7 @@ enum nav_key : int {
   nav_home,
   nav_end,
   nav_escape, // Esc typed alone
+  nav_resize, // the terminal changed its size: see console_room()
 };
 // One key without echo, as console_key() gives it, except that on a terminal
 // (and in the Windows console) the arrow keys Up and Down, PgUp, PgDn, Home,
@@ -86,6 +90,20 @@ int console_nav_key();
 // True when the keys come from a terminal, where a list can be shown and
 // moved through; false for a byte stream.
 bool console_on_terminal();
+
+// A size of the screen, in cells, and the size of every form.
+struct screen_size {
+  int cols, rows;
+};
+inline constexpr screen_size form_size{80, 25};
+// The size the screen may take: the terminal's while it is drawn on, at
+// least the form's 80 x 25 (of which a terminal of 24 rows shows 24); the
+// form's otherwise. While the screen has another size, console_nav_key()
+// gives nav_resize.
+screen_size console_room();
+// Makes the screen that size, blank, the cursor at (1, 1): a list fills
+// the terminal so, and gives the form its 80 x 25 back after.
+void console_resize(screen_size size);
 // A line typed at the cursor, of which the first n-1 bytes are kept (whole
 // UTF-8 characters only); the rest of a longer line is read and dropped. A
 // Tab is kept as a blank and other control bytes never are; on a terminal
@@ -101,6 +119,11 @@ std::string console_line(std::size_t n, bool &cut);
 // console_line gives it.
 std::optional<std::string> console_line_over(std::size_t n,
                                              std::string_view offered);
+// A line typed on from a value, on a terminal: the value stands at the
+// cursor as if typed, the cursor after it; Enter keeps it, Backspace,
+// Ctrl-U and Ctrl-W edit it, and other keys go on from it. Gives the line
+// as console_line gives it, `cut` included.
+std::string console_line_from(std::size_t n, std::string_view value, bool &cut);
 // A whole number: empty lines skipped, then an optional sign and digits as a
 // 16-bit signed integer; the rest of the line dropped. No digits give 0.
 int console_number();
@@ -108,6 +131,15 @@ int console_number();
 // line break and gives true; N clears the screen and gives false; any other
 // key is refused and the question asked again.
 bool console_confirm();
+// The same, with one more answer: the key `other`, in either letter case,
+// calls `then` (which shows something and comes back), and the question
+// waits again in its place.
+bool console_confirm(char other, const std::function<void()> &then);
+
+// Keeps what the screen shows, cursor included, and shows it again: a page
+// shown in its place for a while (every echo chosen) and taken away.
+void console_keep_screen();
+void console_restore_screen();
 
 // The text mode, read once at start and selected again: the whole screen is
 // the text window and the normal attribute is current.
@@ -115,11 +147,38 @@ int console_mode();
 void console_select_mode(int mode);
 
 // Text from outside the program (a description from a file, a message's
-// header or text) as the screens and reports show it: every control byte,
-// the tab and the line ends included, as '?'.
+// header or text, a value of the configuration or typed by the sysop) as
+// the screens and reports show it: every control byte, the tab and the
+// line ends included, as '?'; and with a code page, each byte as its
+// character ('?' for a byte that is none).
 std::string outside_text(std::string_view bytes);
+
+// From now on the files' text is in the code page `name` (TOLLIVAN.CFG's
+// Charset), whose bytes' characters `chars` gives (as code_page_chars
+// does): text from outside, the values offered at a question and every
+// answer are its bytes, and a field's width counts them. The screen shows
+// them converted. What is typed on a terminal, in `terminal_set` (the
+// locale's character set; the C locale's ASCII is taken as UTF-8, as the
+// screen always was), is converted to the code page, and a character it
+// lacks is refused in place: the bell, and "Not in NAME" beside the answer
+// until the next key. From a byte stream, which sends the code page's
+// bytes, a line holding a byte that is no character of it is refused with
+// that reason on the row below and asked again in its place.
+void console_code_page(std::string_view name,
+                       const std::array<std::string, 256> &chars,
+                       std::string_view terminal_set);
+
+// A line that only a transcript gets, before the question that follows:
+// the choices that a screen shows in the question's panel.
+void console_aside(std::string_view line);
+// True when the console draws a screen (a terminal that is not dumb):
+// what only a screen shows is seen there; false for a transcript.
+bool console_draws();
 
 // Ends the program with the given status, restoring the terminal.
 [[noreturn]] void console_exit(int status);
+// What console_exit writes first, once: the report of a run that wrote
+// nothing (a dry run).
+void console_before_exit(std::function<void()> last_words);
 
 } // namespace tollivan

@@ -81,8 +81,15 @@ public:
   // line end held back stays so until the next text decides where it goes,
   // so the transcript does not depend on when the program waits.
   void show(const screen &) override {
-    write_all(fd_, pending_);
+    write_all(fd_, for_terminal(pending_));
     pending_.clear();
+  }
+  void aside(std::string_view line) override {
+    flush_held();
+    if (!line_start())
+      put("\n");
+    put(plain_text(line));
+    put("\n");
   }
   void leave(const screen &s) override {
     flush_held();

@@ -2,9 +2,12 @@
 // corner, sending only what changed since the last frame, in one write.
 //
 // It keeps what the terminal shows as a grid of cells in the terminal's own
-// rows: 25 of them, or 24 on a terminal of 24 rows, where terminal row t shows
-// model row t + offset (offset 1 while the cursor is on model row 25, else
-// 0). A cell holds what the screen model's cells hold (a blank, a character,
+// rows and columns: the model's (80 x 25 for a form, the terminal's size for
+// the pick list), or as many as the terminal has, where terminal row t
+// shows model row t + offset (offset 1 while the cursor is on model row 25
+// of a terminal of 24 rows, else 0); a model of another size is drawn
+// afresh. A cell holds what the screen model's cells hold (a blank, a
+// character,
 // "" for the right half of a wide one), or `unknown` when the terminal may
 // show anything there (half of a wide character that was overwritten). Each
 // frame is made in the cheapest of a few ways, counted in bytes: changing
@@ -12,7 +15,9 @@
 // model scrolled (first, or by line feeds on its bottom row as the text
 // flows), scrolling only the band of rows whose text moved up or down
 // (between scrolling margins, so a list scrolled by one row gets one new
-// row and the rows around it stay), or clearing it first; row by row, the
+// row, drawn before the margins are reset, and the rows around it stay;
+// a row that moves with the band and changes a little is mended before
+// the scroll where the cursor is near), or clearing it first; row by row, the
 // cheaper of sending the changed cells or erasing the row from its first
 // change, and where the rest of the screen is to change much, one erase of
 // everything below. Line feeds move down only (the terminal backend turns off
@@ -64,8 +69,6 @@ using target_row = std::span<const std::string>;
 
 const std::string unknown = "\x01\x01"; // never a model cell, never sent
 
-constexpr int cols = screen::cols;
-
 // Bytes to send, and where they leave the terminal's cursor (col 0 when not
 // known for sure, as after the last column; row 0 when neither is known).
 struct pen {
@@ -84,9 +87,12 @@ std::string count_seq(int n, char final) {
                 : "\x1b[" + std::to_string(n) + final;
 }
 
+// The columns of a row.
+int width_of(target_row t) { return static_cast<int>(t.size()); }
+
 // Cells the glyph at column c of a row takes: 2 for a wide character.
 int glyph_width(target_row t, int c) {
-  return c < cols && t[static_cast<std::size_t>(c)].empty() ? 2 : 1;
+  return c < width_of(t) && t[static_cast<std::size_t>(c)].empty() ? 2 : 1;
 }
 
 std::string &cell(row_cells w, int c) {
@@ -98,7 +104,7 @@ const std::string &glyph_at(target_row t, int c) {
 }
 
 bool blank_from(target_row t, int c) {
-  for (; c <= cols; ++c)
+  for (; c <= width_of(t); ++c)
     if (glyph_at(t, c) != " ")
       return false;
   return true;
@@ -109,6 +115,11 @@ public:
   explicit vt100(std::unique_ptr<terminal_out> out) : out_(std::move(out)) {}
   void reset() override { full_ = true; }
   void bell() override { out_->write("\a"); }
+  bool draws() const override { return true; }
+  term_size room() const override {
+    return {std::max(size_.cols, screen::form_cols),
+            std::max(size_.rows, screen::form_rows)};
+  }
 
   // Ends on a line of its own, so the shell's prompt does not run into the
   // last text the program left on screen.
@@ -127,15 +138,17 @@ public:
       if (full_)
         out_->write("\x1b[m\x1b[H\x1b[J" +
                     std::string(too_small).substr(
-                        0, static_cast<std::size_t>(term_cols_)));
+                        0, static_cast<std::size_t>(size_.cols)));
       full_ = false;
       col_ = row_ = 0;
       visible_ = -1;
       return;
     }
+    if (s.cols() != model_cols_ || s.rows() != model_rows_)
+      fit(s);
     if (!full_ && s.version() == version_)
       return;
-    int offset = rows_ == 24 && s.row() == 25 ? 1 : 0;
+    int offset = std::max(0, s.row() - rows_);
     grid target = model_rows(s, offset);
     pen p;
     if (full_) {
@@ -146,9 +159,9 @@ public:
     } else {
       p = frame(s, offset, target);
     }
-    int row = s.row() - offset;
+    int row = std::min(s.row() - offset, rows_);
     target_row cursor_row = row_of(target, row);
-    move_to(p, cursor_row, cursor_row, s.col(), row);
+    move_to(p, cursor_row, cursor_row, std::min(s.col(), cols_), row);
     if (visible_ != s.cursor_visible()) {
       visible_ = s.cursor_visible();
       p.out += visible_ ? "\x1b[?25h" : "\x1b[?25l";
@@ -165,36 +178,47 @@ public:
 private:
   // The terminal's size and line feeds, read again after each redraw request.
   void measure() {
-    term_size size = out_->size();
-    too_small_ = !big_enough(size);
-    term_cols_ = size.cols;
-    rows_ = size.rows >= screen::rows ? screen::rows : least_rows;
-    out_->farewell_below(std::min(size.rows, screen::rows));
+    size_ = out_->size();
+    too_small_ = !big_enough(size_);
+    bare_lf_ = out_->bare_line_feed();
+    model_cols_ = model_rows_ = 0; // the model is fitted again
+  }
+
+  // The part of the model the terminal shows, from its top-left corner:
+  // all of it, or as much as fits (a form of 25 rows on a terminal of 24).
+  // A model of another size is drawn afresh.
+  void fit(const screen &s) {
+    model_cols_ = s.cols();
+    model_rows_ = s.rows();
+    cols_ = std::min(model_cols_, size_.cols);
+    rows_ = std::min(model_rows_, size_.rows);
+    out_->farewell_below(rows_);
     // Scrolling the terminal scrolls the rows shown only when they reach its
     // bottom.
-    can_scroll_ = size.rows == rows_;
-    bare_lf_ = out_->bare_line_feed();
+    can_scroll_ = size_.rows == rows_;
+    full_ = true;
   }
 
   grid blank_grid() const {
-    return grid(static_cast<std::size_t>(cols * rows_), " ");
+    return grid(static_cast<std::size_t>(cols_ * rows_), " ");
   }
 
   grid model_rows(const screen &s, int offset) const {
     grid g;
-    g.reserve(static_cast<std::size_t>(cols * rows_));
+    g.reserve(static_cast<std::size_t>(cols_ * rows_));
     for (int r = 1; r <= rows_; ++r)
-      for (int c = 1; c <= cols; ++c)
+      for (int c = 1; c <= cols_; ++c)
         g.emplace_back(s.cell(c, r + offset));
     return g;
   }
 
   row_cells row_of(grid &g, int r) const {
-    return row_cells(g).subspan(static_cast<std::size_t>((r - 1) * cols), cols);
+    return row_cells(g).subspan(static_cast<std::size_t>((r - 1) * cols_),
+                                cols_);
   }
   target_row row_of(const grid &g, int r) const {
-    return target_row(g).subspan(static_cast<std::size_t>((r - 1) * cols),
-                                 cols);
+    return target_row(g).subspan(static_cast<std::size_t>((r - 1) * cols_),
+                                 cols_);
   }
 
   // The cheapest of: changing what the terminal shows, scrolling it first
@@ -210,21 +234,32 @@ private:
     if (fresh.out.size() < best.out.size())
       best = std::move(fresh);
 
-    // The band; when the model scrolled so, also the band stretched to the
-    // edge it moves away from, for rows beyond it that moved too but changed
-    // besides (a question answered on the row that scrolled).
+    // The band, and the band a row longer at either end or both, for a row
+    // beside it that moved with it but changed a little (the '>' of a list
+    // that scrolled by one row); when the model scrolled so, also the band
+    // stretched to the edge it moves away from, for rows beyond it that
+    // moved too but changed besides (a question answered on the row that
+    // scrolled).
     int k = static_cast<int>(s.scrolls() - scrolls_) + offset - offset_;
     if (std::optional<band> b = shifted_band(target)) {
       std::vector<band> ways{*b};
+      for (int up : {0, 1})
+        for (int down : {0, 1})
+          if ((up || down) && b->top - up >= 1 && b->bottom + down <= rows_)
+            ways.push_back({b->top - up, b->bottom + down, b->k});
       if (b->k == k)
         ways.push_back(k > 0 ? band{b->top, rows_, k} : band{1, b->bottom, k});
-      for (const band &way : ways) {
-        pen shifted{{}, col_, row_};
-        grid moved = scroll_band(shifted, way);
-        draw(target, moved, shifted, true);
-        if (shifted.out.size() < best.out.size())
-          best = std::move(shifted);
-      }
+      for (const band &way : ways)
+        for (bool first : {false, true}) {
+          pen shifted{{}, col_, row_};
+          grid from = shown_;
+          if (first)
+            draw(before_band(target, way), from, shifted, false);
+          grid moved = scroll_band(shifted, way, from, target);
+          draw(target, moved, shifted, true);
+          if (shifted.out.size() < best.out.size())
+            best = std::move(shifted);
+        }
     }
 
     if (k == 0 || k >= rows_ || -k >= rows_ || (k > 0 && !can_scroll_))
@@ -261,8 +296,8 @@ private:
       p.out += '\n';
       if (!bare_lf_)
         p.col = 1;
-      g.erase(g.begin(), g.begin() + cols);
-      g.insert(g.end(), cols, " ");
+      g.erase(g.begin(), g.begin() + cols_);
+      g.insert(g.end(), cols_, " ");
       draw_row(row_of(target, r), row_of(g, rows_), p, rows_);
     }
     return p;
@@ -310,15 +345,18 @@ private:
     return texts;
   }
 
-  // Scrolls only the rows of the band, within scrolling margins set around
-  // them and reset after (each setting moves the cursor to the top left);
-  // gives what the terminal then shows.
-  grid scroll_band(pen &p, const band &b) const {
+  // Scrolls only the rows of the band of `from`, what the terminal shows,
+  // within scrolling margins set around them, and draws the rows the scroll
+  // brought in before the margins are reset (each setting moves the cursor
+  // to the top left): the cursor is there already, and moves between those
+  // rows stay inside the margins. Gives what the terminal then shows.
+  grid scroll_band(pen &p, const band &b, const grid &from,
+                   const grid &target) const {
     p.out +=
         "\x1b[" + std::to_string(b.top) + ";" + std::to_string(b.bottom) + "r";
     p.col = p.row = 1;
     int edge = b.k > 0 ? b.bottom : b.top;
-    target_row edge_row = row_of(shown_, edge);
+    target_row edge_row = row_of(from, edge);
     move_to(p, edge_row, edge_row, 1, edge);
     int shift = b.k > 0 ? b.k : -b.k;
     if (b.k > 0)
@@ -326,20 +364,38 @@ private:
     else
       for (int i = 0; i < shift; ++i)
         p.out += "\x1bM";
-    p.out += "\x1b[r";
-    p.col = p.row = 1;
-    grid g = shown_;
-    auto row_start = [&g](int r) {
-      return g.begin() + static_cast<std::ptrdiff_t>((r - 1) * cols);
+    grid g = from;
+    auto row_start = [&g, this](int r) {
+      return g.begin() + static_cast<std::ptrdiff_t>((r - 1) * cols_);
     };
     auto first = row_start(b.top), last = row_start(b.bottom + 1);
-    std::ptrdiff_t cells = static_cast<std::ptrdiff_t>(shift * cols);
+    std::ptrdiff_t cells = static_cast<std::ptrdiff_t>(shift * cols_);
     if (b.k > 0) {
       std::move(first + cells, last, first);
       std::fill(last - cells, last, " ");
     } else {
       std::move_backward(first, last - cells, last);
       std::fill(first, first + cells, " ");
+    }
+    int in = b.k > 0 ? b.bottom - shift + 1 : b.top;
+    for (int r = in; r < in + shift; ++r)
+      draw_row(row_of(target, r), row_of(g, r), p, r);
+    p.out += "\x1b[r";
+    p.col = p.row = 1;
+    return g;
+  }
+
+  // What the terminal is to show before the band scrolls, for the rows the
+  // scroll moves: each the target row it becomes, so that changes the
+  // cursor is near already go out first (the '>' left by a list's current
+  // row); the other rows as they are.
+  grid before_band(const grid &target, const band &b) const {
+    grid g = shown_;
+    int shift = b.k > 0 ? b.k : -b.k;
+    int from = b.k > 0 ? b.top + shift : b.top;
+    for (int s = from; s <= from + (b.bottom - b.top) - shift; ++s) {
+      target_row t = row_of(target, s - b.k);
+      std::copy(t.begin(), t.end(), row_of(g, s).begin());
     }
     return g;
   }
@@ -352,7 +408,7 @@ private:
     int edge = k > 0 ? rows_ : 1;
     target_row edge_row = row_of(shown_, edge);
     move_to(p, edge_row, edge_row, c, edge);
-    std::size_t shift = static_cast<std::size_t>(cols * (k > 0 ? k : -k));
+    std::size_t shift = static_cast<std::size_t>(cols_ * (k > 0 ? k : -k));
     if (k > 0) {
       p.out += std::string(static_cast<std::size_t>(k), '\n');
       if (!bare_lf_)
@@ -399,13 +455,13 @@ private:
     move_to(p, w, t, first, r);
     p.out += "\x1b[J";
     std::vector<std::string> rest(t.begin(), t.end());
-    for (int c = first; c <= cols; ++c)
+    for (int c = first; c <= cols_; ++c)
       rest[static_cast<std::size_t>(c - 1)] = " ";
     draw_row(t, rest, p, r);
     for (int below = r + 1; below <= rows_; ++below) {
       t = row_of(target, below);
       if (!blank_from(t, 1)) {
-        std::vector<std::string> blank(cols, " ");
+        std::vector<std::string> blank(cols_, " ");
         draw_row(t, blank, p, below);
       }
     }
@@ -414,7 +470,7 @@ private:
 
   // Column of the first glyph that differs, 0 when the row is the same.
   static int first_change(row_cells w, target_row t) {
-    for (int c = 1; c <= cols; c += glyph_width(t, c))
+    for (int c = 1; c <= width_of(t); c += glyph_width(t, c))
       if (glyph_at(w, c) != glyph_at(t, c))
         return c;
     return 0;
@@ -445,7 +501,7 @@ private:
   // erase.
   void row_by_cells(target_row t, row_cells w, pen &p, int r,
                     bool erase_tail) const {
-    for (int c = 1; c <= cols; c += glyph_width(t, c)) {
+    for (int c = 1; c <= cols_; c += glyph_width(t, c)) {
       if (glyph_at(w, c) == glyph_at(t, c))
         continue;
       move_to(p, w, t, c, r);
@@ -464,7 +520,7 @@ private:
       return;
     move_to(p, w, t, first, r);
     erase_line(p, w, first);
-    for (int c = first; c <= cols; c += glyph_width(t, c))
+    for (int c = first; c <= cols_; c += glyph_width(t, c))
       if (glyph_at(t, c) != " ") {
         move_to(p, w, t, c, r);
         put(p, w, c, glyph_at(t, c), glyph_width(t, c));
@@ -476,7 +532,7 @@ private:
   // is sent first.
   static void erase_line(pen &p, row_cells w, int c) {
     p.out += "\x1b[K";
-    for (int i = c; i <= cols; ++i)
+    for (int i = c; i <= static_cast<int>(w.size()); ++i)
       cell(w, i) = " ";
   }
 
@@ -485,7 +541,7 @@ private:
   static void put(pen &p, row_cells w, int c, const std::string &glyph,
                   int width) {
     p.out += glyph;
-    int last = c + width - 1;
+    int last = c + width - 1, cols = static_cast<int>(w.size());
     if (cell(w, c).empty())
       cell(w, c - 1) = unknown;
     if (last < cols && cell(w, last + 1).empty())
@@ -565,13 +621,15 @@ private:
   grid shown_;
   bool full_ = true;       // draw everything afresh on the next frame
   bool too_small_ = false; // showing only the too-small line
-  int term_cols_ = cols;
-  int rows_ = screen::rows; // rows shown: 25, or 24
-  bool can_scroll_ = true;  // the rows shown reach the terminal's bottom
-  bool bare_lf_ = true;     // a line feed moves down only
-  int col_ = 0, row_ = 0;   // terminal cursor; 0 when unknown
-  int offset_ = 0;          // model row shown on terminal row 1, less one
-  int visible_ = -1;        // cursor shown (1), hidden (0), unknown (-1)
+  term_size size_{screen::form_cols, screen::form_rows}; // the terminal's
+  int model_cols_ = 0, model_rows_ = 0; // the model's size last fitted
+  int cols_ = screen::form_cols;        // columns shown
+  int rows_ = screen::form_rows;        // rows shown: 25 of the form, or 24
+  bool can_scroll_ = true; // the rows shown reach the terminal's bottom
+  bool bare_lf_ = true;    // a line feed moves down only
+  int col_ = 0, row_ = 0;  // terminal cursor; 0 when unknown
+  int offset_ = 0;         // model row shown on terminal row 1, less one
+  int visible_ = -1;       // cursor shown (1), hidden (0), unknown (-1)
   std::uint64_t scrolls_ = 0;
   std::uint64_t version_ = 0;
 };

@@ -16,10 +16,10 @@ constexpr std::size_t cell_bytes = 32;
 
 } // namespace
 
-screen::screen() : cells_(static_cast<std::size_t>(cols * rows), blank) {}
+screen::screen() : cells_(static_cast<std::size_t>(cols_ * rows_), blank) {}
 
 std::string &screen::at(int col, int row) {
-  return cells_[static_cast<std::size_t>((row - 1) * cols + (col - 1))];
+  return cells_[static_cast<std::size_t>((row - 1) * cols_ + (col - 1))];
 }
 
 void screen::write(std::string_view s) {
@@ -56,7 +56,7 @@ void screen::write(std::string_view s) {
 
 // Places a character of one or two cells at the cursor and moves past it.
 void screen::put(std::string_view glyph, int width) {
-  if (col_ + width - 1 > cols)
+  if (col_ + width - 1 > cols_)
     line_feed();
   unpair(col_);
   if (width == 2)
@@ -64,9 +64,9 @@ void screen::put(std::string_view glyph, int width) {
   at(col_, row_) = glyph;
   if (width == 2)
     at(col_ + 1, row_).clear();
-  last_ = (row_ - 1) * cols + (col_ - 1);
+  last_ = (row_ - 1) * cols_ + (col_ - 1);
   col_ += width;
-  if (col_ > cols)
+  if (col_ > cols_)
     line_feed();
 }
 
@@ -82,37 +82,37 @@ void screen::join(std::string_view mark) {
 // Before cell `col` of the cursor's row is overwritten: a wide character
 // that covers it is blanked whole, as a terminal does.
 void screen::unpair(int col) {
-  if (col > cols)
+  if (col > cols_)
     return;
   if (at(col, row_).empty())
     at(col - 1, row_) = blank;
-  else if (col < cols && at(col + 1, row_).empty())
+  else if (col < cols_ && at(col + 1, row_).empty())
     at(col + 1, row_) = blank;
 }
 
 void screen::line_feed() {
   col_ = 1;
-  if (row_ < rows) {
+  if (row_ < rows_) {
     ++row_;
     return;
   }
   // Scrolling moves every row up, the cell written last too.
-  std::move(cells_.begin() + cols, cells_.end(), cells_.begin());
-  std::fill(cells_.end() - cols, cells_.end(), blank);
-  last_ = last_ >= cols ? last_ - cols : -1;
+  std::move(cells_.begin() + cols_, cells_.end(), cells_.begin());
+  std::fill(cells_.end() - cols_, cells_.end(), blank);
+  last_ = last_ >= cols_ ? last_ - cols_ : -1;
   ++scrolls_;
 }
 
 void screen::move(int col, int row) {
-  col_ = std::clamp(col, 1, cols);
-  row_ = std::clamp(row, 1, rows);
+  col_ = std::clamp(col, 1, cols_);
+  row_ = std::clamp(row, 1, rows_);
   last_ = -1;
   ++version_;
 }
 
 void screen::clear_eol() {
   unpair(col_);
-  for (int c = col_; c <= cols; ++c)
+  for (int c = col_; c <= cols_; ++c)
     at(c, row_) = blank;
   last_ = -1;
   ++version_;
@@ -125,18 +125,34 @@ void screen::clear() {
   ++version_;
 }
 
+void screen::resize(int cols, int rows) {
+  cols_ = cols;
+  rows_ = rows;
+  cells_.assign(static_cast<std::size_t>(cols_ * rows_), blank);
+  col_ = row_ = 1;
+  last_ = -1;
+  ++version_;
+}
+
+void screen::restore(const screen &kept) {
+  std::uint64_t version = version_, scrolls = scrolls_;
+  *this = kept;
+  version_ = version + 1;
+  scrolls_ = scrolls;
+}
+
 void screen::set_cursor_visible(bool visible) {
   visible_ = visible;
   ++version_;
 }
 
 std::string_view screen::cell(int col, int row) const {
-  return cells_[static_cast<std::size_t>((row - 1) * cols + (col - 1))];
+  return cells_[static_cast<std::size_t>((row - 1) * cols_ + (col - 1))];
 }
 
 std::string screen::row_text(int r) const {
   std::string out;
-  for (int c = 1; c <= cols; ++c)
+  for (int c = 1; c <= cols_; ++c)
     out += cell(c, r);
   out.erase(out.find_last_not_of(' ') + 1);
   return out;

@@ -1,18 +1,20 @@
 // The screen model: what the console shows, cell by cell.
 //
-// A grid of 80 columns by 25 rows and a cursor, both counted from 1, on a
-// terminal of any size. Each cell holds what it shows: a blank, a character
-// (its UTF-8 bytes) with any combining marks that follow it, or, right of a
-// wide character, nothing. A character takes the cells a terminal gives it
-// (char_width): a wide one two, a combining mark none; a mark joins the
-// character written just before it and is not shown when there is none (after
-// a move, say). A control byte, a byte that is not part of a valid UTF-8
-// sequence and a character that is not printed show as '?' in one cell.
+// A grid of 80 columns by 25 rows (the forms' size; the pick list alone
+// makes it the terminal's size while it is shown) and a cursor, both
+// counted from 1, on a terminal of any size. Each cell holds what it shows: a
+// blank, a character (its UTF-8 bytes) with any combining marks that follow it,
+// or, right of a wide character, nothing. A character takes the cells a
+// terminal gives it (char_width): a wide one two, a combining mark none; a mark
+// joins the character written just before it and is not shown when there is
+// none (after a move, say). A control byte, a byte that is not part of a valid
+// UTF-8 sequence and a character that is not printed show as '?' in one cell.
 // Writing interprets line feed (column 1 of the next row), carriage return
 // (column 1) and tab (to the next stop of 8 columns, blanking the cells passed
-// over). Writing past column 80 wraps, a wide character that does not fit on
-// the row going whole to the next one, and past row 25 scrolls the grid up.
-// The outputs only ever read this model; they never decide what it holds.
+// over). Writing past the last column wraps, a wide character that does not fit
+// on the row going whole to the next one, and past the last row scrolls the
+// grid up. The outputs only ever read this model; they never decide what it
+// holds.
 #pragma once
 
 #include <cstdint>
@@ -24,11 +26,14 @@ namespace tollivan {
 
 class screen {
 public:
-  static constexpr int cols = 80;
-  static constexpr int rows = 25;
+  // The size of every form.
+  static constexpr int form_cols = 80;
+  static constexpr int form_rows = 25;
 
   screen();
 
+  int cols() const { return cols_; }
+  int rows() const { return rows_; }
   int col() const { return col_; }
   int row() const { return row_; }
   bool cursor_visible() const { return visible_; }
@@ -41,6 +46,11 @@ public:
   void move(int col, int row); // clamped into the grid
   void clear_eol();
   void clear();
+  // Makes the grid cols x rows, blank, the cursor at (1, 1).
+  void resize(int cols, int rows);
+  // Shows again what `kept`, a copy made earlier, showed, cursor included;
+  // a change like any other.
+  void restore(const screen &kept);
   void set_cursor_visible(bool visible);
 
   // What the cell at (col, row) shows: a blank, a character, or "" for the
@@ -56,6 +66,7 @@ private:
   void unpair(int col);
   void line_feed();
 
+  int cols_ = form_cols, rows_ = form_rows;
   std::vector<std::string> cells_;
   int col_ = 1, row_ = 1;
   bool visible_ = true;

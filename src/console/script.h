@@ -9,6 +9,7 @@
 // the process, so a dialogue that ends the program can be driven in a test.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,8 +23,12 @@ struct program_exit {
 class scripted_console {
 public:
   // `terminal` makes the keys behave as typed on a terminal (Backspace edits
-  // the line); otherwise they behave as a byte stream.
+  // the line); otherwise they behave as a byte stream. A terminal is drawn
+  // on as a screen, a byte stream's output is a transcript, unless `drawn`
+  // says otherwise (a dumb terminal: keys typed, a transcript written; the
+  // transcript then also holds the lines only a transcript gets).
   explicit scripted_console(std::string keys, bool terminal = false);
+  scripted_console(std::string keys, bool terminal, bool drawn);
   ~scripted_console();
   scripted_console(const scripted_console &) = delete;
   scripted_console &operator=(const scripted_console &) = delete;
@@ -42,6 +47,10 @@ public:
   const std::string &transcript() const;
   // Keys not read yet.
   std::size_t keys_left() const;
+  // The terminal is cols x rows (80 x 25 at first), from now on, or once
+  // only `left` keys are left to read: what a screen may fill.
+  static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+  void terminal_size_is(int cols, int rows, std::size_t left = npos);
   // Times the bell has rung.
   int bells() const;
 

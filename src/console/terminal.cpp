@@ -17,10 +17,12 @@ namespace {
 class tty_out : public terminal_out {
 public:
   explicit tty_out(int fd) : fd_(fd) {}
-  bool write(std::string_view data) override { return !write_all(fd_, data); }
+  bool write(std::string_view data) override {
+    return !write_all(fd_, for_terminal(data));
+  }
   term_size size() override {
     return size_of_terminal(fd_).value_or(
-        terminal_size{screen::cols, screen::rows});
+        terminal_size{screen::form_cols, screen::form_rows});
   }
   // Shows the cursor and resets the colours; and, after a signal, which may
   // have cut a frame short, scrolls the whole screen again and moves below

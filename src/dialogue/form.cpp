@@ -72,12 +72,50 @@ struct pass_answers {
 };
 pass_answers offered, given;
 
+// True in a pass after "N": a correction of the pass before.
+bool correcting = false;
+
+// True when an answer's previous value stands in its field to be edited:
+// in a correction, on a terminal, for a value that is not blank.
+bool edited(std::string_view previous) {
+  return correcting && console_on_terminal() && !trim(previous).empty();
+}
+
+// The hint of a value that stands in its field, at (x1, y1) while it
+// waits; the cursor stays where it is.
+void show_keep_hint() {
+  int col = console_col(), row = console_row();
+  console_clear_from(x1, y1);
+  console_show_at(x1, y1, " Press RETURN to keep the value shown");
+  console_move(col, row);
+}
+
+// A line answer at the cursor typed on from its previous value, which
+// stands there with the keep hint while it waits.
+std::string line_edited(std::size_t width, std::string_view previous,
+                        bool &cut) {
+  show_keep_hint();
+  std::string typed = console_line_from(width, previous, cut);
+  clear_default_hint();
+  return typed;
+}
+
+// A line answer of a field whose default is `value`: the field starts
+// blank, or in a correction on a terminal the value stands to be edited.
+std::string line_over_default(std::size_t width, std::string_view value) {
+  bool cut;
+  return edited(value) ? line_edited(width, value, cut) : console_line(width);
+}
+
 // A line answer at the cursor, at most width-1 characters. When an answer
 // is offered, the default hint stands while it waits, and Enter alone takes
-// the offer and shows it in the answer's place. `cut` tells whether a line
-// from a byte stream was longer than the field.
+// the offer and shows it in the answer's place; in a correction on a
+// terminal the offer stands in the field instead, to be edited. `cut`
+// tells whether a line from a byte stream was longer than the field.
 std::string line_offering(std::size_t width, const std::string &offer,
                           bool &cut) {
+  if (edited(offer))
+    return line_edited(width, offer, cut);
   int col = console_col(), row = console_row();
   long scrolls = console_scrolls();
   if (!offer.empty())
@@ -85,7 +123,7 @@ std::string line_offering(std::size_t width, const std::string &offer,
   std::string typed = console_line(width, cut);
   if (typed.empty() && !offer.empty()) {
     console_write_at(col, row - static_cast<int>(console_scrolls() - scrolls),
-                     offer);
+                     outside_text(offer));
     console_write("\n");
     typed = offer;
   }
@@ -123,20 +161,24 @@ refusal too_long(std::size_t limit) {
 // Reads the answer at (col, row), offering `offer` as line_offering does,
 // until `check` takes it, each try in the answer's place. A refusal stands
 // on the row below, after one blank, until an answer is taken; the cursor
-// is then at column 1 of that row.
+// is then at column 1 of that row. An answer edited in place is refused
+// standing in its field, to be mended.
 std::string ask_in_place(int col, int row, std::size_t width,
                          const std::string &offer, const answer_check &check) {
   bool refused = false;
+  std::string again = offer;
   for (;;) {
     console_clear_from(col, row);
     bool cut = false;
-    std::string answer = line_offering(width, offer, cut);
+    std::string answer = line_offering(width, again, cut);
     refusal r = check(answer, cut);
     if (!r) {
       if (refused)
         console_clear_from(1, row + 1);
       return answer;
     }
+    if (edited(offer))
+      again = answer;
     if (r->empty())
       continue;
     console_write_at(1, row + 1, " " + *r);
@@ -153,7 +195,7 @@ void prompt(std::string_view label) {
   prompt_scrolls = console_scrolls();
 }
 
-// Notes the answer now shown at the latest prompt's (x, y).
+// Notes the answer now shown at the latest prompt's (x, y), as shown.
 void note_answer(std::string_view shown) {
   shown_answers.push_back({x, y, prompt_scrolls, std::string(shown)});
 }
@@ -171,7 +213,7 @@ void show_whole_answers() {
 
 // Shows the default taken for an empty answer in the answer's place.
 void show_default(std::string_view value) {
-  console_write_at(x, y, value);
+  console_write_at(x, y, outside_text(value));
   console_write("\n");
 }
 
@@ -190,15 +232,18 @@ void ask_defaulted(std::string_view label, std::size_t width, text<N> &typed,
                    text<M> &value, const answer_check &check = {}) {
   show_default_hint();
   prompt(label);
-  typed = ask_in_place(x, y, width, "", [&](const std::string &a, bool cut) {
-    if (!a.empty())
-      return check ? check(a, cut) : taken;
-    show_default(value);
-    return check && !value.empty() ? check(value.str(), false) : taken;
-  });
+  // In a correction on a terminal the value in force stands in the field.
+  std::string standing = edited(value) ? value.str() : "";
+  typed =
+      ask_in_place(x, y, width, standing, [&](const std::string &a, bool cut) {
+        if (!a.empty())
+          return check ? check(a, cut) : taken;
+        show_default(value);
+        return check && !value.empty() ? check(value.str(), false) : taken;
+      });
   if (!typed.empty())
     value = typed;
-  note_answer(value);
+  note_answer(outside_text(value));
   clear_default_hint();
 }
 
@@ -236,6 +281,7 @@ void ask_type() {
   do {
     // Asked again whole after a refusal, so a transcript shows the question.
     console_clear_from(1, row);
+    console_aside(type_choices);
     prompt(" Type of Base         : ");
     console_show_lines(panel_col, y, type_panel);
     console_move(x, y);
@@ -305,10 +351,11 @@ void ask_tag_and_name(int type_row) {
 
 void ask_attribute() {
   show_default_hint();
+  console_aside(attribute_choices);
   prompt(" Attribute for Area   : ");
   console_show_lines(panel_col, y - 6, attribute_panel);
   console_move(x, y);
-  tempp.attrib = console_line(attrib_s);
+  tempp.attrib = line_over_default(attrib_s, base.attrib);
   console_clear_lines(panel_col, y - 6, attribute_panel);
   if (!tempp.attrib.empty())
     base.attrib = tempp.attrib;
@@ -329,6 +376,12 @@ void ask_attribute() {
   clear_default_hint();
 }
 
+// The digit that chooses a format: "1" for a Squish base, "2" for *.MSG,
+// none for another.
+std::string format_digit(std::string_view format) {
+  return iequals(format, sqsh) ? "1" : iequals(format, "*.MSG") ? "2" : "";
+}
+
 // The hint stays up: it is cleared after the Extra Options.
 void ask_format() {
   show_default_hint();
@@ -338,10 +391,11 @@ void ask_format() {
   };
   do {
     console_clear_from(1, row);
+    console_aside(format_choices);
     prompt(" Format of Base       : ");
     console_show_lines(panel_col, y - 8, format_panel);
     console_move(x, y);
-    tempp.tip = console_line(tip_s);
+    tempp.tip = line_over_default(tip_s, format_digit(base.tip));
     if (!accepted())
       console_write_at(followup_col, y + 3, illegal);
   } while (!accepted());
@@ -447,11 +501,9 @@ void ask_origin(int r) {
 void ask_days(int r) {
   console_write_at(followup_col, r + 2, "Enter Number of Days for Renum: ");
   console_show_at(followup_col, r + 4, "Example: 2");
-  // The days have no default: an empty answer is asked again.
-  tempp.days =
-      ask_in_place(34, r + 2, 4, offered.days, [](const std::string &a, bool) {
-        return a.empty() ? silently : number_answer(a, false);
-      });
+  // The days have no default: an empty answer is refused as any other
+  // that is not a number.
+  tempp.days = ask_in_place(34, r + 2, 4, offered.days, number_answer);
   given.days = tempp.days.str();
   console_clear_from(followup_col, r + 2);
   console_clear_from(followup_col, r + 4);
@@ -462,10 +514,11 @@ void ask_days(int r) {
 int ask_options(int format_row) {
   console_move(1, format_row + 1);
   show_default_hint();
+  console_aside(options_choices);
   prompt(" Extra Options        : ");
   console_show_lines(panel_col, y - 9, options_panel);
   console_move(x, y);
-  tempp.other = console_line(other_s);
+  tempp.other = line_over_default(other_s, base.other);
   console_clear_lines(panel_col, y - 9, options_panel);
   if (tempp.other.empty())
     show_default(base.other);
@@ -496,12 +549,25 @@ void show_given(std::string_view label, std::string_view shown) {
   note_answer(shown);
 }
 
+// What a new area offers: the address entry and origin line of the area
+// before it, when that one chose option 7, as every defaulted answer of an
+// area is the next one's default; the rest starts empty.
+pass_answers next_area_offers() {
+  pass_answers next;
+  if (has(base.other, '7')) {
+    next.origin = tempp.origin.str();
+    next.origin1 = tempp.origin1.str();
+  }
+  return next;
+}
+
 // One pass of the form; a correction offers the answers of the pass before.
 // For an echo list the type, tag, base name and description are shown as
 // the list gives them, not asked.
-void fill_form(bool correcting, const listed_form *list,
+void fill_form(bool correction, const listed_form *list,
                const form_checks &checks) {
-  offered = correcting ? given : pass_answers{};
+  correcting = correction;
+  offered = correcting ? given : next_area_offers();
   given = {};
   shown_answers.clear();
   console_write("\n\nEnter the values for the following fields:\n\n");
@@ -532,7 +598,7 @@ void fill_form(bool correcting, const listed_form *list,
     prompt(" Description of Area  : ");
     base.msginfo = line_offering(info_s, offered.info);
     given.info = base.msginfo.str();
-    note_answer(base.msginfo);
+    note_answer(outside_text(base.msginfo));
   }
   ask_attribute();
   ask_defaulted(" Messages to Keep     : ", renum_s, tempp.renum_max,
@@ -553,14 +619,53 @@ void fill_form(bool correcting, const listed_form *list,
 
 namespace {
 
-// The passes of the form until the sysop confirms one.
+// Every tag of `tags` in columns over the form, a page at a time (rows 3
+// to 22, the keys on row 23): a key shows the next page, Esc or the key
+// after the last page the form again.
+void page_tags(const std::vector<std::string> &tags) {
+  constexpr int first = 3, rows = 20, last_col = 79;
+  std::size_t widest = 1;
+  for (const std::string &t : tags)
+    widest = std::max(widest, t.size());
+  const int width = static_cast<int>(std::min<std::size_t>(widest, 76)) + 2;
+  const std::size_t per_page =
+      static_cast<std::size_t>(std::max(1, (last_col - 1) / width) * rows);
+  console_keep_screen();
+  console_cursor(cursor_shape::hidden);
+  for (std::size_t from = 0; from < tags.size(); from += per_page) {
+    std::size_t to = std::min(tags.size(), from + per_page);
+    console_clear();
+    console_write_at(1, 1,
+                     " Areas " + grouped(from + 1) + " to " + grouped(to) +
+                         " of " + grouped(tags.size()));
+    for (std::size_t i = from; i < to; ++i) {
+      int k = static_cast<int>(i - from);
+      console_write_at(2 + k / rows * width, first + k % rows,
+                       outside_text(tags[i]));
+    }
+    bool more = to < tags.size();
+    console_write_at(1, first + rows,
+                     more ? " Any key: the next page   Esc: back"
+                          : " Any key: back");
+    if (console_key() == 27)
+      break;
+  }
+  console_restore_screen();
+}
+
+// The passes of the form until the sysop confirms one; for an echo list on
+// a screen the key L at the confirmation shows every area it defines.
 void passes(const listed_form *list, const form_checks &c) {
   for (bool correcting = false;; correcting = true) {
     fill_form(correcting, list, c);
     show_whole_answers();
     if (c.notes)
       c.notes();
-    if (console_confirm())
+    bool confirmed =
+        list && list->areas && console_draws()
+            ? console_confirm('L', [&] { page_tags(list->areas()); })
+            : console_confirm();
+    if (confirmed)
       return;
   }
 }

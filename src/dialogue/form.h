@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tollivan {
 
@@ -32,6 +33,9 @@ void get_info(const form_checks &checks);
 struct listed_form {
   std::string tags;
   std::string description;
+  // The tags of the areas the answers define, which the key L at the
+  // confirmation shows page by page on a screen.
+  std::function<std::vector<std::string>()> areas{};
 };
 // The area form for the echoes of a list: Type of Base is EchoMail, and the
 // tag, base name and description come from the list. The answers are left

@@ -45,6 +45,16 @@ inline constexpr panel_line options_panel[] = {
     {12, "Enter any combination of numbers"},
 };
 
+// Each panel's choices on one line, which a transcript writes before its
+// question in place of the panel.
+inline constexpr std::string_view type_choices = "1 EchoMail  2 Local";
+inline constexpr std::string_view attribute_choices =
+    "1 Public Only  2 Private Only  3 Read-Only  4 Public and Private";
+inline constexpr std::string_view format_choices = "1 SQUISH  2 *.MSG";
+inline constexpr std::string_view options_choices =
+    "1 Alias  2 Anonymous  3 High Bit Allowed  4 MsgBarricade  5 MsgOverride  "
+    "6 No RealName Kludge  7 Origin  8 Renum Days  9 Use RealName";
+
 // The words for the attribute digits 1 to 4.
 inline constexpr std::string_view attribute_words[] = {
     "Public Only", "Private Only", "Read-Only", "Public and Private"};

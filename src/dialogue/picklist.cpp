@@ -1,15 +1,20 @@
-// The pick list: the echoes of a list, 20 a screen, within the first 24 rows
-// so that a terminal of 24 rows shows all of it.
+// The pick list: the echoes of a list on the whole terminal, at least the
+// form's 80 x 25. Of U rows (the terminal's, or 24 on a terminal of 24 or
+// 25 rows, so that one of 24 shows all of it):
 //
-//   row 1      the heading: the file, its counts and the marks' legend
-//   rows 3-22  one echo a row: '>' at the current one, the mark ('*'
-//              chosen, '=' defined already), 'L' when the uplink links
-//              it already, the tag, the description
-//   row 23     the keys
-//   row 24     "Chosen: 12 of 1,234", or the mask being typed
+//   row 1        the heading: the file, its counts and the marks' legend
+//   rows 3-U-2   one echo a row: '>' at the current one, the mark ('*'
+//                chosen, '=' defined already), 'L' when the uplink links
+//                it already, the tag, the description (as wide as the
+//                terminal allows)
+//   row U-1      the keys
+//   row U        "Chosen: 12 of 1,234", or the mask being typed
 //
+// The rows show every echo of the list, or with `c` only the chosen ones.
 // Every key redraws the rows into the screen model, which the renderer
-// compares with what the terminal shows: only what changed goes out.
+// compares with what the terminal shows: only what changed goes out. When
+// the terminal changes its size, the list takes the new size and is drawn
+// again.
 #include "dialogue/picklist.h"
 
 #include "console/console.h"
@@ -25,16 +30,41 @@ namespace tollivan {
 namespace {
 
 constexpr int first_row = 3;
-constexpr int shown_rows = 20;
-constexpr int keys_row = 23;
-constexpr int status_row = 24;
-constexpr int tag_col = 4;
-constexpr int last_col = 79; // column 80 stays empty: nothing wraps
 constexpr std::size_t longest_mask = 31;
 
 constexpr std::string_view keys_text =
-    " Space choose  a all  n none  /mask  Enter done  Esc quit  j/k PgUp/Dn "
-    "Home/End";
+    " Space choose  a all  n none  /mask  c chosen  Enter done  Esc quit  j/k "
+    "PgUp/Dn Home/End";
+// The keys on a terminal too narrow for keys_text.
+constexpr std::string_view short_keys_text =
+    " Space choose  a/n all/none  /mask  c chosen  Enter done  Esc quit  j/k "
+    "PgUp/Dn";
+
+// The width of the tag column: the widest tag, at most a tag's most.
+std::size_t tag_width(const std::deque<listed_echo> &echoes) {
+  std::size_t widest = 0;
+  for (const listed_echo &e : echoes)
+    widest = std::max(widest, e.tag.size());
+  return std::min<std::size_t>(widest, tag_max);
+}
+
+// An echo's columns as its row shows them after the cursor's: the mark,
+// 'L' when the uplink links it, the tag in a column of `width`, the
+// description.
+std::string echo_columns(const listed_echo &e, char mark, bool linked,
+                         std::size_t width) {
+  std::string line(1, mark);
+  line += linked ? 'L' : ' ';
+  line += e.tag;
+  line.resize(2 + width + 2, ' ');
+  line += outside_text(printable(e.description));
+  return line;
+}
+
+// Whether `linked`, empty when the list says nothing of links, marks echo e.
+bool is_linked(const std::vector<bool> &linked, std::size_t e) {
+  return !linked.empty() && linked[e];
+}
 
 class pick_list {
 public:
@@ -42,19 +72,13 @@ public:
             const std::vector<bool> &defined, const std::vector<bool> &linked,
             std::string_view name)
       : echoes_(echoes), defined_(defined), linked_(linked), name_(name),
-        chosen_(echoes.size(), false) {
-    std::size_t widest = 0;
-    for (const listed_echo &e : echoes)
-      widest = std::max(widest, e.tag.size());
-    desc_col_ =
-        tag_col + static_cast<int>(std::min<std::size_t>(widest, tag_max)) + 2;
+        chosen_(echoes.size(), false), width_(tag_width(echoes)) {
+    show_all();
   }
 
   // Runs the list until Enter (true) or Esc and q (false).
   bool run() {
-    console_clear();
-    draw_heading();
-    console_write_at(1, keys_row, fit_cells(keys_text, last_col));
+    lay_out();
     for (;;) {
       draw_rows();
       draw_status();
@@ -70,10 +94,10 @@ public:
         go(current_ + 1);
         break;
       case nav_page_up:
-        go(current_ - shown_rows);
+        go(current_ - shown_rows_);
         break;
       case nav_page_down:
-        go(current_ + shown_rows);
+        go(current_ + shown_rows_);
         break;
       case nav_home:
         go(0);
@@ -81,18 +105,25 @@ public:
       case nav_end:
         go(count() - 1);
         break;
+      case nav_resize:
+        lay_out();
+        break;
       case ' ':
         toggle();
         go(current_ + 1);
         break;
       case 'a':
       case 'A':
-        for (int i = 0; i < count(); ++i)
+        for (std::size_t i = 0; i < chosen_.size(); ++i)
           set(i, true);
         break;
       case 'n':
       case 'N':
         std::fill(chosen_.begin(), chosen_.end(), false);
+        break;
+      case 'c':
+      case 'C':
+        switch_view();
         break;
       case '/':
         choose_mask();
@@ -112,77 +143,137 @@ public:
   const std::vector<bool> &chosen() const { return chosen_; }
 
 private:
-  int count() const { return static_cast<int>(echoes_.size()); }
+  // Echoes in the rows' view.
+  int count() const { return static_cast<int>(view_.size()); }
 
-  std::size_t at(int i) const { return static_cast<std::size_t>(i); }
+  // The echo at place i of the view.
+  std::size_t echo(int i) const { return view_[static_cast<std::size_t>(i)]; }
 
-  void set(int i, bool on) {
-    if (!defined_[at(i)])
-      chosen_[at(i)] = on;
+  void set(std::size_t e, bool on) {
+    if (!defined_[e])
+      chosen_[e] = on;
   }
 
-  void toggle() { set(current_, !chosen_[at(current_)]); }
+  void toggle() {
+    if (count() > 0)
+      set(echo(current_), !chosen_[echo(current_)]);
+  }
 
-  // Moves to echo i, kept within the list; the rows scroll as little as
-  // they must to show it.
+  void show_all() {
+    view_.resize(echoes_.size());
+    for (std::size_t e = 0; e < view_.size(); ++e)
+      view_[e] = e;
+    only_chosen_ = false;
+  }
+
+  // 'c': only the chosen echoes, or all again; the current echo stays
+  // current where the new view holds it, else the next one that it holds.
+  void switch_view() {
+    std::size_t at = count() > 0 ? echo(current_) : 0;
+    if (only_chosen_) {
+      show_all();
+    } else {
+      view_.clear();
+      for (std::size_t e = 0; e < chosen_.size(); ++e)
+        if (chosen_[e])
+          view_.push_back(e);
+      only_chosen_ = true;
+    }
+    auto next = std::lower_bound(view_.begin(), view_.end(), at);
+    top_ = 0;
+    go(static_cast<int>(next - view_.begin()));
+    draw_heading();
+  }
+
+  // The list at the screen's size as it may be now: the whole screen drawn
+  // again.
+  void lay_out() {
+    screen_size room = console_room();
+    console_resize(room);
+    int usable = room.rows > form_size.rows ? room.rows : 24;
+    shown_rows_ = usable - first_row - 1;
+    keys_row_ = usable - 1;
+    status_row_ = usable;
+    last_col_ = room.cols - 1; // the last column stays empty: nothing wraps
+    console_clear();
+    draw_heading();
+    std::string_view keys = static_cast<int>(keys_text.size()) <= last_col_
+                                ? keys_text
+                                : short_keys_text;
+    console_write_at(1, keys_row_, fit_cells(keys, last_col_));
+    top_ = std::max(0, std::min(top_, current_));
+    go(current_);
+  }
+
+  // Moves to place i of the view, kept within it; the rows scroll as
+  // little as they must to show it.
   void go(int i) {
     current_ = std::max(0, std::min(i, count() - 1));
     if (current_ < top_)
       top_ = current_;
-    if (current_ >= top_ + shown_rows)
-      top_ = current_ - shown_rows + 1;
+    if (current_ >= top_ + shown_rows_)
+      top_ = current_ - shown_rows_ + 1;
   }
 
   void draw_heading() {
-    std::size_t defined = static_cast<std::size_t>(
-        std::count(defined_.begin(), defined_.end(), true));
-    std::string h = " " + name_ + ": " + grouped(echoes_.size()) +
-                    (echoes_.size() == 1 ? " echo" : " echoes");
-    if (defined > 0)
-      h += ", " + grouped(defined) + " defined already (=)";
-    std::size_t linked = static_cast<std::size_t>(
-        std::count(linked_.begin(), linked_.end(), true));
-    if (linked > 0)
-      h += ", " + grouped(linked) + " linked at the uplink (L)";
-    console_write_at(1, 1, fit_cells(h, last_col));
+    std::string h = " " + name_ + ": ";
+    if (only_chosen_) {
+      h += "the " + grouped(view_.size()) + " chosen of " +
+           grouped(echoes_.size()) +
+           (echoes_.size() == 1 ? " echo" : " echoes") + " (c shows all)";
+    } else {
+      std::size_t defined = static_cast<std::size_t>(
+          std::count(defined_.begin(), defined_.end(), true));
+      h +=
+          grouped(echoes_.size()) + (echoes_.size() == 1 ? " echo" : " echoes");
+      if (defined > 0)
+        h += ", " + grouped(defined) + " defined already (=)";
+      std::size_t linked = static_cast<std::size_t>(
+          std::count(linked_.begin(), linked_.end(), true));
+      if (linked > 0)
+        h += ", " + grouped(linked) + " linked at the uplink (L)";
+    }
+    console_clear_from(1, 1);
+    console_write(fit_cells(h, last_col_));
+  }
+
+  // The mark of an echo: '=' defined already, '*' chosen.
+  char mark(std::size_t e) const {
+    return defined_[e] ? '=' : chosen_[e] ? '*' : ' ';
   }
 
   void draw_rows() {
-    for (int r = 0; r < shown_rows; ++r) {
+    for (int r = 0; r < shown_rows_; ++r) {
       int i = top_ + r;
       console_clear_from(1, first_row + r);
       if (i >= count())
         continue;
-      const listed_echo &e = echoes_[at(i)];
+      std::size_t e = echo(i);
       std::string line = i == current_ ? ">" : " ";
-      line += defined_[at(i)] ? '=' : chosen_[at(i)] ? '*' : ' ';
-      line += !linked_.empty() && linked_[at(i)] ? 'L' : ' ';
-      line += e.tag;
-      line.resize(static_cast<std::size_t>(desc_col_ - 1), ' ');
-      line += printable(e.description);
-      console_write(fit_cells(line, last_col));
+      line += echo_columns(echoes_[e], mark(e), is_linked(linked_, e), width_);
+      console_write(fit_cells(line, last_col_));
     }
   }
 
   void draw_status() {
     std::size_t n = static_cast<std::size_t>(
         std::count(chosen_.begin(), chosen_.end(), true));
-    console_clear_from(1, status_row);
+    console_clear_from(1, status_row_);
     console_write(" Chosen: " + grouped(n) + " of " + grouped(echoes_.size()));
   }
 
   // '/': a tag mask typed on the status row; Enter chooses every echo it
   // matches that is not defined yet.
   void choose_mask() {
-    console_clear_from(1, status_row);
+    console_clear_from(1, status_row_);
     console_write(" Tag mask (* and ?): ");
     std::string mask = console_line(longest_mask);
     std::vector<bool> matched = choose_by_masks(mask, echoes_, defined_);
     if (mask.find_first_not_of(' ') == std::string::npos)
       return;
-    for (int i = 0; i < count(); ++i)
-      if (matched[at(i)])
-        chosen_[at(i)] = true;
+    for (std::size_t e = 0; e < chosen_.size(); ++e)
+      if (matched[e])
+        chosen_[e] = true;
   }
 
   const std::deque<listed_echo> &echoes_;
@@ -190,8 +281,11 @@ private:
   const std::vector<bool> &linked_;
   std::string name_;
   std::vector<bool> chosen_;
-  int current_ = 0, top_ = 0;
-  int desc_col_ = tag_col;
+  std::size_t width_;             // of the tag column
+  std::vector<std::size_t> view_; // the echoes the rows show, in order
+  bool only_chosen_ = false;      // the view holds the chosen ones only
+  int current_ = 0, top_ = 0;     // places in the view
+  int shown_rows_ = 20, keys_row_ = 23, status_row_ = 24, last_col_ = 79;
 };
 
 } // namespace
@@ -201,9 +295,20 @@ pick_echoes(const std::deque<listed_echo> &echoes,
             const std::vector<bool> &defined, const std::vector<bool> &linked,
             std::string_view shown_name) {
   pick_list p(echoes, defined, linked, shown_name);
-  if (!p.run())
+  bool done = p.run();
+  console_resize(form_size);
+  if (!done)
     return std::nullopt;
   return p.chosen();
+}
+
+void list_echoes(const std::deque<listed_echo> &echoes,
+                 const std::vector<bool> &defined,
+                 const std::vector<bool> &linked) {
+  std::size_t width = tag_width(echoes);
+  for (std::size_t e = 0; e < echoes.size(); ++e)
+    console_aside(echo_columns(echoes[e], defined[e] ? '=' : ' ',
+                               is_linked(linked, e), width));
 }
 
 } // namespace tollivan

@@ -22,4 +22,12 @@ pick_echoes(const std::deque<listed_echo> &echoes,
             const std::vector<bool> &defined, const std::vector<bool> &linked,
             std::string_view shown_name);
 
+// The echoes one a line, as a transcript gets them (for a dumb terminal,
+// which shows no pick list): the mark ('=' defined already), 'L' for one
+// marked in `linked`, the tag and the description, in the pick list's
+// columns.
+void list_echoes(const std::deque<listed_echo> &echoes,
+                 const std::vector<bool> &defined,
+                 const std::vector<bool> &linked);
+
 } // namespace tollivan

@@ -14,7 +14,6 @@
 #include "model/model.h"
 
 #include <algorithm>
-#include <array>
 #include <optional>
 #include <span>
 #include <string>
@@ -46,14 +45,28 @@ bool has_any(std::string_view s, std::string_view digits) {
   return s.find_first_of(digits) != std::string_view::npos;
 }
 
-// True when the dialogue offers the values of the file it replaces.
+// True when the dialogue offers values: those of the file it replaces, or
+// after "N" the answers just given.
 bool offering = false;
+// True in a pass after "N", whose values a terminal edits in place.
+bool correcting = false;
 
 // An answer at the cursor over the value in force: Enter alone keeps it,
-// and a lone "-" empties it. Gives nothing when the value was kept.
+// and a lone "-" empties it. A value of the file goes at the first key
+// typed; in a pass after "N" on a terminal the value stands to be edited,
+// and what the field holds at Enter is the answer. Gives nothing when the
+// value was kept.
 std::optional<std::string> answer_over(std::size_t width,
                                        std::string_view value) {
-  std::optional<std::string> typed = console_line_over(width, value);
+  std::optional<std::string> typed;
+  if (correcting && console_on_terminal()) {
+    bool cut;
+    std::string line = console_line_from(width, value, cut);
+    if (line != value)
+      typed = line;
+  } else {
+    typed = console_line_over(width, value);
+  }
   if (typed && *typed == "-")
     typed->clear();
   return typed;
@@ -82,6 +95,7 @@ struct form_entry {
   std::size_t width;  // the field's width, its NUL counted
   bool below = false; // the label on the row below the last value's
   std::span<const panel_line> panel = {};
+  std::string_view choices = {}; // the panel's, on one line, for a transcript
   int panel_row = 0;
   std::string_view allowed = {}; // a typed answer holds one, or is empty
   int refusal_row = 0;           // a refused answer is told this far below
@@ -97,6 +111,7 @@ const form_entry form_entries[] = {
      .width = attrib_s,
      .below = true,
      .panel = attribute_panel,
+     .choices = attribute_choices,
      .panel_row = -1,
      .allowed = "1234",
      .refusal_row = 4,
@@ -112,6 +127,7 @@ const form_entry form_entries[] = {
      .field = field_of<&temp::tip>(),
      .width = tip_s,
      .panel = format_panel,
+     .choices = format_choices,
      .panel_row = -4,
      .allowed = "12",
      .refusal_row = 3,
@@ -121,6 +137,7 @@ const form_entry form_entries[] = {
      .width = other_s,
      .below = true,
      .panel = options_panel,
+     .choices = options_choices,
      .panel_row = -5},
     {.label = " Path                  : ",
      .field = field_of<&temp::path>(),
@@ -147,6 +164,7 @@ std::optional<std::string> ask_form_entry(const form_entry &e) {
     console_write_at(x - panel, y + e.refusal_row,
                      "Illegal choice, please select again");
     // Asked again whole, so a transcript shows the question.
+    console_aside(e.choices);
     console_write_at(x - label_w, y, e.label);
   }
 }
@@ -212,8 +230,9 @@ std::string_view primary_answer(std::string_view a) {
 // its fields at blanks, so an answer holding a blank or a tab is refused on
 // the row below and the field asked again in place, and so is a value,
 // typed or kept, that `check` refuses (it gives the refusal, empty for
-// none); the refusal goes once an answer is taken. A long answer runs on
-// to the rows below.
+// none); the refusal goes once an answer is taken. An answer that `check`
+// looks at (an address) is taken without blanks around it. A long answer
+// runs on to the rows below.
 template <std::size_t N>
 void ask_word(std::string_view label, text<N> &field,
               std::string_view (*check)(std::string_view) = nullptr) {
@@ -227,6 +246,9 @@ void ask_word(std::string_view label, text<N> &field,
     long scrolls = console_scrolls();
     int first = console_row();
     std::optional<std::string> answer = answer_over(N, field.view());
+    // An address is one word: blanks typed around it are dropped.
+    if (answer && check)
+      *answer = trim(*answer);
     first -= static_cast<int>(console_scrolls() - scrolls);
     int below = console_row(); // the row below the answer
     std::string value = answer ? *answer : field.str();
@@ -316,6 +338,8 @@ void ask_fields() {
       show_hint(false);
     if (e.below)
       console_move(x - label_w, y + 1);
+    if (!e.choices.empty())
+      console_aside(e.choices);
     console_write(e.label);
     x = console_col();
     y = console_row();
@@ -368,7 +392,7 @@ void default_names(int n) {
 void show_summary(int n) {
   console_clear();
   console_write("\n Access Level       : ");
-  console_write(setup.msgaccess);
+  console_write(outside_text(setup.msgaccess));
   console_write("\n Base Attribute     : ");
   for (char d = '1'; d <= '4'; ++d)
     if (has(setup.attrib, d)) {
@@ -376,11 +400,11 @@ void show_summary(int n) {
       console_write("\n");
     }
   console_write(" Keys               : ");
-  console_write(setup.key);
+  console_write(outside_text(setup.key));
   console_write("\n # of Messages      : ");
-  console_write(setup.renum_max);
+  console_write(outside_text(setup.renum_max));
   console_write("\n Base Type          : ");
-  console_write(setup.tip);
+  console_write(outside_text(setup.tip));
   console_write("\n");
   console_write(" Extra Options      : ");
   for (char d = '1'; d <= '9'; ++d)
@@ -389,10 +413,10 @@ void show_summary(int n) {
       console_write("\n");
     }
   console_write("\n Path               : ");
-  console_write(setup.path);
+  console_write(outside_text(setup.path));
   console_write("\n");
   console_write(" BasePath           : ");
-  console_write(setup.netpath);
+  console_write(outside_text(setup.netpath));
   console_write("\n");
   console_write("\n Your Address      Hub Address         To: Field      "
                 "Password       Flags\n\n");
@@ -413,11 +437,11 @@ void show_summary(int n) {
         console_move(at, row);
       else
         console_write(" ");
-      console_write(value);
+      console_write(outside_text(value));
     };
     console_write("  ");
-    console_write(e.node);
-    console_write_at(col + 20, row, e.hub);
+    console_write(outside_text(e.node));
+    console_write_at(col + 20, row, outside_text(e.hub));
     cell(col + 40, e.name);
     cell(col + 55, e.password);
     cell(col + 70, e.flags);
@@ -429,20 +453,21 @@ void show_summary(int n) {
 
 } // namespace
 
-int ask_setup(bool offered, int offered_akas) {
+int ask_setup(bool offered, int offered_akas,
+              const std::function<void()> &notes) {
   offering = offered;
-  // A pass the sysop does not confirm starts again from what was there.
-  const temp start = setup;
-  const std::array<fidonet, 13> start_fido = fido;
-  for (;;) {
-    setup = start;
-    fido = start_fido;
+  // A pass the sysop does not confirm offers the answers just given.
+  for (correcting = false;; correcting = true) {
     ask_fields();
     int n = ask_akas(offered_akas);
     default_names(n);
     show_summary(n);
+    if (notes)
+      notes();
     if (console_confirm())
       return n;
+    offering = true;
+    offered_akas = n;
   }
 }
 

@@ -11,10 +11,16 @@
 
 namespace tollivan {
 
+// True for the keywords of fidoconfig's area lines (EchoArea, LocalArea,
+// NetmailArea, BadArea, DupeArea), and for the keywords that tell a
+// fidoconfig file by its setup (Address, Link, include); any letter case.
+bool husky_area_keyword(std::string_view word);
+bool husky_config_keyword(std::string_view word);
+
 // Reads the configuration `f.name` and every file it includes into `f`:
-// its tags and its husky facts. A file that cannot be read, or a line that
-// fidoconfig refuses (an address out of its grammar), leaves the reason in
-// f.husky.failure.
+// its tags and its husky facts. A file that cannot be read (outside
+// conditional blocks), or what fidoconfig refuses (an address out of its
+// grammar, a file included twice), leaves the reason in f.husky.failure.
 void read_husky(known_file &f);
 
 // An address as fidoconfig compares it: zone:net/node.point, a missing
@@ -24,7 +30,7 @@ std::string husky_address(std::string_view address);
 
 // The line for the area and what was left out of it.
 struct husky_entry {
-  std::string line; // "\n", the line, "\n"; empty when no line is written
+  std::string line; // the line and its line feed; empty when none is written
   std::vector<std::string> notes; // each note's text, in order
 };
 

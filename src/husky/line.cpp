@@ -1,6 +1,7 @@
 // The line that announces a new area to a Husky tosser: an EchoArea or a
 // LocalArea line, appended to the file of the configuration's last area
-// line. Every word of it is one fidoconfig takes; what it would refuse is
+// line. Every word of it is one fidoconfig takes, whichever of the
+// configuration's branches it reads; what it would refuse or misread is
 // left out with a note, and where no correct line can be written none is.
 #include "husky/husky.h"
 
@@ -18,13 +19,14 @@ namespace {
 
 // The description as fidoconfig reads it back between double quotes: it has
 // no escape for a quote, runs a backquoted command and expands a bracketed
-// variable even there, and takes a comment character with blanks on both
-// sides for the start of a comment, so those are written otherwise.
-std::string quoted(std::string_view text, char comment) {
+// variable even there, and takes any of the comment characters `comments`
+// with blanks on both sides for the start of a comment, so those are
+// written otherwise.
+std::string quoted(std::string_view text, std::string_view comments) {
   std::string out = "\"";
   for (char c : text) {
-    if (out.back() == comment && is_blank(c) && out.size() > 2 &&
-        is_blank(out[out.size() - 2]))
+    if (is_blank(c) && comments.find(out.back()) != std::string_view::npos &&
+        out.size() > 2 && is_blank(out[out.size() - 2]))
       continue;
     switch (c) {
     case '"':
@@ -83,16 +85,32 @@ husky_entry husky_line(const area_def &a, const known_file &config) {
   }
   if (config.tags.contains(upper(area.msgname)))
     return out;
+  // fidoconfig reads a line there only in some branch.
+  if (h.target_in_block) {
+    out.notes.push_back(shown_name(h.target) +
+                        " ends inside a conditional block; no line is added "
+                        "to it");
+    return out;
+  }
   // fidoconfig takes a word that is the comment character for a comment,
   // and takes the quotes off a word that starts and ends with one.
   auto quoted_word = [](std::string_view w) {
     return w.size() >= 2 && w.front() == '"' && w.back() == '"';
   };
   std::string_view tag = area.msgname.view();
-  if (tag == std::string_view(&h.comment, 1) || quoted_word(tag)) {
+  if ((tag.size() == 1 && h.comments.find(tag[0]) != std::string::npos) ||
+      quoted_word(tag)) {
     out.notes.push_back(std::string(tag) +
                         " is not a tag Husky can read; no line is added to " +
                         name);
+    return out;
+  }
+
+  bool echo = has(area.bast, '1');
+  if (echo && !h.passthrough.empty()) {
+    out.notes.push_back("EchoAreaDefaults in " + shown_name(h.passthrough) +
+                        " makes every new echo passthrough: no line is "
+                        "added, and the BBS area will get no mail");
     return out;
   }
 
@@ -109,8 +127,7 @@ husky_entry husky_line(const area_def &a, const known_file &config) {
     return out;
   }
 
-  bool echo = has(area.bast, '1');
-  std::string l = echo ? "\nEchoArea " : "\nLocalArea ";
+  std::string l = echo ? "EchoArea " : "LocalArea ";
   l += area.msgname.str() + " " + base;
   l += squish ? " -b Squish" : " -b Msg";
   if (echo && entry && !entry->node.empty()) {
@@ -124,13 +141,15 @@ husky_entry husky_line(const area_def &a, const known_file &config) {
   keep_rule(days ? "-p" : "-$m",
             days ? a.details.days.view() : area.renum_max.view(), l, out.notes);
   if (!area.msginfo.empty())
-    l += " -d " + quoted(area.msginfo, h.comment);
+    l += " -d " + quoted(area.msginfo, h.comments);
+  // A link that the defaults give every echo already would be subscribed
+  // twice.
   if (echo && entry && !entry->hub.empty()) {
-    if (listed(h.links, entry->hub))
-      l += " " + entry->hub.str();
-    else
+    if (!listed(h.links, entry->hub))
       out.notes.push_back(entry->hub.str() + " is not a link in " + name +
                           "; the area gets no link");
+    else if (!listed(h.default_links, entry->hub))
+      l += " " + entry->hub.str();
   }
   out.line = l + "\n";
   return out;

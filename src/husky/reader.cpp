@@ -1,9 +1,37 @@
 // Reading a Husky configuration once, before the first area is confirmed:
 // the file named on the command line and every file it includes, in the
-// order the tosser reads them, line by line and in bounded memory. Only
-// what the area line depends on is kept: the tags defined, the node's
-// addresses and the links known where the line will go, the file that gets
-// it and the comment character in force there.
+// order the tosser reads them, line by line (memory grows with the longest
+// line, not with the files). Only what the area line depends on is kept:
+// the tags defined, the node's addresses and the links known where the line
+// will go, the file that gets it, and the comment characters and
+// EchoAreaDefaults in force there.
+//
+// The rules fidoconfig reads by, as followed here:
+// - A line ends at its line feed, or at a NUL byte before it; every CR is
+//   dropped. A line that ends in a blank and a backslash goes on in the
+//   next one (the backslash dropped), before anything else is looked at:
+//   a comment that ends so takes the next line with it.
+// - A comment is the whole line when its first non-blank is the comment
+//   character, else the rest from a comment character with a blank or tab
+//   before it and a blank, a tab or the line's end after it. `commentChar`
+//   sets the first character of its word when it is one of ! # $ % ;.
+// - Keywords count in any letter case; words are split at blanks and tabs.
+//   An area line's tag is its second word, without its double quotes when
+//   it starts and ends with one.
+// - `if`, `ifdef` and `ifndef` open a conditional block, `endif` closes it
+//   (`elseif`, `elif` and `else` begin its next branch). The branch hpt
+//   takes depends on its own environment, so what stands in a block, or in
+//   a file included from one, is read as maybe there: its tags count as
+//   defined, its comment characters and passthrough defaults as maybe in
+//   force, its include as maybe missing; its addresses, links and area
+//   lines do not count.
+// - `include FILE` reads FILE (the rest of the line) from the current
+//   folder, a leading [configdir] standing for the top file's folder.
+//   fidoconfig refuses a file included twice in one pass, a loop included:
+//   certainly so when both includes stand outside blocks. A file included
+//   again from a block is not read again.
+// - `EchoAreaDefaults` gives the EchoArea lines after it its options and
+//   links, until the next one; `off` or nothing clears them.
 #include "husky/husky.h"
 
 #include "model/address.h"
@@ -11,9 +39,10 @@
 #include "platform/platform.h"
 
 #include <algorithm>
+#include <limits>
+#include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -23,27 +52,49 @@ namespace tollivan {
 
 namespace {
 
-// What is looked at of a line: far more than a keyword, a tag, an address
-// or an included file's name.
-constexpr std::size_t kept_line = 4096;
+// Lines are read whole.
+constexpr std::size_t whole_line = std::numeric_limits<std::size_t>::max() - 1;
 
-// The line without its comment: nothing when its first non-blank is the
-// comment character, else what stands before a comment character that has
-// a blank or tab on both sides.
+// The comment characters fidoconfig takes.
+constexpr std::string_view comment_characters = "!#$%;";
+
+// The line without its comment by the character `comment`.
 std::string_view without_comment(std::string_view l, char comment) {
   std::size_t first = 0;
   while (first < l.size() && is_blank(l[first]))
     ++first;
   if (first < l.size() && l[first] == comment)
     return {};
-  for (std::size_t i = first + 1; i + 1 < l.size(); ++i)
-    if (l[i] == comment && is_blank(l[i - 1]) && is_blank(l[i + 1]))
+  for (std::size_t i = l.find(comment, first + 1); i != std::string_view::npos;
+       i = l.find(comment, i + 1))
+    if (is_blank(l[i - 1]) && (i + 1 == l.size() || is_blank(l[i + 1])))
       return l.substr(0, i);
   return l;
 }
 
-// Which file a name stands for, so that a file is read once however often
-// it is included: the file a link leads to, without "./" steps.
+// An area line's tag as fidoconfig takes it: without the double quotes of a
+// word that starts and ends with one.
+std::string_view unquoted(std::string_view word) {
+  if (word.size() >= 2 && word.front() == '"' && word.back() == '"')
+    return word.substr(1, word.size() - 2);
+  return word;
+}
+
+// What an area keyword defines: an area whose file can get the new line,
+// or one whose tag only counts.
+enum class area_line { none, echo_or_local, other };
+
+area_line area_keyword(std::string_view k) {
+  if (iequals(k, "EchoArea") || iequals(k, "LocalArea"))
+    return area_line::echo_or_local;
+  if (iequals(k, "NetmailArea") || iequals(k, "BadArea") ||
+      iequals(k, "DupeArea"))
+    return area_line::other;
+  return area_line::none;
+}
+
+// Which file a name stands for, so that a file is known however it is
+// named: the file a link leads to, without "./" steps.
 std::string identity(const std::string &name) {
   bool refused = false;
   result<std::string> target = final_target(name, refused);
@@ -58,10 +109,49 @@ std::string identity(const std::string &name) {
 // Includes nest at most this deep: each open file holds a piece of itself.
 constexpr int deepest_include = 64;
 
-// Something read at a point of the tosser's reading order.
-struct placed {
-  long at;
-  std::string value;
+// What one EchoAreaDefaults line gives: its links, and whether it makes
+// the areas passthrough.
+struct defaults_line {
+  std::vector<std::string> links;
+  bool passthrough = false;
+};
+
+// The last of the words from w[i] that a description takes: one word, or
+// from an opening double quote to the word that closes it.
+std::size_t description_end(const std::vector<std::string_view> &w,
+                            std::size_t i) {
+  if (w[i].front() != '"' || (w[i].size() > 1 && w[i].back() == '"'))
+    return i;
+  for (std::size_t j = i + 1; j < w.size(); ++j)
+    if (w[j].back() == '"')
+      return j;
+  return w.size() - 1;
+}
+
+// The words after EchoAreaDefaults: a description (-d), an address (-a) and
+// a group (-g) are values, any other address is a link.
+defaults_line read_defaults(std::string_view rest) {
+  defaults_line d;
+  std::vector<std::string_view> w = words(rest);
+  if (w.empty() || iequals(w[0], "off"))
+    return d;
+  for (std::size_t i = 0; i < w.size(); ++i) {
+    if (iequals(w[i], "-d") && i + 1 < w.size())
+      i = description_end(w, i + 1);
+    else if (iequals(w[i], "-a") || iequals(w[i], "-g"))
+      ++i;
+    else if (iequals(w[i], "passthrough"))
+      d.passthrough = true;
+    else if (parse_address(w[i]))
+      d.links.push_back(husky_address(w[i]));
+  }
+  return d;
+}
+
+// The EchoAreaDefaults in force at a point, whichever branches were taken.
+struct defaults_state {
+  std::vector<std::string> links; // given in every branch
+  std::string passthrough;        // the file of one that maybe is
 };
 
 class husky_scanner {
@@ -74,111 +164,200 @@ public:
   }
 
   void run() {
-    if (!read(f_.name))
+    bool ok = read(f_.name, nullptr);
+    if (!ok)
       return;
     husky_facts &h = f_.husky;
     h.target = last_area_.empty() ? f_.name : last_area_;
-    long end = 0;
-    for (const file_end &e : ends_)
-      if (e.name == h.target) {
-        end = e.at;
-        h.target_crlf = e.crlf;
-      }
-    for (const placed &a : addresses_)
-      if (a.at <= end)
-        h.addresses.push_back(a.value);
-    for (const placed &l : links_)
-      if (l.at <= end)
-        h.links.push_back(l.value);
-    for (auto [at, c] : comments_)
-      if (at <= end)
-        h.comment = c;
-    f_.tags.seal();
-    f_.local.seal();
-    f_.passthrough.seal();
+    for (const file_end &e : ends_) {
+      if (e.name != h.target)
+        continue;
+      h.target_crlf = e.crlf;
+      h.target_breaks = e.breaks;
+      h.target_in_block = e.in_block;
+      h.comments = e.comments;
+      h.default_links = e.defaults.links;
+      h.passthrough = e.defaults.passthrough;
+      h.addresses.assign(addresses_.begin(),
+                         addresses_.begin() + static_cast<long>(e.addresses));
+      h.links.assign(links_.begin(),
+                     links_.begin() + static_cast<long>(e.links));
+    }
   }
 
 private:
+  // Where a file was read to its end, and what was in force there.
   struct file_end {
     std::string name;
-    long at;
     bool crlf;
+    int breaks;    // see husky_facts::target_breaks
+    bool in_block; // a conditional block is open there
+    std::string comments;
+    defaults_state defaults;
+    std::size_t addresses, links; // how many were known
   };
 
-  bool fail(const std::string &name, std::string_view reason) {
-    f_.husky.failure =
-        "Can't read " + shown_name(name) + ": " + std::string(reason);
+  // The include line that names a file.
+  struct include_line {
+    const std::string &file;
+    long number;
+    std::string_view written;
+  };
+
+  bool fail(std::string text) {
+    f_.husky.failure = std::move(text);
     return false;
   }
 
   // A line fidoconfig refuses, which stops hpt: the run ends before the form.
   bool refused(const std::string &name, long number, std::string_view address) {
-    f_.husky.failure = shown_name(name) + " line " + std::to_string(number) +
-                       ": " + std::string(address) +
-                       " is not an address (zone:net/node[.point], each "
-                       "number 0 to 65535): fidoconfig refuses this "
-                       "configuration";
-    return false;
+    return fail(shown_name(name) + " line " + std::to_string(number) + ": " +
+                std::string(address) +
+                " is not an address (zone:net/node[.point], each number 0 to "
+                "65535): fidoconfig refuses this configuration");
   }
 
-  // Reads one file, unless it has been read already; false when it or a
-  // file it includes cannot be read.
-  bool read(const std::string &name) {
-    result<std::string> found = find_name(name);
-    if (!found)
-      return fail(name, found.error().text());
-    if (!seen_.insert(identity(*found)).second)
-      return true;
-    if (open_ == deepest_include)
-      return fail(name, "includes nested more than " +
-                            std::to_string(deepest_include) + " deep");
-    // On the heap: a reader holds a piece of its file, and includes nest.
-    auto r = std::make_unique<text_reader>();
-    if (failure why = r->open(*found))
-      return fail(name, why.text());
-    if (!r->regular())
-      return fail(name, "not a regular file");
-    r->watch_for('\r');
-    bool crlf = true, line_end_seen = false, continued = false;
-    long number = 0;
-    ++open_;
-    for (std::string line; r->next(line, kept_line);) {
-      ++number;
-      ++at_;
-      if (!line_end_seen && !r->ended()) {
-        line_end_seen = true;
-        crlf = r->saw_watched();
-      }
-      bool cut = line.size() >= kept_line;
-      if (!line.empty() && line.back() == '\r')
-        line.pop_back();
-      std::string_view l = without_comment(line, comment_);
-      // A line that ends in " \" goes on in the next one, which therefore
-      // starts no statement of its own.
-      bool continues =
-          l.size() >= 2 && l.back() == '\\' && is_blank(l[l.size() - 2]);
-      bool statement = !continued;
-      continued = continues;
-      if (statement && !take(name, number, l, cut))
-        return false;
-    }
-    --open_;
-    if (r->failed())
-      return fail(name, r->error().text());
-    ends_.push_back({name, at_, crlf});
+  // A file that cannot be read: the end of the run, unless fidoconfig may
+  // never look for it, being included from inside a conditional block.
+  bool unreadable(const std::string &name, const include_line *from,
+                  std::string_view reason) {
+    if (from && maybe())
+      return not_followed(*from, std::string(from->written) + " (" +
+                                     std::string(reason) + ")");
+    return fail("Can't read " + shown_name(name) + ": " + std::string(reason));
+  }
+
+  // Tags that may be defined by a file not read: the line waits for them.
+  bool not_followed(const include_line &from, const std::string &what) {
+    f_.husky.unfollowed.push_back(shown_name(from.file) + " line " +
+                                  std::to_string(from.number) +
+                                  " is not followed: " + what);
     return true;
   }
 
-  // One statement of the file `name`; false when an included file cannot be
-  // read. `cut` when the line was longer than what was kept of it.
-  bool take(const std::string &name, long number, std::string_view l,
-            bool cut) {
-    auto [keyword, rest] = next_word(l);
-    auto [word, after] = next_word(rest);
-    // A word that reaches the end of a cut line may go on past it.
-    if (cut && after.empty())
-      word = {};
-    if (keyword.empty())
+  // Reads one file (`from`: the include line that names it, none for the top
+  // file); false when the run cannot go on.
+  bool read(const std::string &name, const include_line *from) {
+    result<std::string> found = find_name(name);
+    if (!found)
+      return unreadable(name, from, found.error().text());
+    // On the heap: a reader holds a piece of its file, and includes nest.
+    auto r = std::make_unique<text_reader>();
+    if (failure why = r->open(*found))
+      return unreadable(name, from, why.text());
+    if (!r->regular())
+      return unreadable(name, from, "not a regular file");
+    // Read once, unless it was read only as maybe there before and is read
+    // for certain now.
+    auto [seen, first] = included_.try_emplace(identity(*found), !maybe());
+    if (!first) {
+      if (maybe())
+        return true;
+      if (seen->second)
+        return fail(shown_name(name) +
+                    " is included twice: fidoconfig refuses this "
+                    "configuration");
+      seen->second = true;
+    }
+    if (open_ == deepest_include)
+      return unreadable(name, from,
+                        "includes nested more than " +
+                            std::to_string(deepest_include) + " deep");
+    bool outer_maybe = maybe_;
+    maybe_ = maybe();
+    ++open_;
+    bool ok = read_lines(name, *r);
+    --open_;
+    maybe_ = outer_maybe;
+    if (!ok)
+      return false;
+    if (r->failed())
+      return unreadable(name, from, r->error().text());
+    return true;
+  }
+
+  // The lines of the open file `name`, each statement taken whole.
+  bool read_lines(const std::string &name, text_reader &r) {
+    bool crlf = native_crlf, line_end_seen = false, open = false;
+    long number = 0, first = 0; // lines read, and where the statement began
+    std::string joined;         // a statement continued over lines
+    std::string clean;          // a line without its CRs
+    text_reader::line l;
+    while (r.next_line(l, whole_line)) {
+      ++number;
+      if (!line_end_seen && l.lf) {
+        line_end_seen = true;
+        crlf = l.cr;
+      }
+      open = !l.lf;
+      std::string_view text = l.text;
+      if (!l.plain) {
+        text = text.substr(0, text.find('\0'));
+        if (text.find('\r') != std::string_view::npos) {
+          clean.assign(text);
+          std::erase(clean, '\r');
+          text = clean;
+        }
+      }
+      if (joined.empty())
+        first = number;
+      bool continues = text.size() >= 2 && text.back() == '\\' &&
+                       text[text.size() - 2] == ' ';
+      if (continues) {
+        joined.append(text.substr(0, text.size() - 1));
+        continue;
+      }
+      if (!joined.empty()) {
+        joined.append(text);
+        text = joined;
+      }
+      bool ok = take(name, first, text);
+      joined.clear();
+      if (!ok)
+        return false;
+    }
+    // A last line that goes on in no next one.
+    bool continued = !joined.empty();
+    if (continued && !take(name, first, joined))
+      return false;
+    if (area_here_ == &name) {
+      last_area_ = name;
+      area_here_ = nullptr;
+    }
+    ends_.push_back({name, crlf, open + continued, depth_ > 0, possible_,
+                     defaults_, addresses_.size(), links_.size()});
+    return true;
+  }
+
+  // Whether what is read now may not be read by hpt.
+  bool maybe() const { return maybe_ || depth_ > 0; }
+
+  // One statement of the file `name`, beginning on line `number`; false
+  // when the run cannot go on.
+  bool take(const std::string &name, long number, std::string_view s) {
+    auto [keyword, after] = next_word(s);
+    if (keyword.empty() || keyword[0] == comment_)
+      return true;
+    area_line kind = area_keyword(keyword);
+    if (kind != area_line::none) {
+      // A comment can start no sooner than the tag, and only when the tag
+      // is a comment character: read so by every character that may be in
+      // force, the tag is defined unless it is the only one.
+      auto [tag, past_tag] = next_word(after);
+      if (tag != possible_) {
+        add_tag(tag);
+        kind_of_tag(keyword, tag, next_word(past_tag).first);
+      }
+      if (kind == area_line::echo_or_local) {
+        if (!maybe())
+          area_here_ = &name;
+        return true;
+      }
+    }
+    std::string_view rest = next_word(without_comment(s, comment_)).second;
+    auto [word, past] = next_word(rest);
+    note_offer(keyword, word, past);
+    if (kind != area_line::none)
       return true;
     if (iequals(keyword, "if") || iequals(keyword, "ifdef") ||
         iequals(keyword, "ifndef")) {
@@ -186,87 +365,151 @@ private:
     } else if (iequals(keyword, "endif")) {
       depth_ = std::max(0, depth_ - 1);
     } else if (iequals(keyword, "commentChar")) {
-      // fidoconfig refuses any other character, and then hpt does not run.
-      constexpr std::string_view valid = "#;!%$\\";
-      if (word.size() == 1 && valid.find(word[0]) != std::string_view::npos) {
-        comment_ = word[0];
-        comments_.emplace_back(at_, word[0]);
-      }
+      set_comment(word);
     } else if (iequals(keyword, "include")) {
-      std::size_t from = rest.find_first_not_of(" \t");
-      if (from == std::string_view::npos || cut)
-        return true;
-      std::string_view file = rest.substr(from);
-      return include(name, number,
-                     file.substr(0, file.find_last_not_of(" \t") + 1));
+      std::string_view file = trim(rest);
+      if (!file.empty())
+        return include(name, number, file);
     } else if (iequals(keyword, "Address")) {
-      if (depth_ == 0 && !word.empty()) {
+      if (!maybe() && !word.empty()) {
         if (!parse_address(word))
           return refused(name, number, word);
-        addresses_.push_back({at_, husky_address(word)});
+        addresses_.push_back(husky_address(word));
       }
     } else if (iequals(keyword, "Link")) {
       in_link_ = true;
     } else if (iequals(keyword, "Aka")) {
-      if (in_link_ && depth_ == 0 && !word.empty()) {
+      if (in_link_ && !maybe() && !word.empty()) {
         if (!parse_address(word))
           return refused(name, number, word);
-        links_.push_back({at_, husky_address(word)});
+        links_.push_back(husky_address(word));
       }
-    } else if (iequals(keyword, "EchoArea") || iequals(keyword, "LocalArea")) {
-      add_tag(word, f_.tags);
-      bool local = iequals(keyword, "LocalArea");
-      if (local)
-        add_tag(word, f_.local);
-      else if (iequals(next_word(after).first, "passthrough"))
-        add_tag(word, f_.passthrough);
-      last_area_ = name;
-    } else if (iequals(keyword, "NetmailArea") || iequals(keyword, "BadArea") ||
-               iequals(keyword, "DupeArea")) {
-      add_tag(word, f_.tags);
-      add_tag(word, f_.local);
+    } else if (iequals(keyword, "EchoAreaDefaults")) {
+      set_defaults(name, read_defaults(rest));
     }
     return true;
   }
 
-  // Follows `include FILE`, FILE being the rest of the line: a leading
-  // [configdir] stands for the top file's folder; any other variable and a
-  // command are not expanded here, so their file is named in a note instead.
+  // commentChar: fidoconfig takes the first character of the word when it
+  // is one of its own, and keeps the one in force otherwise.
+  void set_comment(std::string_view word) {
+    if (word.empty() ||
+        comment_characters.find(word[0]) == std::string_view::npos)
+      return;
+    comment_ = word[0];
+    if (!maybe())
+      possible_.assign(1, comment_);
+    else if (possible_.find(comment_) == std::string::npos)
+      possible_ += comment_;
+  }
+
+  // EchoAreaDefaults outside blocks replaces the defaults; one inside a
+  // block may replace them or not.
+  void set_defaults(const std::string &name, const defaults_line &d) {
+    if (!maybe()) {
+      defaults_.links = d.links;
+      defaults_.passthrough = d.passthrough ? name : std::string();
+      return;
+    }
+    std::erase_if(defaults_.links, [&](const std::string &link) {
+      return std::find(d.links.begin(), d.links.end(), link) == d.links.end();
+    });
+    if (d.passthrough)
+      defaults_.passthrough = name;
+  }
+
+  // Follows `include FILE`: a leading [configdir] stands for the top file's
+  // folder; any other variable and a command are not expanded here, so
+  // their file is named in a note instead.
   bool include(const std::string &name, long number, std::string_view word) {
     constexpr std::string_view configdir = "[configdir]";
     std::string file(word);
     if (iequals(word.substr(0, configdir.size()), configdir))
       file = configdir_ + std::string(word.substr(configdir.size()));
-    if (file.find_first_of("[`") != std::string::npos) {
-      f_.husky.unfollowed.push_back(shown_name(name) + " line " +
-                                    std::to_string(number) +
-                                    " is not followed: " + std::string(word));
-      return true;
-    }
-    return read(file);
+    include_line from{name, number, word};
+    if (file.find_first_of("[`") != std::string::npos)
+      return not_followed(from, std::string(word));
+    return read(file, &from);
   }
 
-  void add_tag(std::string_view tag, defined_words &to) {
-    if (!tag.empty())
-      to.held.push_back(defined_words::entry_of(upper(tag)));
+  // What setup may offer: the Address lines, each link's addresses and
+  // passwords, the netmail area; all as written, outside any if-block.
+  void note_offer(std::string_view keyword, std::string_view word,
+                  std::string_view after) {
+    husky_facts::setup_offer &o = f_.husky.offer;
+    if (iequals(keyword, "Link"))
+      link_offered_ = !maybe();
+    if (maybe() || word.empty())
+      return;
+    if (iequals(keyword, "Address") && parse_address(word)) {
+      o.addresses.emplace_back(word);
+    } else if (iequals(keyword, "Link")) {
+      o.links.emplace_back();
+    } else if (link_offered_ && !o.links.empty()) {
+      husky_facts::link_offer &l = o.links.back();
+      if (iequals(keyword, "Aka"))
+        l.aka = word;
+      else if (iequals(keyword, "ourAka"))
+        l.our_aka = word;
+      else if (iequals(keyword, "areafixPwd"))
+        l.areafix_pwd = word;
+      else if (iequals(keyword, "Password"))
+        l.password = word;
+    }
+    if (iequals(keyword, "NetmailArea") && o.netmail_path.empty()) {
+      auto [path, options] = next_word(after);
+      o.netmail_path = path;
+      std::vector<std::string_view> w = words(options);
+      for (std::size_t i = 0; i + 1 < w.size(); ++i)
+        if (iequals(w[i], "-b"))
+          o.netmail_msg = iequals(w[i + 1], "Msg");
+    }
+  }
+
+  void add_tag(std::string_view word) { f_.tags.hold(unquoted(word)); }
+
+  // An area that carries no echomail (LocalArea, NetmailArea, BadArea,
+  // DupeArea), or an echo passed through without a base: by its path, or
+  // by EchoAreaDefaults passthrough in force.
+  void kind_of_tag(std::string_view keyword, std::string_view tag,
+                   std::string_view path) {
+    if (!iequals(keyword, "EchoArea"))
+      f_.local.hold(unquoted(tag));
+    else if (iequals(path, "passthrough") || !defaults_.passthrough.empty())
+      f_.passthrough.hold(unquoted(tag));
   }
 
   known_file &f_;
-  std::string configdir_;         // the top file's folder, closed
-  std::set<std::string> seen_;    // the files read so far
-  int open_ = 0;                  // the files being read, one in another
-  std::vector<file_end> ends_;    // where each file read ended
-  std::vector<placed> addresses_; // Address lines outside if-blocks
-  std::vector<placed> links_;     // Aka lines of links, the same
-  std::vector<std::pair<long, char>> comments_; // commentChar lines
-  std::string last_area_; // the file of the last area line so far
-  long at_ = 0;           // lines read so far, all files together
-  int depth_ = 0;         // if-blocks open
-  char comment_ = '#';
+  std::string configdir_; // the top file's folder, closed
+  // Each file read so far, and whether it was read outside blocks.
+  std::map<std::string, bool> included_;
+  int open_ = 0;                       // the files being read, one in another
+  std::vector<file_end> ends_;         // where each file read ended
+  std::vector<std::string> addresses_; // Address lines outside blocks
+  std::vector<std::string> links_;     // Aka lines of links, the same
+  int depth_ = 0;                      // the blocks open here
+  bool maybe_ = false;    // the file being read was included from a block
+  std::string last_area_; // the file of the last area line outside blocks
+  // The name of the file being read, once it holds such a line after the
+  // files it included: last_area_ when that file is read.
+  const std::string *area_here_ = nullptr;
+  char comment_ = '#';         // the comment character set last
+  std::string possible_ = "#"; // and every one that may be in force
+  defaults_state defaults_;
   bool in_link_ = false;
+  bool link_offered_ = false; // the link being read is offered to setup
 };
 
 } // namespace
+
+bool husky_area_keyword(std::string_view word) {
+  return area_keyword(word) != area_line::none;
+}
+
+bool husky_config_keyword(std::string_view word) {
+  return iequals(word, "Address") || iequals(word, "Link") ||
+         iequals(word, "include");
+}
 
 std::string husky_address(std::string_view address) {
   std::optional<fido_address> a = parse_address(address);

@@ -22,6 +22,12 @@ namespace tollivan {
 // with ";" or "%" is a comment.
 failure read_area_file(const std::string &file, known_file &f);
 
+// True for a word that begins a line of an area control file, in either
+// dialect and in any letter case (Area, MsgArea, MsgInfo, ACS, Style, End
+// ...); `block` only for those that open an area's block (Area, MsgArea).
+bool area_control_keyword(std::string_view word);
+bool area_block_keyword(std::string_view word);
+
 // The bytes an area's block is, each line break a line feed: in 2.x form,
 // and in 3.x form under the block name `name`.
 std::string area_block(const area_def &a);

@@ -17,6 +17,58 @@ namespace {
 // What is looked at of a line: far more than any keyword, tag or area name.
 constexpr std::size_t kept_line = 1024;
 
+// The keywords of a line that the scan looks at.
+enum class keyword {
+  none,
+  area,
+  msgarea,
+  division_begin,
+  division_end,
+  file_area,
+  tag,
+  block_end, // End Area, End MsgArea
+  echomail,  // a base that carries echomail: EchoMail, Conference
+  local,     // one that does not: Local, NetMail
+  style,     // Maximus 3 says which in its Style line
+};
+
+// Which keyword a line's first word is, in any letter case; most lines of
+// a block are told apart by the word's length alone.
+keyword keyword_of(std::string_view w) {
+  switch (w.size()) {
+  case 3:
+    return iequals(w, "Tag")   ? keyword::tag
+           : iequals(w, "End") ? keyword::block_end
+                               : keyword::none;
+  case 4:
+    return iequals(w, "Area") ? keyword::area : keyword::none;
+  case 5:
+    return iequals(w, "Local")   ? keyword::local
+           : iequals(w, "Style") ? keyword::style
+                                 : keyword::none;
+  case 7:
+    return iequals(w, "MsgArea")   ? keyword::msgarea
+           : iequals(w, "MsgName") ? keyword::tag
+           : iequals(w, "NetMail") ? keyword::local
+                                   : keyword::none;
+  case 8:
+    return iequals(w, "FileArea")   ? keyword::file_area
+           : iequals(w, "EchoMail") ? keyword::echomail
+                                    : keyword::none;
+  case 10:
+    return iequals(w, "Conference") ? keyword::echomail : keyword::none;
+  case 14:
+    return iequals(w, "MsgDivisionEnd") ? keyword::division_end : keyword::none;
+  case 16:
+    return iequals(w, "MsgDivisionBegin") ? keyword::division_begin
+                                          : keyword::none;
+  case 17:
+    return iequals(w, "FileDivisionBegin") ? keyword::file_area : keyword::none;
+  default:
+    return keyword::none;
+  }
+}
+
 bool one_of(std::string_view word,
             std::initializer_list<std::string_view> keywords) {
   for (std::string_view k : keywords)
@@ -35,52 +87,65 @@ public:
     if (first.empty() || first[0] == ';' || first[0] == '%' ||
         (cut && rest.empty()))
       return;
+    keyword k = keyword_of(first);
+    if (k == keyword::none)
+      return;
     std::string_view name = whole_word(rest, cut);
-    if (iequals(first, "Area")) {
+    switch (k) {
+    case keyword::area:
       end_block();
       area_ = true;
       f_.names.hold(name);
-    } else if (iequals(first, "MsgArea")) {
+      break;
+    case keyword::msgarea:
       end_block();
       msgarea_ = true;
       f_.names.hold(name, division_);
-    } else if (iequals(first, "End")) {
+      break;
+    case keyword::block_end:
       end_block();
-    } else if (iequals(first, "MsgDivisionBegin")) {
+      break;
+    case keyword::division_begin:
       // The compiler names the areas inside DIVISION.AREA.
       msgarea_ = true;
       divisions_.push_back(division_.size());
       division_ += upper(name);
       division_ += '.';
-    } else if (iequals(first, "MsgDivisionEnd")) {
+      break;
+    case keyword::division_end:
       if (!divisions_.empty()) {
         division_.resize(divisions_.back());
         divisions_.pop_back();
       }
-    } else if (one_of(first, {"FileArea", "FileDivisionBegin"})) {
+      break;
+    case keyword::file_area:
       msgarea_ = true;
-    } else if (one_of(first, {"MsgName", "Tag"})) {
+      break;
+    case keyword::tag:
       f_.tags.hold(name);
       if (!name.empty())
         block_tags_.emplace_back(name);
-    } else if (one_of(first, {"EchoMail", "Conference"})) {
+      break;
+    case keyword::echomail:
       echo_ = true;
-    } else if (one_of(first, {"Local", "NetMail"})) {
+      break;
+    case keyword::local:
       local_ = true;
-    } else if (iequals(first, "Style")) {
+      break;
+    case keyword::style:
       for (std::string_view w : words(rest)) {
         echo_ = echo_ || one_of(w, {"Echo", "Conf"});
         local_ = local_ || one_of(w, {"Local", "Net", "Matrix"});
       }
+      break;
+    case keyword::none:
+      break;
     }
   }
 
   void finish() {
     end_block();
     f_.msgarea = msgarea_ && !area_;
-    f_.tags.seal();
-    f_.names.seal();
-    f_.local.seal();
   }
 
 private:
@@ -106,6 +171,28 @@ private:
 };
 
 } // namespace
+
+bool area_control_keyword(std::string_view word) {
+  return one_of(word,
+                {// both dialects, and the file areas of either
+                 "Area", "MsgArea", "FileArea", "MsgDivisionBegin",
+                 "MsgDivisionEnd", "FileDivisionBegin", "FileDivisionEnd",
+                 "End", "Include", "Origin", "Renum", "Type", "Application",
+                 "App",
+                 // 2.x blocks
+                 "MsgAccess", "MsgInfo", "MsgName", "EchoMail", "Local",
+                 "NetMail", "Conference", "Public", "Private", "Read-Only",
+                 "High", "No", "Use", "Alias", "Anonymous", "MsgBarricade",
+                 "MsgOverride", "MsgMenuName", "FileInfo", "FileAccess",
+                 "Download", "Upload", "FileList", "Barricade", "Override",
+                 // 3.x blocks
+                 "ACS", "Desc", "Description", "Tag", "Path", "Style",
+                 "MenuName", "AttachPath", "Owner"});
+}
+
+bool area_block_keyword(std::string_view word) {
+  return iequals(word, "Area") || iequals(word, "MsgArea");
+}
 
 failure read_area_file(const std::string &file, known_file &f) {
   area_file_scan s(f);

@@ -3,6 +3,7 @@
 #include "model/text.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <tuple>
 
 namespace tollivan {
@@ -12,6 +13,7 @@ int total_aka = 0;
 newarea base;
 temp tempp;
 temp setup;
+remembered settings;
 
 int test = 0;
 int z1 = 0;
@@ -21,6 +23,7 @@ bool write_failed = false;
 bool block_written = false;
 std::vector<known_file> known;
 std::uint32_t last_serial = 0;
+text<32> charset;
 
 void reset_state() {
   fido = {};
@@ -28,12 +31,14 @@ void reset_state() {
   base = {};
   tempp = {};
   setup = {};
+  settings = {};
   test = z1 = 0;
   x = y = x1 = y1 = 0;
   write_failed = false;
   block_written = false;
   known.clear();
   last_serial = 0;
+  charset.clear();
 }
 
 int origin_index() { return leading_number(tempp.origin); }
@@ -90,14 +95,87 @@ std::string_view whole_word(std::string_view rest, bool cut) {
   return cut && after.empty() ? std::string_view() : word;
 }
 
-void defined_words::hold(std::string_view w, std::string_view prefix) {
-  if (!w.empty())
-    held.push_back(entry_of(std::string(prefix) + upper(w)));
+namespace {
+
+std::uint32_t word_hash(std::string_view w) {
+  return static_cast<std::uint32_t>(std::hash<std::string_view>{}(w));
 }
 
-void defined_words::seal() {
-  std::sort(held.begin(), held.end());
-  held.erase(std::unique(held.begin(), held.end()), held.end());
+// Lookups made by scanning before the index is built: sorting n hashes
+// costs about log2(n) scans of them, some 16 for the files of large
+// systems, and a run of one area makes a handful of lookups.
+constexpr std::size_t scans_before_index = 16;
+
+} // namespace
+
+bool defined_words::is(std::size_t i, std::string_view w) const {
+  std::size_t from = i == 0 ? 0 : ends_[i - 1];
+  return ends_[i] - from == w.size() &&
+         std::equal(w.begin(), w.end(),
+                    text_.begin() + static_cast<std::ptrdiff_t>(from));
+}
+
+bool defined_words::look_up(std::uint32_t hash, std::string_view w) const {
+  if (index_.empty() && ++scans_ <= scans_before_index) {
+    auto begin = hashes_.begin(), end = hashes_.end();
+    for (auto at = std::find(begin, end, hash); at != end;
+         at = std::find(at + 1, end, hash))
+      if (is(static_cast<std::size_t>(at - begin), w))
+        return true;
+    return false;
+  }
+  using entry = std::pair<std::uint32_t, std::size_t>;
+  auto by_hash = [](const entry &a, const entry &b) {
+    return a.first < b.first;
+  };
+  if (index_.empty()) {
+    index_.reserve(hashes_.size());
+    for (std::size_t i = 0; i < hashes_.size(); ++i)
+      index_.emplace_back(hashes_[i], i);
+    std::sort(index_.begin(), index_.end(), by_hash);
+  }
+  auto found =
+      std::equal_range(index_.begin(), index_.end(), entry{hash, 0}, by_hash);
+  return std::any_of(found.first, found.second,
+                     [&](const entry &e) { return is(e.second, w); });
+}
+
+bool defined_words::contains(std::string_view w) const {
+  return (!hashes_.empty() && look_up(word_hash(w), w)) ||
+         (!added.empty() && added.contains(std::string(w)));
+}
+
+void defined_words::hold(std::string_view w, std::string_view prefix) {
+  if (w.empty())
+    return;
+  // Most files write their words in upper case already: those are kept as
+  // they stand, the others through a copy in upper case.
+  std::string_view word = w;
+  if (!prefix.empty() || std::any_of(w.begin(), w.end(), [](char c) {
+        return ascii_upper(c) != c;
+      })) {
+    upper_.assign(prefix).append(w);
+    std::transform(upper_.begin() + static_cast<std::ptrdiff_t>(prefix.size()),
+                   upper_.end(),
+                   upper_.begin() + static_cast<std::ptrdiff_t>(prefix.size()),
+                   ascii_upper);
+    word = upper_;
+  }
+  text_.insert(text_.end(), word.begin(), word.end());
+  ends_.push_back(text_.size());
+  hashes_.push_back(word_hash(word));
+}
+
+std::vector<std::string> defined_words::held_words() const {
+  std::vector<std::string> out;
+  out.reserve(ends_.size());
+  auto at = text_.begin();
+  for (std::size_t end : ends_) {
+    auto to = text_.begin() + static_cast<std::ptrdiff_t>(end);
+    out.emplace_back(at, to);
+    at = to;
+  }
+  return out;
 }
 
 std::vector<std::string_view> words(std::string_view line) {

@@ -16,6 +16,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -116,42 +117,90 @@ std::string printable(std::string_view description);
 // The kinds of file a run extends besides its configuration.
 enum class file_kind { area_control, squish_cfg, areas_bbs, husky };
 
-// Words a file defines, in upper case: those it held when it was read, each
-// with its hash, sorted (so that a file of many areas is sorted quickly,
-// mostly by the hash), and those the run has added since.
-struct defined_words {
-  using entry = std::pair<std::size_t, std::string>;
-  std::vector<entry> held;
-  std::unordered_set<std::string> added;
-
-  static entry entry_of(std::string w) {
-    std::size_t h = std::hash<std::string>{}(w);
-    return {h, std::move(w)};
-  }
-  bool contains(const std::string &w) const {
-    return (!held.empty() &&
-            std::binary_search(held.begin(), held.end(), entry_of(w))) ||
-           added.contains(w);
-  }
+// Words a file defines, in upper case: those it held when it was read, and
+// those the run has added since. The held words stand one after another in
+// a deque, which grows without copying what it holds, and their hashes side
+// by side in a vector: reading a file of many areas costs neither a string
+// nor a node for each word. A lookup scans the hashes; once lookups have
+// cost about what sorting them costs, it goes through a sorted index.
+class defined_words {
+public:
+  // Whether the word, in upper case, is held or added.
+  bool contains(std::string_view w) const;
   // A word the file held, kept in upper case behind `prefix`; an empty one
   // is none.
   void hold(std::string_view w, std::string_view prefix = {});
-  // Sorts what the file held, once it is read.
-  void seal();
+  // Whether the file held no word.
+  bool none_held() const { return hashes_.empty(); }
+  // The held words, in the order the file held them.
+  std::vector<std::string> held_words() const;
+
+  std::unordered_set<std::string> added; // by the run, after the reading
+
+private:
+  bool is(std::size_t i, std::string_view w) const;
+  bool look_up(std::uint32_t hash, std::string_view w) const;
+
+  std::deque<char> text_;             // the held words, one after another
+  std::deque<std::size_t> ends_;      // where each of them ends in text_
+  std::vector<std::uint32_t> hashes_; // and its hash
+  std::string upper_;                 // hold(): the word in upper case
+  // (hash, word) sorted by hash, built by the lookup that finds scanning
+  // has cost enough; a cache, so that lookups stay const.
+  mutable std::vector<std::pair<std::uint32_t, std::size_t>> index_;
+  mutable std::size_t scans_ = 0; // lookups made by scanning
 };
 
 // What a Husky configuration tells, with the files it includes, besides
 // its tags. The area lines go to the end of `target`; what counts for them
-// is what the tosser has read before that point.
+// is what the tosser has read before that point, whichever branch of its
+// conditional blocks it takes.
 struct husky_facts {
   std::vector<std::string> addresses; // the node's, as zone:net/node.point
   std::vector<std::string> links;     // the links' Aka, in the same form
-  std::string target; // the file of the last EchoArea or LocalArea line
+  // The file of the last EchoArea or LocalArea line outside conditional
+  // blocks, its line end, and the line ends a line appended to it needs
+  // first to stand on its own: one when the file's last line lacks its line
+  // end, one more when that line goes on in the next.
+  std::string target;
   bool target_crlf = true;
-  char comment = '#'; // the comment character in force there
-  // An include that was not followed, as "FILE line N is not followed: NAME".
+  int target_breaks = 0;
+  bool target_in_block = false; // it ends inside a conditional block
+  std::string comments = "#";   // every comment character maybe in force there
+  // EchoAreaDefaults in force there: the links they give every EchoArea in
+  // every branch, and the file of one that maybe makes it passthrough.
+  std::vector<std::string> default_links;
+  std::string passthrough;
+  // An include that was not followed, as "FILE line N is not followed: NAME"
+  // (with the reason when it could not be read).
   std::vector<std::string> unfollowed;
-  std::string failure; // "Can't read FILE: reason" when a file was unreadable
+  std::string failure; // why fidoconfig or Tollivan cannot go on, if so
+  // What the setup dialogue offers from the configuration, as written there
+  // and outside every conditional block: the Address lines in order, each link,
+  // and the netmail area.
+  struct link_offer {
+    std::string aka;         // its Aka
+    std::string our_aka;     // its ourAka; empty: the first Address
+    std::string areafix_pwd; // its areafixPwd
+    std::string password;    // its Password
+  };
+  struct setup_offer {
+    std::vector<std::string> addresses;
+    std::vector<link_offer> links;
+    std::string netmail_path; // the NetmailArea's path
+    bool netmail_msg = false; // ... when it is a *.MSG folder (-b Msg)
+  };
+  setup_offer offer;
+};
+
+// What TOLLIVAN.CFG says besides the defaults and the addresses: the files
+// a run that names none takes, and the name requests are sent from. Filled
+// by the loader and written back as it is by the setup dialogue.
+struct remembered {
+  std::string area_file;    // AreaFile: the area control file
+  std::string tosser_file;  // TosserFile: a tosser file known by its name
+  std::string husky_config; // HuskyConfig: a Husky configuration, any name
+  text<to_name_s> from;     // From: the request's from-name; empty: Tollivan
 };
 
 // A file the run extends, as far as the run knows it: what the file held
@@ -176,6 +225,7 @@ extern int total_aka; // highest AKA index in use, 0 to 12
 extern newarea base;
 extern temp tempp;
 extern temp setup;
+extern remembered settings;
 
 extern int test;           // passes begun; 0 until the configuration is loaded
 extern int z1;             // MsgOverride entries of the current area
@@ -187,6 +237,9 @@ extern std::vector<known_file> known; // in the order the run first names them
 // The highest MSGID serial the run has given a request: the next request
 // of the run, even within the same second, gets a higher one.
 extern std::uint32_t last_serial;
+// The code page of the files the run reads and writes, TOLLIVAN.CFG
+// included, as its Charset line names it; empty: bytes shown as they are.
+extern text<32> charset;
 
 inline constexpr const char *str1 = "areas.bbs";
 inline constexpr const char *str2 = "squish.cfg";

@@ -63,8 +63,10 @@ void put_control(std::string &out, const std::string &line) {
   out += '\r';
 }
 
-std::string stored_message(const XMSG &msg, std::string_view text,
-                           std::string_view ctrl, std::uint16_t def_zone) {
+} // namespace
+
+std::string message_bytes(const XMSG &msg, std::string_view text,
+                          std::string_view ctrl, std::uint16_t def_zone) {
   std::uint16_t point = msg.orig.point;
   std::string out;
   put_field(out, msg.from);
@@ -114,8 +116,6 @@ std::string stored_message(const XMSG &msg, std::string_view text,
   return out;
 }
 
-} // namespace
-
 MSGH::MSGH(MSG &area) : area_(area) {}
 
 int MSGH::WriteMsg(const XMSG *msg, const char *text, std::uint32_t textlen,
@@ -125,8 +125,8 @@ int MSGH::WriteMsg(const XMSG *msg, const char *text, std::uint32_t textlen,
     return -1;
   }
   std::string data =
-      stored_message(*msg, std::string_view(text, textlen),
-                     std::string_view(ctrl, ctrl ? clen : 0), area_.def_zone_);
+      message_bytes(*msg, std::string_view(text, textlen),
+                    std::string_view(ctrl, ctrl ? clen : 0), area_.def_zone_);
   if ((failure_ = file_.write(data))) {
     file_.discard();
     return -1;

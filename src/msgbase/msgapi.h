@@ -173,6 +173,14 @@ struct stored_text {
 // short for the 190-byte header, or a header text not ended by a NUL
 // within its field).
 result<stored_text> read_stored_message(const std::string &path);
+// The same for the bytes of such a file.
+result<stored_text> parse_stored_message(std::string_view bytes);
+
+// The bytes of the file a message is stored as: the header, the addressing
+// control lines (INTL when either zone is not `def_zone`, FMPT, TOPT), the
+// control items of `ctrl` (each begun by 0x01; a NUL ends them), the text.
+std::string message_bytes(const XMSG &msg, std::string_view text,
+                          std::string_view ctrl, std::uint16_t def_zone);
 
 // Whether the file `path` (found regardless of letter case) begins as a
 // stored message does: a header of 190 bytes whose From, To and Subject are

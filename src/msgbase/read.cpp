@@ -117,6 +117,10 @@ result<stored_text> read_stored_message(const std::string &path) {
     bytes += piece;
   if (r.failed())
     return r.error();
+  return parse_stored_message(bytes);
+}
+
+result<stored_text> parse_stored_message(std::string_view bytes) {
   stored_text m;
   failure none = failure::because("not a stored message");
   if (!header_texts(bytes))

@@ -151,16 +151,6 @@ void terminal_farewell(std::string_view reset, std::string_view below) {
   keep(detail::below_text, below);
 }
 
-// ---- names ----------------------------------------------------------------
-
-std::string shown_name(std::string_view name) {
-  std::string out(name);
-  for (char &c : out)
-    if (c >= 'a' && c <= 'z')
-      c = static_cast<char>(c - 'a' + 'A');
-  return out;
-}
-
 // ---- directories ----------------------------------------------------------
 
 namespace {
@@ -202,14 +192,18 @@ bool text_reader::next_piece(std::string_view &piece) {
   return true;
 }
 
-bool text_reader::next_line(line &out, std::size_t keep) {
+bool text_reader::next_line_across(line &out, std::size_t keep) {
   carry_.clear();
   std::size_t total = 0; // bytes of the line so far
   char last = '\0';      // and the last of them
   bool any = false, lf = false;
   while (!lf) {
-    if (pos_ == len_ && !fill())
-      break;
+    if (pos_ == len_) {
+      if (!fill())
+        break;
+      // Looked for once a chunk, so that a line of it need not be.
+      plain_ = !std::memchr(buf_, '\r', len_) && !std::memchr(buf_, '\0', len_);
+    }
     any = true;
     const char *from = buf_ + pos_;
     std::size_t avail = len_ - pos_;
@@ -222,7 +216,7 @@ bool text_reader::next_line(line &out, std::size_t keep) {
       std::string_view t(from, n);
       bool cr = !t.empty() && t.back() == '\r';
       t.remove_suffix(cr ? 1 : 0);
-      out = {t.substr(0, keep), t.size() > keep, cr, true};
+      out = {t.substr(0, keep), t.size() > keep, cr, true, plain_};
       return true;
     }
     if (n > 0)
@@ -237,25 +231,8 @@ bool text_reader::next_line(line &out, std::size_t keep) {
   bool cr = total > 0 && last == '\r';
   std::size_t length = total - (cr ? 1 : 0);
   out = {std::string_view(carry_).substr(0, std::min(length, keep)),
-         length > keep, cr, lf};
+         length > keep, cr, lf, false};
   return true;
-}
-
-failure read_lines(const std::string &path, std::size_t keep,
-                   const std::function<void(std::string_view, bool cut)> &each,
-                   bool &crlf) {
-  text_reader r;
-  if (failure why = r.open(path))
-    return why;
-  if (!r.regular())
-    return failure::of(sys_error::not_regular);
-  text_reader::line l;
-  for (bool first = true; r.next_line(l, keep); first = false) {
-    if (first && l.lf)
-      crlf = l.cr;
-    each(l.text, l.cut);
-  }
-  return r.error();
 }
 
 bool text_reader::next(std::string &line, std::size_t keep) {
@@ -269,18 +246,26 @@ bool text_reader::next(std::string &line, std::size_t keep) {
       break;
     }
     any = true;
-    char c = buf_[pos_++];
-    if (c == watched_ && c != '\0')
+    // What of the line this chunk holds: up to its line feed, or to a
+    // Ctrl-Z, which ends the text.
+    std::string_view rest(buf_ + pos_, len_ - pos_);
+    std::size_t end = std::min(rest.find('\n'), rest.size());
+    std::size_t eof = rest.substr(0, end).find('\x1a');
+    std::string_view part = rest.substr(0, std::min(end, eof));
+    if (watched_ != '\0' &&
+        rest.substr(0, eof == std::string_view::npos ? end : eof + 1)
+                .find(watched_) != std::string_view::npos)
       seen_ = true;
-    if (c == '\0')
+    if (part.find('\0') != std::string_view::npos)
       nul_ = true;
-    if (c == '\x1a') {
+    line.append(part.substr(0, keep - std::min(keep, line.size())));
+    if (eof != std::string_view::npos) {
       ended_ = true;
-    } else if (c == '\n') {
-      return true;
-    } else if (line.size() < keep) {
-      line += c;
+      break;
     }
+    pos_ += end == rest.size() ? end : end + 1;
+    if (end < rest.size())
+      return true;
   }
   return any && !line.empty();
 }

@@ -7,8 +7,10 @@
 // outside this layer reads or sets errno.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <ctime>
 #include <functional>
 #include <optional>
@@ -170,6 +172,22 @@ void terminal_farewell(std::string_view reset, std::string_view below);
 // screen to be drawn again.
 bool redraw_requested();
 
+// ---- character sets --------------------------------------------------------
+
+// Each byte's character in a code page of one byte a character, as UTF-8,
+// by the name the system's converter knows it by (iconv's on POSIX: CP866,
+// CP437, CP850, CP1251, KOI8-R, LATIN1 ...; on Windows the same names and
+// CPnnn for its code page numbers): empty for a byte that is no character
+// of it. The failure when the system knows no such code page, or knows it
+// as a character set of more bytes a character (UTF-8, Shift-JIS).
+result<std::array<std::string, 256>> code_page_chars(std::string_view name);
+
+// The character set the terminal and standard output use, as the user's
+// locale names it (LC_ALL, LC_CTYPE or LANG: "UTF-8", "KOI8-R",
+// "ANSI_X3.4-1968" for the C locale); the program's own locale is left as
+// it was. On Windows "UTF-8", which the program sets its console to.
+std::string terminal_charset();
+
 // ---- names -----------------------------------------------------------------
 
 // The length of the root a path begins with: "/" here; on Windows also a
@@ -185,9 +203,13 @@ std::size_t leaf_start(std::string_view path);
 // a backslash too.
 std::string_view path_separators();
 
-// A file's name as the program's texts show it: in upper case, as DOS
-// showed every name.
+// A file's name as the program's texts show it: as typed on POSIX, where
+// letter case tells files apart; in upper case on Windows, as DOS showed
+// every name.
 std::string shown_name(std::string_view name);
+
+// The current folder's absolute name; the failure when it cannot be told.
+result<std::string> current_folder();
 
 // ---- files and directories -------------------------------------------------
 
@@ -346,8 +368,23 @@ public:
     bool cr = false;       // a CR ended the line, before its line feed or
                            // the end of the file (not in text)
     bool lf = false;       // the line ended in a line feed
+    bool plain = false;    // it holds no CR and no NUL (false when unsure)
   };
-  bool next_line(line &out, std::size_t keep);
+  bool next_line(line &out, std::size_t keep) {
+    // The usual case, a whole line inside the chunk read: no copy, no call.
+    const char *from = buf_ + pos_;
+    const void *nl =
+        pos_ < len_ ? std::memchr(from, '\n', len_ - pos_) : nullptr;
+    if (!nl)
+      return next_line_across(out, keep);
+    std::string_view t(
+        from, static_cast<std::size_t>(static_cast<const char *>(nl) - from));
+    pos_ += t.size() + 1;
+    bool cr = !t.empty() && t.back() == '\r';
+    t.remove_suffix(cr ? 1 : 0);
+    out = {t.substr(0, keep), t.size() > keep, cr, true};
+    return true;
+  }
   // True once the text has ended: after next() gave a last line that had
   // no line feed, or gave false.
   bool ended() const { return ended_; }
@@ -358,11 +395,14 @@ public:
 private:
   // Reads the next chunk into buf_; false at the end or on a failure.
   bool fill();
+  // next_line() for a line that goes on past the chunk read, or the end.
+  bool next_line_across(line &out, std::size_t keep);
 
   std::intptr_t file_ = -1;
   bool regular_ = false;
   failure error_;
-  std::string carry_; // next_line(): a line's start from the chunk before
+  std::string carry_;  // next_line(): a line's start from the chunk before
+  bool plain_ = false; // next_line(): the chunk holds no CR and no NUL
   bool ended_ = false;
   char watched_ = '\0';
   bool seen_ = false;
@@ -378,9 +418,22 @@ private:
 // has none. The failure when the file cannot be opened, is no regular file
 // (a device or a pipe put in its place is not read at all, as its bytes
 // may never end) or cannot be read to the end.
-failure read_lines(const std::string &path, std::size_t keep,
-                   const std::function<void(std::string_view, bool cut)> &each,
-                   bool &crlf);
+template <class Each>
+failure read_lines(const std::string &path, std::size_t keep, Each each,
+                   bool &crlf) {
+  text_reader r;
+  if (failure why = r.open(path))
+    return why;
+  if (!r.regular())
+    return failure::of(sys_error::not_regular);
+  text_reader::line l;
+  for (bool first = true; r.next_line(l, keep); first = false) {
+    if (first && l.lf)
+      crlf = l.cr;
+    each(l.text, l.cut);
+  }
+  return r.error();
+}
 
 // ---- files nobody sees until they are complete -----------------------------
 

@@ -4,6 +4,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <iconv.h>
+#include <langinfo.h>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
@@ -13,6 +15,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <clocale>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -44,6 +47,41 @@ std::tm local_now() {
 }
 
 void detail::remove_now(const char *path) { ::unlink(path); }
+
+// ---- character sets --------------------------------------------------------
+
+result<std::array<std::string, 256>> code_page_chars(std::string_view name) {
+  iconv_t cd = ::iconv_open("UTF-8", std::string(name).c_str());
+  if (cd == reinterpret_cast<iconv_t>(-1))
+    return failure::because("no code page of that name here");
+  std::array<std::string, 256> chars;
+  bool single = true;
+  for (int b = 0; b < 256 && single; ++b) {
+    char in = static_cast<char>(b);
+    char out[16];
+    char *from = &in, *to = out;
+    std::size_t in_left = 1, out_left = sizeof out;
+    ::iconv(cd, nullptr, nullptr, nullptr, nullptr); // the initial state
+    std::size_t n = ::iconv(cd, &from, &in_left, &to, &out_left);
+    if (n != static_cast<std::size_t>(-1) && in_left == 0)
+      chars[static_cast<std::size_t>(b)].assign(out, to);
+    else if (errno == EINVAL)
+      single = false; // the byte begins a character of more bytes
+  }
+  ::iconv_close(cd);
+  if (!single)
+    return failure::because("not a code page of one byte a character");
+  return chars;
+}
+
+std::string terminal_charset() {
+  std::string saved = std::setlocale(LC_CTYPE, nullptr);
+  std::string set = "ANSI_X3.4-1968";
+  if (std::setlocale(LC_CTYPE, ""))
+    set = ::nl_langinfo(CODESET);
+  std::setlocale(LC_CTYPE, saved.c_str());
+  return set;
+}
 
 // ---- byte streams ----------------------------------------------------------
 
@@ -256,6 +294,19 @@ std::size_t leaf_start(std::string_view path) {
 }
 
 std::string_view path_separators() { return "/"; }
+
+std::string shown_name(std::string_view name) { return std::string(name); }
+
+result<std::string> current_folder() {
+  std::vector<char> buf(256);
+  for (;;) {
+    if (::getcwd(buf.data(), buf.size()))
+      return std::string(buf.data());
+    if (errno != ERANGE)
+      return failure::from_code(errno);
+    buf.resize(buf.size() * 2);
+  }
+}
 
 // ---- files and directories -------------------------------------------------
 

@@ -10,6 +10,7 @@
 #include <io.h>
 #include <shellapi.h>
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -337,6 +338,69 @@ terminal_set terminal_modes(bool keys, bool draw) {
 
 bool redraw_requested() { return ::InterlockedExchange(&redraw, 0) != 0; }
 
+// ---- character sets --------------------------------------------------------
+
+namespace {
+
+// The Windows code page number of a code page's name: the names iconv
+// knows them by, and CPnnn; 0 for none.
+UINT code_page_number(std::string_view name) {
+  std::string n;
+  for (char c : name)
+    n += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  struct known {
+    const char *name;
+    UINT number;
+  };
+  static constexpr known names[] = {
+      {"LATIN1", 28591},     {"ISO-8859-1", 28591}, {"ISO8859-1", 28591},
+      {"ISO-8859-2", 28592}, {"ISO-8859-5", 28595}, {"ISO-8859-15", 28605},
+      {"KOI8-R", 20866},     {"KOI8-U", 21866},     {"IBM437", 437},
+      {"IBM850", 850},       {"IBM866", 866},
+  };
+  for (const known &k : names)
+    if (n == k.name)
+      return k.number;
+  if (n.size() < 3 || n.size() > 7 || !n.starts_with("CP"))
+    return 0;
+  UINT number = 0;
+  for (char c : n.substr(2)) {
+    if (c < '0' || c > '9')
+      return 0;
+    number = number * 10 + static_cast<UINT>(c - '0');
+  }
+  return number;
+}
+
+} // namespace
+
+result<std::array<std::string, 256>> code_page_chars(std::string_view name) {
+  UINT cp = code_page_number(name);
+  CPINFO info;
+  if (cp == 0 || cp == CP_UTF8 || !::IsValidCodePage(cp) ||
+      !::GetCPInfo(cp, &info))
+    return failure::because("no code page of that name here");
+  if (info.MaxCharSize != 1)
+    return failure::because("not a code page of one byte a character");
+  // The code pages 1250 to 1258 hold no C1 control: Windows gives one for
+  // each byte they leave undefined (0x98 of CP1251), which iconv refuses.
+  bool ansi = cp >= 1250 && cp <= 1258;
+  std::array<std::string, 256> chars;
+  for (int b = 0; b < 256; ++b) {
+    char in = static_cast<char>(b);
+    wchar_t w[2];
+    int n = ::MultiByteToWideChar(cp, MB_ERR_INVALID_CHARS, &in, 1, w, 2);
+    bool undefined =
+        n <= 0 || (ansi && b >= 0x80 && w[0] >= 0x80 && w[0] <= 0x9F);
+    if (!undefined)
+      chars[static_cast<std::size_t>(b)] =
+          narrow(std::wstring_view(w, static_cast<std::size_t>(n)));
+  }
+  return chars;
+}
+
+std::string terminal_charset() { return "UTF-8"; }
+
 // ---- byte streams ----------------------------------------------------------
 
 failure write_all(int fd, std::string_view data) {
@@ -400,6 +464,26 @@ std::size_t leaf_start(std::string_view path) {
 }
 
 std::string_view path_separators() { return "\\/"; }
+
+std::string shown_name(std::string_view name) {
+  std::string out(name);
+  for (char &c : out)
+    if (c >= 'a' && c <= 'z')
+      c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
+
+result<std::string> current_folder() {
+  DWORD n = ::GetCurrentDirectoryW(0, nullptr);
+  if (n == 0)
+    return last_error();
+  std::wstring buf(n, L'\0');
+  DWORD got = ::GetCurrentDirectoryW(n, buf.data());
+  if (got == 0 || got >= n)
+    return last_error();
+  buf.resize(got);
+  return narrow(buf);
+}
 
 // ---- files and directories -------------------------------------------------
 

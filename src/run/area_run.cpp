@@ -27,6 +27,19 @@ void check_file(const std::string &name, file_kind kind) {
   console_exit(run_status());
 }
 
+// A first file that is no area control file ends the run before anything
+// is asked: appended to, a tosser's file would stop the tosser.
+void refuse_area_file(const std::string &name) {
+  std::string why = area_file_refusal(name);
+  if (why.empty())
+    return;
+  console_clear();
+  console_write("\n");
+  console_write(why);
+  console_write("\n");
+  console_exit(64);
+}
+
 // Right before the confirmation: where the area's echo tag is defined
 // already, and where its block's name is used. The sysop decides whether to
 // go on.
@@ -61,7 +74,7 @@ void note_husky_line() {
     return;
   for (const std::string &note : husky_line(current_area(), *config).notes) {
     console_write("\n Note: ");
-    console_write(note);
+    console_write(outside_text(note));
   }
 }
 
@@ -80,8 +93,10 @@ std::optional<file_kind> begin_pass(int arg, const std::string &argv1,
     get_config_data();
   if (arg < 2)
     show_syntax();
-  if (test == 0)
+  if (test == 0) {
+    refuse_area_file(argv1);
     read_config_file();
+  }
   ++test;
   console_cursor(cursor_shape::normal);
   console_clear();
@@ -91,15 +106,24 @@ std::optional<file_kind> begin_pass(int arg, const std::string &argv1,
   // A Husky configuration is never created: one that cannot be read ends
   // the run before the form.
   std::optional<file_kind> tosser;
-  if (argv2)
+  if (argv2 && !husky_option.empty())
+    tosser = file_kind::husky; // --husky: whatever its name
+  else if (argv2)
     tosser = tosser_named(*argv2);
   if (tosser)
     check_file(*argv2, *tosser);
   return tosser;
 }
 
+void note_unannounced(const std::string *argv2,
+                      std::optional<file_kind> tosser) {
+  if (argv2 && !tosser)
+    console_write(wrap_text(unannounced_note(*argv2), "       "));
+}
+
 void set_files(int arg, const std::string &argv1, const std::string *argv2) {
   std::optional<file_kind> tosser = begin_pass(arg, argv1, argv2);
+  note_unannounced(argv2, tosser);
   get_info(one_area_checks());
   // The base lies in the path's folder: every file names it by the closed
   // path and the tag, and the next area starts from this path.

@@ -79,7 +79,7 @@ void note_husky_lines(planned_areas &areas) {
       if (std::find(notes.begin(), notes.end(), note) == notes.end())
         notes.push_back(std::move(note));
   for (const std::string &note : notes)
-    console_write("\n Note: " + note);
+    console_write("\n Note: " + outside_text(note));
 }
 
 // How many of the echoes to define the reply says are linked already,
@@ -99,17 +99,20 @@ void note_linked(const echo_plan &plan, const std::vector<bool> &linked,
                   " linked at the uplink already: not asked for again");
 }
 
-// "\n Areas: A, B, C and 9 more": as many tags as the row holds.
+// "\n Areas: A, B, C and 9 more": on a screen as many tags as the row
+// holds (the key L at the question shows them all); in a transcript every
+// tag.
 void note_areas(planned_areas &areas) {
-  constexpr std::size_t row = 79;
+  const std::size_t row = console_draws() ? 79 : std::string::npos;
+  const std::string list_key = " (L lists them)";
   std::string line = " Areas: ";
   for (std::size_t i = 0; i < areas.size(); ++i) {
     std::string tag = areas.at(i).msgname.str();
     std::string more = " and " + grouped(areas.size() - i - 1) + " more";
     std::string next = line + (i > 0 ? ", " : "") + tag;
     bool last = i + 1 == areas.size();
-    if (next.size() + (last ? 0 : more.size()) > row) {
-      line += " and " + grouped(areas.size() - i) + " more";
+    if (next.size() + (last ? 0 : more.size() + list_key.size()) > row) {
+      line += " and " + grouped(areas.size() - i) + " more" + list_key;
       break;
     }
     line = next;
@@ -200,18 +203,21 @@ reply_list list_of_reply(const std::string &file,
   return out;
 }
 
-// The choice: the pick list on a terminal, else a line of tag masks.
+// The choice: the pick list on a terminal drawn on, else a line of tag
+// masks; a dumb terminal is shown the echoes first, one a line.
 std::vector<bool> choose(const echo_list &list,
                          const std::vector<bool> &defined,
                          const std::vector<bool> &linked,
                          const std::string &list_shown) {
-  if (console_on_terminal()) {
+  if (console_on_terminal() && console_draws()) {
     auto picked = pick_echoes(list.echoes, defined, linked, list_shown);
     console_clear();
     if (!picked)
       console_exit(1);
     return *picked;
   }
+  if (console_on_terminal())
+    list_echoes(list.echoes, defined, linked);
   console_write("\nEcho tags to define (masks with * and ?; Enter for every "
                 "echo): ");
   return choose_by_masks(console_line(choice_line), list.echoes, defined);
@@ -248,6 +254,7 @@ void echolist_run(const std::string &list_name, int arg,
       static_cast<std::size_t>(std::count(chosen.begin(), chosen.end(), true));
   if (count == 0)
     end_with("Nothing chosen", 1);
+  note_unannounced(argv2, tosser);
 
   const known_file &ctl = known_as(argv1, file_kind::area_control);
   bool squish_cfg = tosser == file_kind::squish_cfg;
@@ -255,6 +262,13 @@ void echolist_run(const std::string &list_name, int arg,
   form.tags = grouped(count) + (count == 1 ? " echo from " : " echoes from ") +
               list_shown;
   form.description = "from " + list_shown;
+  form.areas = [&] {
+    std::vector<std::string> tags;
+    for (std::size_t e :
+         plan_echoes(list.echoes, chosen, base, ctl, squish_cfg).echoes)
+      tags.emplace_back(list.echoes[e].tag);
+    return tags;
+  };
   get_list_info(form,
                 {squish_path, [&] {
                    echo_plan plan =
@@ -265,14 +279,18 @@ void echolist_run(const std::string &list_name, int arg,
                    for (const std::string &why_not : plan.left_out)
                      console_write("\n Not defined: " + why_not);
                    note_husky_lines(areas);
-                   if (areas.size() > 0)
+                   if (areas.size() == 0)
+                     console_write("\n Nothing to define: every chosen "
+                                   "echo was left out");
+                   else
                      note_areas(areas);
                  }});
   // The path is closed once, as for one area, and every echo takes it.
   close_path(base.path);
   echo_plan plan = plan_echoes(list.echoes, chosen, base, ctl, squish_cfg);
+  // The notes have said so: nothing is written and no request offered.
   if (plan.echoes.empty())
-    end_with("Nothing chosen", 1);
+    console_exit(1);
 
   planned_areas planned(plan, list.echoes, base);
   const fidonet *entry = origin_entry();

@@ -103,7 +103,82 @@ std::string files_where(const std::function<bool(const known_file &)> &holds) {
   return where;
 }
 
+// What the lines of a file start with, comments (a first non-blank ";",
+// "%" or "#") left out.
+struct file_words {
+  bool exists = false;
+  bool content = false;      // a line other than a comment
+  bool area_block = false;   // an Area or MsgArea line
+  bool area_keyword = false; // any keyword of an area control file
+  bool tosser_area = false;  // a tosser's area line
+  bool husky_area = false;   // a Husky configuration's area line
+  bool husky_config = false; // fidoconfig's Address, Link or include
+};
+
+// Reads the first words of the file `name`, the one a write to it would go
+// to, up to its first Area or MsgArea line when `to_first_block` (what
+// comes after it does not matter then). A file that may not be written
+// there is not looked at: the check before the form says why.
+file_words words_of(const std::string &name, bool to_first_block) {
+  file_words w;
+  result<std::string> file = write_target(name);
+  text_reader r;
+  if (!file || r.open(*file) || !r.regular())
+    return w;
+  w.exists = true;
+  for (text_reader::line l; r.next_line(l, 1024);) {
+    std::string_view first = next_word(l.text).first;
+    if (first.empty() || first[0] == ';' || first[0] == '%' || first[0] == '#')
+      continue;
+    w.content = true;
+    w.area_block = w.area_block || area_block_keyword(first);
+    w.area_keyword = w.area_keyword || area_control_keyword(first);
+    w.tosser_area = w.tosser_area || squish_area_keyword(first);
+    w.husky_area = w.husky_area || husky_area_keyword(first);
+    w.husky_config = w.husky_config || husky_config_keyword(first);
+    if (w.area_block && to_first_block)
+      break;
+  }
+  return w;
+}
+
+// True when the last part of `name` is one of the tosser file names.
+bool named_like_tosser(std::string_view name) {
+  std::string_view leaf = name.substr(leaf_start(name));
+  for (std::string_view n : {"SQUISH.CFG", "AREAS.BBS", "config", "fidoconfig"})
+    if (iequals(leaf, n))
+      return true;
+  return false;
+}
+
 } // namespace
+
+std::string area_file_refusal(const std::string &name) {
+  std::string shown = shown_name(name);
+  if (named_like_tosser(name))
+    return shown + " looks like a tosser's configuration, not an area control "
+                   "file";
+  file_words w = words_of(name, true);
+  if (!w.area_block && (w.tosser_area || w.husky_area || w.husky_config))
+    return shown + " looks like a tosser's configuration, not an area control "
+                   "file";
+  if (w.content && !w.area_keyword)
+    return shown + " does not look like an area control file";
+  return {};
+}
+
+std::string unannounced_note(const std::string &name) {
+  file_words w = words_of(name, false);
+  std::string note = " Note: " + shown_name(name);
+  if (!w.exists && !name_exists(name))
+    note += " (no such file)";
+  note += " gets no line: Tollivan announces areas to SQUISH.CFG, AREAS.BBS "
+          "or a Husky configuration";
+  if (w.husky_area || w.husky_config)
+    note += "; name the top file of the configuration, or give it with "
+            "--husky";
+  return note;
+}
 
 known_file &known_as(const std::string &name, file_kind kind) {
   if (known_file *f = find_known(name, kind))

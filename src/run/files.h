@@ -41,6 +41,20 @@ std::optional<file_kind> tosser_named(const std::string &name);
 // cannot be read (also when it does not exist); empty when it was read.
 std::string read_only(const std::string &name, file_kind kind, known_file &f);
 
+// Why the file `name` cannot be the run's area control file: it is named
+// SQUISH.CFG, AREAS.BBS, config or fidoconfig (any letter case), or holds a
+// tosser's area lines or fidoconfig's keywords and no Area or MsgArea line
+// ("FILE looks like a tosser's configuration, not an area control file"),
+// or its lines other than comments hold no keyword of an area control file
+// at all ("FILE does not look like an area control file"). Empty when it
+// can be: also when it is empty, holds comments only, or does not exist.
+std::string area_file_refusal(const std::string &name);
+
+// The note for a second file that gets no line, since its name is none of
+// SQUISH.CFG, AREAS.BBS or a Husky configuration's; it tells a file that
+// does not exist, and one that reads as a Husky file.
+std::string unannounced_note(const std::string &name);
+
 // The Husky configuration the run extends, as it knows it; null when the
 // run extends none.
 const known_file *husky_config();

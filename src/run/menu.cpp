@@ -3,6 +3,7 @@
 #include "run/run.h"
 
 #include "console/console.h"
+#include "console/width.h"
 #include "model/model.h"
 #include "platform/platform.h"
 #include "run/options.h"
@@ -25,7 +26,40 @@ bool store_request(const std::vector<std::string> *tags) {
            : std::vector<std::string>{std::string(trim(base.msgname.view()))});
 }
 
+// The columns a row of text takes at most: one less than the screen's, so
+// that no row ends in the last column.
+constexpr int row_cells = 79;
+
+// Where a row that fits in `fits` bytes of `text` is best ended: before its
+// last blank, or after its last path separator (of either system),
+// whichever comes later; 0 when it has neither.
+std::size_t row_break(std::string_view text, std::size_t fits) {
+  for (std::size_t at = fits; at > 0; --at)
+    if ((at < text.size() && text[at] == ' ') || text[at - 1] == '/' ||
+        text[at - 1] == '\\')
+      return at;
+  return 0;
+}
+
 } // namespace
+
+std::string wrap_text(std::string_view text, std::string_view indent) {
+  std::string out;
+  int cells = row_cells;
+  for (;;) {
+    std::string_view fits = fit_cells(text, cells);
+    if (fits.size() == text.size())
+      return out + std::string(text);
+    std::size_t cut = row_break(text, fits.size());
+    if (cut == 0)
+      cut = fits.size();
+    out += std::string(text.substr(0, cut)) + "\n" + std::string(indent);
+    text.remove_prefix(cut);
+    if (!text.empty() && text[0] == ' ')
+      text.remove_prefix(1);
+    cells = row_cells - static_cast<int>(indent.size());
+  }
+}
 
 void draw_intro() {
   console_clear();
@@ -67,15 +101,13 @@ void closing_menu(int argc, const std::string &argv1, const std::string *argv2,
   fidonet *entry = origin_entry();
   console_write("\n\nWould you like to create another entry? ");
   console_write("\n\n (1) No, Quit Now\n");
-  console_write(" (2) Yes and use the ");
-  console_write(shown_name(argv1));
-  if (argc == 2)
-    console_write(" file\n");
-  else if (argc >= 3 && argv2) {
-    console_write(" and ");
-    console_write(shown_name(*argv2));
-    console_write(" files\n");
-  }
+  // Long names wrap between words or after a path separator.
+  std::string files = " (2) Yes and use the " + shown_name(argv1);
+  if (argc >= 3 && argv2)
+    files += " and " + shown_name(*argv2) + " files";
+  else
+    files += " file";
+  console_write(wrap_text(files, "     ") + "\n");
   // Only an echo the BBS now has can be linked at the uplink: for a Local
   // area, one whose block was not written, or echoes all linked already,
   // 3 and 4 are neither shown nor taken.

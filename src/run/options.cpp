@@ -26,19 +26,30 @@ struct option {
   std::string_view argument;
   std::string_view help;
   set_option set;
+  bool run = false; // it chooses the run: one of them at a time
 };
 
 constexpr option options[] = {
+    {"--config", "-c", "FILE",
+     "read FILE as TOLLIVAN.CFG (else $TOLLIVAN_CONFIG)",
+     [](command_line &c, const std::string &file) { c.config = file; }},
+    {"--husky", "", "FILE", "FILE is the tosser file, a Husky configuration",
+     [](command_line &c, const std::string &file) { c.husky = file; }},
+    {"--dry-run", "-n", "",
+     "ask everything, write nothing, show what would change",
+     [](command_line &c, const std::string &) { c.dry_run = true; }},
     {"--echolist", "-l", "FILE",
      "define the echoes chosen from an uplink's list",
-     [](command_line &c, const std::string &file) { c.echo_list = file; }},
-    {"--ask", "", "COMMAND...",
-     "store one request of AreaFix commands (below) to the uplink",
+     [](command_line &c, const std::string &file) { c.echo_list = file; },
+     true},
+    {"--show", "", "FILE", "print the stored message FILE (request or reply)",
+     [](command_line &c, const std::string &file) { c.show = file; }, true},
+    {"--ask", "", "COMMAND...", "store a request of AreaFix commands (below)",
      [](command_line &c, const std::string &command) {
        c.ask->push_back(command);
-     }},
-    {"--aka", "", "N",
-     "before --ask: the request is from address entry N (0 to 12)",
+     },
+     true},
+    {"--aka", "", "N", "before --ask: ask from address entry N (0 to 12)",
      [](command_line &c, const std::string &n) {
        if (std::optional<std::int64_t> k = to_number(n, 0, 12))
          c.aka = static_cast<int>(*k);
@@ -46,15 +57,15 @@ constexpr option options[] = {
          c.error = refusal("--aka takes an address entry, 0 to 12: " + n);
      }},
     {"--replies", "", "", "list the uplinks' replies in the netmail folder",
-     [](command_line &c, const std::string &) { c.replies = true; }},
+     [](command_line &c, const std::string &) { c.replies = true; }, true},
     {"--status", "", "",
      "show where the BBS, the tosser and the uplink disagree",
-     [](command_line &c, const std::string &) { c.status = true; }},
+     [](command_line &c, const std::string &) { c.status = true; }, true},
     {"--help", "-h", "", "this text",
      [](command_line &c, const std::string &) { c.help = true; }},
     {"--version", "-V", "", "the version",
      [](command_line &c, const std::string &) { c.version = true; }},
-    {"--", "", "", "what follows is a file name, also when it begins with -",
+    {"--", "", "", "the rest are file names, even those beginning with -",
      nullptr},
 };
 
@@ -75,6 +86,29 @@ void check_request_entry(command_line &c) {
   if (c.error.empty() && (c.ask || c.replies) && c.files.size() > 1)
     c.error = refusal(std::string(c.ask ? "--ask" : "--replies") +
                       " takes no file: " + c.files[1]);
+}
+
+// A second word that chooses a run is refused: one run does one thing.
+bool choose_run(command_line &c, const std::string &word) {
+  if (c.run.empty()) {
+    c.run = word;
+    return true;
+  }
+  c.error = refusal(c.run + " and " + word + " are two runs; give one of them");
+  return false;
+}
+
+// What the files say of the run: SETUP is a run of its own, --show takes
+// no file, and --husky names the tosser file itself.
+void check_files(command_line &c) {
+  if (c.files.size() >= 2 && iequals(c.files[1], "SETUP") &&
+      !choose_run(c, c.files[1]))
+    return;
+  if (c.show && c.files.size() >= 2)
+    c.error = refusal("--show takes no other file: " + c.files[1]);
+  else if (c.husky && c.files.size() >= 3)
+    c.error =
+        refusal("--husky and " + c.files[2] + " both name the tosser file");
 }
 
 } // namespace
@@ -100,6 +134,8 @@ command_line read_command_line(const std::vector<std::string> &words) {
       c.error = refusal("unknown option '" + words[i] + "'");
       return c;
     }
+    if (o->run && !choose_run(c, std::string(w.substr(0, eq))))
+      return c;
     // --ask takes every word up to "--" as a command, "-TAG" too.
     if (o->argument.ends_with(many)) {
       c.ask.emplace();
@@ -125,6 +161,7 @@ command_line read_command_line(const std::vector<std::string> &words) {
     if (c.help || c.version)
       return c;
   }
+  check_files(c);
   check_request_entry(c);
   return c;
 }
@@ -164,41 +201,56 @@ constexpr std::string_view ask_help =
     "CrashMail.\n";
 
 std::string help_text() {
-  // Each option's names, then its help from column 20, or on a line of its
-  // own below names that reach it.
-  constexpr std::size_t help_col = 16;
-  std::string out = " Options:\n";
+  // Each option's names, its short name first, then its help from column
+  // 26, or on a line of its own below names that reach it.
+  constexpr std::size_t help_col = 26;
+  std::string out =
+      "Usage: tollivan [OPTIONS] AREAFILE [TOSSERFILE]\n"
+      "       tollivan [OPTIONS] -l LIST AREAFILE [TOSSERFILE]\n"
+      "       tollivan [OPTIONS] SETUP\n"
+      "       tollivan [OPTIONS] --show FILE.msg\n"
+      "       tollivan [OPTIONS] [--aka N] --ask COMMAND...\n"
+      "       tollivan [OPTIONS] --replies\n"
+      "       tollivan [OPTIONS] --status [AREAFILE [TOSSERFILE]]\n"
+      "\n"
+      "Defines message areas in a BBS's area control file (AREAFILE),\n"
+      "announces them to the tosser (TOSSERFILE: SQUISH.CFG, AREAS.BBS or a\n"
+      "Husky configuration) and asks the uplink's AreaFix for the echoes.\n"
+      "Without AREAFILE the files come from TOLLIVAN.CFG (AreaFile, and\n"
+      "TosserFile or HuskyConfig); without them the usage screen is shown.\n"
+      "\n"
+      "Options:\n";
   for (const option &o : options) {
-    std::string names(o.name);
+    std::string names =
+        o.short_of.empty() ? "    " : std::string(o.short_of) + ", ";
+    names += o.name;
     if (!o.argument.empty())
       names += " " + std::string(o.argument);
-    if (!o.short_of.empty()) {
-      names += ", " + std::string(o.short_of);
-      if (!o.argument.empty())
-        names += " " + std::string(o.argument);
-    }
-    out += "   " + names;
-    if (names.size() < help_col)
-      out += std::string(help_col - names.size(), ' ');
+    out += "  " + names;
+    if (names.size() + 2 < help_col)
+      out += std::string(help_col - names.size() - 2, ' ');
     else
-      out += "\n" + std::string(help_col + 3, ' ');
+      out += "\n" + std::string(help_col, ' ');
     out += std::string(o.help) + "\n";
   }
   out += ask_help;
-  out += "\n"
-         " Exit status:\n"
-         "   0  --help, --version, --ask, --replies, or --status when every\n"
-         "      side agrees\n"
-         "   1  the normal end: everything confirmed was written; --status\n"
-         "      when something disagrees\n"
-         "   2  the configuration is missing, unreadable or not written\n"
-         "   3  input ended before the dialogue was finished\n"
-         "   4  the terminal is smaller than 80 x 24\n"
-         "   5  a file cannot be read or written, something confirmed was not\n"
-         "      written whole, a request was not stored, or the echo list\n"
-         "      lists no echo\n"
-         "  64  an unknown option, or a command --ask does not take\n"
-         " 130  ended by a signal (Ctrl-C)\n";
+  out +=
+      "\n"
+      "Exit status:\n"
+      "   0  --help, --version, --show, --ask, --replies, or --status when\n"
+      "      every side agrees\n"
+      "   1  the normal end: everything confirmed was written; --status when\n"
+      "      something disagrees\n"
+      "   2  the configuration is missing, unreadable or not written\n"
+      "   3  input ended before the dialogue was finished\n"
+      "   4  the terminal is smaller than 80 x 24\n"
+      "   5  a file cannot be read or written, something confirmed was not\n"
+      "      written whole, a request was not stored, the echo list lists no\n"
+      "      echo, or FILE.msg is no stored message\n"
+      "  64  an unknown option or a wrong command line (two runs at once, a\n"
+      "      tosser's file named as the area control file, a command --ask\n"
+      "      does not take)\n"
+      " 130  ended by a signal (Ctrl-C)\n";
   return out;
 }
 

@@ -39,7 +39,7 @@ int replies_run() {
     return 5;
   }
   std::vector<uplink> uplinks = uplinks_of(fido);
-  netmail_read n = read_netmail(base.netpath, uplinks, request_from());
+  netmail_read n = read_netmail(base.netpath, uplinks, our_name());
   if (!n.failure.empty()) {
     write_all(2, "tollivan: " + n.failure + "\n");
     return 5;

@@ -1,10 +1,12 @@
 // The program's entry: the command line, then the run it asks for.
 #include "run/run.h"
 
+#include "config/config.h"
 #include "console/console.h"
 #include "console/start.h"
 #include "model/model.h"
 #include "platform/platform.h"
+#include "run/dry_run.h"
 #include "run/options.h"
 
 #include <new>
@@ -13,6 +15,9 @@
 #include <vector>
 
 namespace tollivan {
+
+config_place run_config{config_name, config_source::folder};
+std::string husky_option;
 
 int print(std::string_view text) {
   failure why = write_all(1, text);
@@ -24,6 +29,36 @@ int print(std::string_view text) {
 }
 
 namespace {
+
+// The configuration the run reads: -c FILE, else $TOLLIVAN_CONFIG, else
+// TOLLIVAN.CFG here.
+config_place config_for(const command_line &c) {
+  if (c.config)
+    return {*c.config, config_source::option};
+  if (std::string named = environment("TOLLIVAN_CONFIG"); !named.empty())
+    return {named, config_source::environment};
+  return {config_name, config_source::folder};
+}
+
+// A run that names no file takes those the configuration remembers (none
+// for SETUP); --husky, or the configuration's HuskyConfig, names the tosser
+// file.
+void take_files(command_line &c) {
+  if (c.files.size() == 1 &&
+      load_config_file(run_config.name).state == config_state::loaded &&
+      !settings.area_file.empty()) {
+    c.files.push_back(settings.area_file);
+    if (!c.husky && !settings.tosser_file.empty())
+      c.files.push_back(settings.tosser_file);
+    else if (!c.husky && !settings.husky_config.empty())
+      c.husky = settings.husky_config;
+  }
+  if (!c.husky)
+    return;
+  husky_option = *c.husky;
+  if (c.files.size() == 2 && !iequals(c.files[1], "SETUP"))
+    c.files.push_back(husky_option);
+}
 
 // Memory ran out somewhere in the run: said in words, with the status of
 // a write that failed, since nothing more is written. What the run held
@@ -46,19 +81,26 @@ int run(int argc, char **argv) {
     return 64;
   }
   if (c.help)
-    return print(std::string(syntax_text()) + help_text());
+    return print(help_text());
   if (c.version)
     return print("tollivan " + std::string(ver) + "\n");
+  run_config = config_for(c);
+  if (c.show)
+    return show_run(*c.show);
   if (c.ask)
     return ask_run(*c.ask, c.aka.value_or(0));
   if (c.replies)
     return replies_run();
+  take_files(c);
   if (c.status)
     return status_run(c.files);
   int count = static_cast<int>(c.files.size());
   ignore_file_size_signal();
   console_start();
   console_select_mode(console_mode());
+  dry_run = c.dry_run;
+  if (dry_run)
+    console_before_exit([] { console_write(dry_run_report()); });
   std::string argv1 = count >= 2 ? c.files[1] : "";
   const std::string *argv2 = count >= 3 ? &c.files[2] : nullptr;
   if (c.echo_list)

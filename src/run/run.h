@@ -13,7 +13,8 @@
 
 namespace tollivan {
 
-// The program: --help and --version, else passes until an exit ends it.
+// The program: --help, --version and --show, else passes until an exit
+// ends it.
 int main(int argc, char **argv);
 
 // Writes the text of a run that asks nothing (--help, --version, --ask,
@@ -38,12 +39,30 @@ int replies_run();
 // every side agrees, 1 when not.
 int status_run(const std::vector<std::string> &files);
 
+// Where the run's configuration is: the file -c names, else the one
+// $TOLLIVAN_CONFIG names, else TOLLIVAN.CFG in the current folder (found in
+// any letter case, created as tollivan.cfg). Set once, before the first
+// pass; setup writes the file the run reads.
+enum class config_source { option, environment, folder };
+struct config_place {
+  std::string name;
+  config_source source;
+};
+extern config_place run_config;
+// The Husky configuration named by --husky or the configuration's
+// HuskyConfig: the run's tosser file whatever its name. Empty when none is.
+extern std::string husky_option;
+
 // The start of every pass: the usage screen without a file, the setup for
 // SETUP, the configuration on the first pass, and the files of the run read
 // and checked before the form. Gives the kind of the tosser file the second
 // argument names, if any.
 std::optional<file_kind> begin_pass(int arg, const std::string &argv1,
                                     const std::string *argv2);
+// Before the form: the note that a second file Tollivan announces nothing
+// to gets no line.
+void note_unannounced(const std::string *argv2,
+                      std::optional<file_kind> tosser);
 // What the files of a one-area run have to say about the form's answers:
 // the path SQUISH.CFG can read, and the notes before the confirmation (the
 // tag or block name defined already, what the Husky line leaves out).
@@ -78,14 +97,27 @@ void read_config_file();
 // the run has had.
 request_outcome store_lines(fidonet &entry,
                             const std::vector<std::string> &lines);
-
-// The name the requests are sent from; the robots' replies are addressed
-// to it.
-std::string_view request_from();
+// The serial the next request's first MSGID gets.
+std::uint32_t next_serial();
 
 // Where a stored message went, under the folder's name as configured:
 // " Stored as netmail/8.msg", and the temporary file it left behind.
 std::string where_stored(const stored_request &m);
+
+// Prints the stored message in the file `path` as a sysop reads it; its
+// subject is masked when it is a request of ours (see show.cpp). Gives the
+// status: 0, 5 for a file that is no stored message, 2 for a configuration
+// that cannot be used.
+int show_run(const std::string &path);
+
+// `text` broken into rows of at most 79 columns, between words or after a
+// path separator (inside a word only where it has neither), each row after
+// the first beginning with `indent`.
+std::string wrap_text(std::string_view text, std::string_view indent);
+
+// The name requests are sent from: the configuration's From, else
+// Tollivan. The robots' replies are addressed to it.
+std::string_view our_name();
 
 // Stores the request for the echoes `tags` from the address entry the area
 // uses, and says where each message went; true when every message is

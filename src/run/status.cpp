@@ -517,8 +517,8 @@ status_view status_of(const status_sides &s) {
   std::unordered_set<std::string> tags;
   for (const known_file *f : {s.bbs, s.tosser})
     if (f) {
-      for (const defined_words::entry &t : f->tags.held)
-        tags.insert(t.second);
+      for (std::string &t : f->tags.held_words())
+        tags.insert(std::move(t));
       tags.insert(f->tags.added.begin(), f->tags.added.end());
     }
   for (const uplink_state &u : up) {

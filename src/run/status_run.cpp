@@ -43,7 +43,8 @@ int status_run(const std::vector<std::string> &files) {
                   std::string(status_usage));
   std::optional<file_kind> tosser_kind;
   if (files.size() == 3) {
-    tosser_kind = tosser_named(files[2]);
+    tosser_kind =
+        husky_option.empty() ? tosser_named(files[2]) : file_kind::husky;
     if (!tosser_kind)
       return refuse(shown_name(files[2]) +
                     " is no tosser file Tollivan reads: SQUISH.CFG, "
@@ -68,7 +69,7 @@ int status_run(const std::vector<std::string> &files) {
     note = "Note: TOLLIVAN.CFG names no netmail folder (NetPath): no reply "
            "is read\n\n";
   } else {
-    netmail = read_netmail(base.netpath, uplinks, request_from());
+    netmail = read_netmail(base.netpath, uplinks, our_name());
     if (!netmail.failure.empty()) {
       write_all(2, "tollivan: " + netmail.failure + "\n");
       return 5;

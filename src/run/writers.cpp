@@ -8,6 +8,7 @@
 #include "husky/husky.h"
 #include "maximus/area_file.h"
 #include "platform/platform.h"
+#include "run/dry_run.h"
 #include "run/files.h"
 #include "squish/squish_cfg.h"
 
@@ -102,8 +103,16 @@ bool append_to_file(const std::string &name, std::string_view bytes,
   console_write("...");
   failure why;
   bool left_in = false; // the text may be in the file after all
-  result<append_file> file = open_append(name);
-  if (!file) {
+  if (dry_run) {
+    // Nothing is opened: the bytes are noted for the report.
+    result<std::string> target = write_target(name);
+    if (target) {
+      pending_append(name, *target, bytes);
+      console_write(" Not written (dry run)\n");
+      return true;
+    }
+    why = target.error();
+  } else if (result<append_file> file = open_append(name); !file) {
     why = file.error();
   } else {
     std::int64_t before = -1;
@@ -175,10 +184,21 @@ void write_husky_lines(const std::string &name, const area_list &areas,
       ++lines;
   if (lines == 0)
     return;
-  if (!append_areas(f.husky.target,
-                    entries_for(areas, f.husky.target_crlf, line), "line",
-                    listed, lines))
+  // The lines follow the file's last line, set off by nothing but the line
+  // ends that let them stand on their own.
+  bool crlf = f.husky.target_crlf;
+  std::string bytes = entries_for(areas, crlf, line);
+  if (f.husky.target_breaks > 0) {
+    std::string ends;
+    append_in(
+        ends,
+        std::string(static_cast<std::size_t>(f.husky.target_breaks), '\n'),
+        crlf);
+    bytes = ends + bytes;
+  }
+  if (!append_areas(f.husky.target, bytes, "line", listed, lines))
     return;
+  f.husky.target_breaks = 0;
   for (std::size_t i = 0; i < areas.count; ++i) {
     area_def a = areas.at(i);
     if (!line(a).empty())

@@ -35,7 +35,8 @@ area_list one_area(const area_def &a);
 // refused unwritten. Ends the progress line with " Done!", or with
 // " Failed: " and the reason. True when the bytes went out whole.
 // `progress` names what goes out in the progress line: "input", or "12
-// areas".
+// areas". In a dry run nothing is opened: the bytes are noted for the
+// report, and the progress line ends with " Not written (dry run)".
 bool append_to_file(const std::string &name, std::string_view bytes,
                     std::string_view what, std::string_view progress = "input");
 

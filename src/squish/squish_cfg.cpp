@@ -17,14 +17,6 @@ constexpr std::size_t kept_line = 1024;
 // Room for a whole line, so that it is built without growing.
 constexpr std::size_t line_room = 192;
 
-bool area_keyword(std::string_view w) {
-  for (std::string_view k :
-       {"EchoArea", "NetArea", "LocalArea", "BadArea", "DupeArea"})
-    if (iequals(w, k))
-      return true;
-  return false;
-}
-
 // An EchoArea line's words after the keyword hold Squish's passthru flag.
 bool passthru(const std::vector<std::string_view> &w) {
   return std::find(w.begin() + std::min<std::size_t>(w.size(), 2), w.end(),
@@ -32,6 +24,14 @@ bool passthru(const std::vector<std::string_view> &w) {
 }
 
 } // namespace
+
+bool squish_area_keyword(std::string_view w) {
+  for (std::string_view k :
+       {"EchoArea", "NetArea", "LocalArea", "BadArea", "DupeArea"})
+    if (iequals(w, k))
+      return true;
+  return false;
+}
 
 failure read_squish_cfg(const std::string &file, known_file &f) {
   failure why = read_lines(
@@ -41,7 +41,7 @@ failure read_squish_cfg(const std::string &file, known_file &f) {
         if (first.empty() || first[0] == ';' || first[0] == '%' ||
             (cut && rest.empty()))
           return;
-        if (!area_keyword(first))
+        if (!squish_area_keyword(first))
           return;
         std::string_view tag = whole_word(rest, cut);
         f.tags.hold(tag);
@@ -51,9 +51,6 @@ failure read_squish_cfg(const std::string &file, known_file &f) {
           f.passthrough.hold(tag);
       },
       f.crlf);
-  f.tags.seal();
-  f.local.seal();
-  f.passthrough.seal();
   return why;
 }
 

@@ -17,6 +17,10 @@ namespace tollivan {
 // buffer of 64 bytes.
 inline constexpr std::size_t squish_word_max = 63;
 
+// True for the keywords of SQUISH.CFG's area lines (EchoArea, NetArea,
+// LocalArea, BadArea, DupeArea), in any letter case.
+bool squish_area_keyword(std::string_view word);
+
 // Reads SQUISH.CFG into `f`: its line end and the tags of its EchoArea,
 // NetArea, LocalArea, BadArea and DupeArea lines, those but EchoArea's as
 // local, and those of passthru echoes (the flag -0). A line whose first

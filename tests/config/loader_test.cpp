@@ -1,6 +1,7 @@
 // The configuration loader: small configuration texts into `base`, `fido`
 // and `total_aka`, and the question asked when there is no file.
 #include "config/config.h"
+#include "console/console.h"
 #include "console/script.h"
 #include "lines.h"
 #include "model/model.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -124,7 +126,8 @@ const loader_case loader_cases[] = {
      }},
     {"names that only look like keywords",
      "Aka13 1:1/1\r\nAreaPaths x\r\n"
-     "Aka1 1:1/2\r\nTypes y\r\n",
+     "Aka1 1:1/2\r\nTypes y\r\n"
+     "Aka00 1:1/3\r\n",
      [] {
        EXPECT_EQ(total_aka, 0);
        expect_entry(0, "", "", "", "", "");
@@ -149,6 +152,14 @@ const loader_case loader_cases[] = {
      [] {
        EXPECT_EQ(base.key, "abc");
        EXPECT_EQ(base.renum_max, "100");
+     }},
+    {"the code page of the files, in any letter case",
+     "Keys \x90\xe3\xe1\r\ncharset   koi8-r  \r\n",
+     [] {
+       EXPECT_EQ(charset, "koi8-r");
+       EXPECT_EQ(base.key, "\x90\xe3\xe1"); // kept as bytes
+       // From now on the text of the files is shown in that code page.
+       EXPECT_EQ(outside_text("\xf2\xd5"), "\xd0\xa0\xd1\x83");
      }},
     {"Ctrl-Z ends the file", "Keys abc\r\nType squish\x1a\r\nAccess hidden\r\n",
      [] {
@@ -186,10 +197,18 @@ TEST(ConfigLoader, MissingFileAnsweredNoEndsWithStatusTwo) {
   scripted_console con("xn");
   EXPECT_EQ(run_to_exit(read_config_file), 2);
   EXPECT_EQ(con.row(7), "Error Opening TOLLIVAN.CFG file!!!");
-  EXPECT_EQ(con.row(11), "Would you like to create one?  [Y/n]  x");
-  EXPECT_EQ(con.row(12), "Invalid Selection");
-  EXPECT_EQ(con.row(14), "Would you like to create one?  [Y/n]  n");
-  EXPECT_EQ(con.row(16), "Make sure it's in the current directory and retry");
+  // Where it looked, on row 9 and as many more as a long folder takes.
+  std::string looked =
+      wrap_text(" Looked for TOLLIVAN.CFG, in any letter case, in " +
+                    shown_name(*current_folder()),
+                " ");
+  int rows = static_cast<int>(std::count(looked.begin(), looked.end(), '\n'));
+  EXPECT_EQ(con.row(9), looked.substr(0, looked.find('\n')));
+  EXPECT_EQ(con.row(11 + rows), "Would you like to create one?  [Y/n]  x");
+  EXPECT_EQ(con.row(12 + rows), "Invalid Selection");
+  EXPECT_EQ(con.row(14 + rows), "Would you like to create one?  [Y/n]  n");
+  EXPECT_EQ(con.row(16 + rows),
+            "Make sure it's in the current directory and retry");
   EXPECT_TRUE(scratch_dir::names().empty());
 }
 
@@ -222,6 +241,14 @@ TEST(ConfigLoader, WholeNamesAndPasswordsAndRefusedLines) {
        "TOLLIVAN.CFG line 1 holds a NUL byte"},
       {"Keys AB\n" + std::string(5000, 'k') + std::string(1, '\0'),
        "TOLLIVAN.CFG line 2 holds a NUL byte"},
+      {"Keys AB\nCharset CP99999\n",
+       "TOLLIVAN.CFG line 2: Charset CP99999 is no code page this system "
+       "converts"},
+      {"Charset UTF-8\n",
+       "TOLLIVAN.CFG line 1: Charset UTF-8 is no code page this system "
+       "converts"},
+      {"Charset\n",
+       "TOLLIVAN.CFG line 1: Charset  is no code page this system converts"},
   };
   for (auto &c : cases) {
     SCOPED_TRACE(c.refusal);
@@ -232,6 +259,51 @@ TEST(ConfigLoader, WholeNamesAndPasswordsAndRefusedLines) {
     EXPECT_EQ(run_to_exit(read_config_file), 2);
     EXPECT_EQ(con.row(7), c.refusal);
     EXPECT_EQ(scratch_dir::read("tollivan.cfg"), c.file);
+  }
+}
+
+// The files a run takes when it names none, and the request's from-name:
+// each value the rest of its line, as written; a file name or from-name
+// that would be cut, or two tosser files, end the run with the line.
+TEST(ConfigLoader, WhatTheFileRemembersForTheRuns) {
+  {
+    reset_state();
+    scratch_dir dir;
+    scripted_console con("");
+    scratch_dir::write("tollivan.cfg", "areafile  /srv/bbs/Msg Area.ctl \r\n"
+                                       "TOSSERFILE /etc/ftn/squish.cfg\r\n"
+                                       "From " +
+                                           std::string(35, 'n') +
+                                           "\r\n"
+                                           "Fromage ignored\r\n");
+    EXPECT_EQ(run_to_exit(read_config_file), -1);
+    EXPECT_EQ(settings.area_file, "/srv/bbs/Msg Area.ctl");
+    EXPECT_EQ(settings.tosser_file, "/etc/ftn/squish.cfg");
+    EXPECT_EQ(settings.husky_config, "");
+    EXPECT_EQ(settings.from, std::string(35, 'n'));
+  }
+  struct {
+    std::string file, refusal;
+  } cases[] = {
+      {"TosserFile squish.cfg\nHuskyConfig /etc/ftn/config\n",
+       "TOLLIVAN.CFG line 2: TosserFile and HuskyConfig both name the tosser "
+       "file"},
+      {"HuskyConfig config\n; x\nTosserFile areas.bbs\n",
+       "TOLLIVAN.CFG line 3: TosserFile and HuskyConfig both name the tosser "
+       "file"},
+      {"From " + std::string(36, 'n') + "\n",
+       "TOLLIVAN.CFG line 1: the From name is longer than 35 characters"},
+      {"AreaFile /" + std::string(4001, 'p') + "\n",
+       "TOLLIVAN.CFG line 1: the file name is longer than 4000 characters"},
+  };
+  for (auto &c : cases) {
+    SCOPED_TRACE(c.refusal);
+    reset_state();
+    scratch_dir dir;
+    scripted_console con("");
+    scratch_dir::write("tollivan.cfg", c.file);
+    EXPECT_EQ(run_to_exit(read_config_file), 2);
+    EXPECT_EQ(con.row(7), c.refusal);
   }
 }
 

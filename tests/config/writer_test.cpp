@@ -121,6 +121,23 @@ const writer_case writer_cases[] = {
      ";Messages   \n"
      ";Attribute  \n"
      ";Other      \n"},
+    {"the code page of the files, kept with the values in it",
+     [] {
+       charset = "CP866";
+       setup.key = "\x90\xe3\xe1";
+       entry(0, "1:2/3", "", "", "\x8f\xa0\xe0", "");
+     },
+     0,
+     ";AreaPath   \n"
+     ";NetPath    \n"
+     "Address 1:2/3 - - \x8f\xa0\xe0 \n"
+     ";Type       \n"
+     ";Access     \n"
+     "Keys       \x90\xe3\xe1\n"
+     ";Messages   \n"
+     ";Attribute  \n"
+     ";Other      \n"
+     "Charset    CP866\n"},
     {"twelve AKAs",
      [] {
        for (int j = 0; j <= 12; ++j) {
@@ -151,6 +168,38 @@ const writer_case writer_cases[] = {
      ";Messages   \n"
      ";Attribute  \n"
      ";Other      \n"},
+    {"the files a run takes and the from-name, at the end",
+     [] {
+       entry(0, "1:2/3", "1:2/0", "AreaFix", "pw", "H");
+       settings.area_file = "/srv/bbs/Msg Area.ctl";
+       settings.tosser_file = "/etc/ftn/squish.cfg";
+       settings.from = "John Doe";
+     },
+     0,
+     ";AreaPath   \n"
+     ";NetPath    \n"
+     "Address 1:2/3 1:2/0 AreaFix pw H\n"
+     ";Type       \n"
+     ";Access     \n"
+     ";Keys       \n"
+     ";Messages   \n"
+     ";Attribute  \n"
+     ";Other      \n"
+     "AreaFile   /srv/bbs/Msg Area.ctl\n"
+     "TosserFile /etc/ftn/squish.cfg\n"
+     "From       John Doe\n"},
+    {"a Husky configuration of any name",
+     [] { settings.husky_config = "/etc/ftn/hpt.conf"; }, 0,
+     ";AreaPath   \n"
+     ";NetPath    \n"
+     "Address     \n"
+     ";Type       \n"
+     ";Access     \n"
+     ";Keys       \n"
+     ";Messages   \n"
+     ";Attribute  \n"
+     ";Other      \n"
+     "HuskyConfig /etc/ftn/hpt.conf\n"},
     {"fields at their widths",
      [] {
        every_value();
@@ -180,7 +229,7 @@ TEST(ConfigWriter, WritesTheLinesInTheirOrderByteForByte) {
     scratch_dir dir;
     scripted_console con("");
     c.fill();
-    EXPECT_EQ(write_config_data(c.count).failure, "");
+    EXPECT_EQ(write_config_data(config_name, c.count).failure, "");
     EXPECT_EQ(scratch_dir::read("tollivan.cfg"), native_lines(c.file));
     EXPECT_EQ(scratch_dir::names(), std::vector<std::string>{"tollivan.cfg"});
     EXPECT_EQ(con.transcript(), "");
@@ -194,12 +243,17 @@ TEST(ConfigWriter, WhatItWritesTheLoaderReadsBackAsWritten) {
     scratch_dir dir;
     scripted_console con("");
     c.fill();
-    write_config_data(c.count);
+    write_config_data(config_name, c.count);
     const temp wrote = setup;
     const auto entries = fido;
+    const remembered kept = settings;
 
     reset_state();
     read_config_file();
+    EXPECT_EQ(settings.area_file, kept.area_file);
+    EXPECT_EQ(settings.tosser_file, kept.tosser_file);
+    EXPECT_EQ(settings.husky_config, kept.husky_config);
+    EXPECT_EQ(settings.from, kept.from);
     EXPECT_EQ(base.path, wrote.path);
     EXPECT_EQ(base.netpath, wrote.netpath);
     EXPECT_EQ(base.tip, wrote.tip);
@@ -209,6 +263,10 @@ TEST(ConfigWriter, WhatItWritesTheLoaderReadsBackAsWritten) {
     EXPECT_EQ(base.renum_max, wrote.renum_max);
     EXPECT_EQ(base.attrib, wrote.attrib);
     EXPECT_EQ(base.other, wrote.other);
+    EXPECT_EQ(charset, std::string_view(c.name).find("code page") !=
+                               std::string_view::npos
+                           ? "CP866"
+                           : "");
     EXPECT_EQ(total_aka, c.count);
     for (std::size_t j = 0; j <= static_cast<std::size_t>(c.count); ++j) {
       SCOPED_TRACE(j);
@@ -221,6 +279,22 @@ TEST(ConfigWriter, WhatItWritesTheLoaderReadsBackAsWritten) {
   }
 }
 
+TEST(ConfigWriter, ALineIsShownWithItsPasswordMasked) {
+  struct {
+    std::string line, shown;
+  } cases[] = {
+      {"Address 1:2/3 1:2/0 AreaFix Secret HC",
+       "Address 1:2/3 1:2/0 AreaFix ******** HC"},
+      {"aka12  1:2/3.1\t1:2/0 Raid pw ",
+       "aka12  1:2/3.1\t1:2/0 Raid ******** "},
+      {"Aka01 1:2/3.1 1:2/0 Raid - K", "Aka01 1:2/3.1 1:2/0 Raid - K"},
+      {"Address 1:2/3 1:2/0 AreaFix", "Address 1:2/3 1:2/0 AreaFix"},
+      {"Keys       AB CD EF GH", "Keys       AB CD EF GH"},
+  };
+  for (auto &c : cases)
+    EXPECT_EQ(masked_config_line(c.line), c.shown);
+}
+
 TEST(ConfigWriter, ReplacesAFileOfAnyLetterCaseKeepingItsNameAndMode) {
   reset_state();
   scratch_dir dir;
@@ -230,7 +304,7 @@ TEST(ConfigWriter, ReplacesAFileOfAnyLetterCaseKeepingItsNameAndMode) {
   ::chmod("TOLLIVAN.CFG", 0640);
 #endif
   setup.key = "NEW";
-  write_config_data(0);
+  write_config_data(config_name, 0);
   EXPECT_EQ(scratch_dir::names(), std::vector<std::string>{"TOLLIVAN.CFG"});
   EXPECT_NE(scratch_dir::read("TOLLIVAN.CFG").find("Keys       NEW\r\n"),
             std::string::npos);
@@ -259,7 +333,7 @@ TEST(ConfigWriter, AReplacedFileKeepsItsLineEndANewOneGetsTheSystems) {
     scratch_dir::write("tollivan.cfg", c.old);
     setup.key = "NEW";
     fido[0].node = "1:2/3";
-    write_config_data(0);
+    write_config_data(config_name, 0);
     EXPECT_EQ(scratch_dir::read("tollivan.cfg"),
               lines_in(";AreaPath   \n;NetPath    \nAddress 1:2/3    \n"
                        ";Type       \n;Access     \nKeys       NEW\n"
@@ -273,7 +347,7 @@ TEST(ConfigWriter, ANewFileIsReadableByItsOwnerOnly) {
   scratch_dir dir;
   scripted_console con("");
   fido[0].password = "SECRET";
-  write_config_data(0);
+  write_config_data(config_name, 0);
   EXPECT_TRUE(owner_only("tollivan.cfg"));
 }
 
@@ -282,7 +356,7 @@ TEST(ConfigWriter, AFolderInTheWayEndsWithStatusTwoAndLeavesNothing) {
   scratch_dir dir;
   scripted_console con("");
   std::filesystem::create_directory("tollivan.cfg");
-  EXPECT_EQ(write_config_data(0).failure, "Is a directory");
+  EXPECT_EQ(write_config_data(config_name, 0).failure, "Is a directory");
   EXPECT_EQ(scratch_dir::names(), std::vector<std::string>{"tollivan.cfg"});
   EXPECT_TRUE(std::filesystem::is_empty("tollivan.cfg"));
 }
@@ -306,7 +380,7 @@ TEST(ConfigWriter, AFailedWriteKeepsTheOldFile) {
   small.rlim_cur = 20;
   auto handler = ::signal(SIGXFSZ, SIG_IGN);
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  std::string why = write_config_data(0).failure;
+  std::string why = write_config_data(config_name, 0).failure;
   ::setrlimit(RLIMIT_FSIZE, &saved);
   ::signal(SIGXFSZ, handler);
 

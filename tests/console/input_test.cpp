@@ -1,8 +1,13 @@
 // Keyboard input: what each kind of question takes from the keys.
+#include "console/backend.h"
 #include "console/console.h"
 #include "console/script.h"
+#include "platform/platform.h"
 
 #include <gtest/gtest.h>
+
+#include <array>
+#include <string>
 
 namespace tollivan {
 namespace {
@@ -111,6 +116,9 @@ TEST(LineInput, ControlBytesNeverReachAField) {
        "B\x01\x16\x7f\r",
        false, "Area AB"},
       {"a\tb\xc3\xa9\r", false, "a b\xc3\xa9"},
+      // The last control byte before the blank, which is kept.
+      {"a\x1f b\x1f\r", false, "a b"},
+      {"a\x1f b\x1f\r", true, "a b"},
       {"Area A\x1b"
        "B\x01\x16\x1a\x1c\r",
        true, "Area AB"},
@@ -197,6 +205,158 @@ TEST(NavKeyInput, AByteStreamGivesEveryByteAsItIs) {
   scripted_console con("\x1b[A\x1b");
   for (int b : {27, int('['), int('A'), 27})
     EXPECT_EQ(console_nav_key(), b);
+}
+
+// A value typed on: it stands in the field with the cursor after it, and
+// the keys edit it or go on from it.
+TEST(LineFrom, TheValueStandsAndTheKeysEditItOrGoOn) {
+  const std::string value = "FidoNet in Rusia";
+  struct {
+    std::string keys, kept;
+  } cases[] = {
+      {"\r", value},
+      {"\x7f\x7f\x7fssia\r", "FidoNet in Russia"},
+      {"\b\b\b\bussia\r", "FidoNet in Russia"},
+      {"!\r", value + "!"},
+      {"\x17Russia\r", "FidoNet in Russia"},
+      {"\x15new\r", "new"},
+      {"\x15\r", ""},
+  };
+  for (auto &c : cases) {
+    scripted_console con(c.keys, true);
+    console_move(25, 12);
+    bool cut = true;
+    EXPECT_EQ(console_line_from(71, value, cut), c.kept) << c.keys;
+    EXPECT_FALSE(cut);
+    std::string row = std::string(24, ' ') + c.kept;
+    EXPECT_EQ(con.row(12), row.substr(0, row.find_last_not_of(' ') + 1))
+        << c.keys;
+    EXPECT_EQ(con.row(), 13);
+  }
+  // While the first key waits, the value stands and the cursor after it.
+  scripted_console con("", true);
+  console_move(25, 12);
+  bool cut;
+  EXPECT_EQ(run_to_exit([&] { console_line_from(71, value, cut); }), 3);
+  EXPECT_EQ(con.row(12), std::string(24, ' ') + value);
+  EXPECT_EQ(con.transcript(), value + "\nInput ended\n");
+  // A key past the field rings the bell, the value counted.
+  scripted_console full("xy\r", true);
+  EXPECT_EQ(console_line_from(5, "abc", cut), "abcx");
+  EXPECT_EQ(full.bells(), 1);
+}
+
+// The code pages of the files: the characters of each byte, from the
+// system's converter.
+std::array<std::string, 256> chars_of(const char *name) {
+  result<std::array<std::string, 256>> chars = code_page_chars(name);
+  EXPECT_TRUE(chars.ok()) << name << ": " << chars.error().text();
+  return chars ? *chars : std::array<std::string, 256>{};
+}
+
+TEST(CodePages, TheSystemKnowsTheCodePagesOfFidoNet) {
+  const std::string privet = "\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82";
+  struct {
+    const char *name;
+    std::string bytes, utf8;
+  } cases[] = {
+      {"CP866", "\x8f\xe0\xa8\xa2\xa5\xe2", privet},
+      {"KOI8-R", "\xf0\xd2\xc9\xd7\xc5\xd4", privet},
+      {"CP1251", "\xcf\xf0\xe8\xe2\xe5\xf2", privet},
+      {"CP437", "\x82\xb0", "\xc3\xa9\xe2\x96\x91"}, // é, light shade
+      {"CP850", "\x82\xd1", "\xc3\xa9\xc3\x90"},     // é, Ð
+      {"LATIN1", "\xe9\xa0", "\xc3\xa9\xc2\xa0"},    // é, no-break space
+      {"latin1", "\xe9", "\xc3\xa9"},                // any letter case
+  };
+  for (auto &c : cases) {
+    std::array<std::string, 256> chars = chars_of(c.name);
+    std::string utf8;
+    for (char b : c.bytes)
+      utf8 += chars[static_cast<unsigned char>(b)];
+    EXPECT_EQ(utf8, c.utf8) << c.name;
+    EXPECT_EQ(chars['A'], "A") << c.name;
+  }
+  EXPECT_EQ(chars_of("CP1251")[0x98], ""); // no character there
+  for (const char *none : {"CP99999", "NO-SUCH-SET", "UTF-8"})
+    EXPECT_FALSE(code_page_chars(none).ok()) << none;
+}
+
+TEST(CodePages, TextFromOutsideIsShownInTheTerminalsCharacterSet) {
+  scripted_console con("");
+  EXPECT_EQ(outside_text("\x8f\xe0\xa8\xa2\xa5\xe2\t!"),
+            "\x8f\xe0\xa8\xa2\xa5\xe2?!"); // without one, bytes as they are
+  console_code_page("CP866", chars_of("CP866"), "UTF-8");
+  EXPECT_EQ(outside_text("\x8f\xe0\xa8\xa2\xa5\xe2\t!"),
+            "\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82?!");
+  EXPECT_EQ(for_terminal("\xd0\x9f!"), "\xd0\x9f!");
+  // A terminal of KOI8-R gets KOI8-R; a character it lacks is a '?' for
+  // each of its cells.
+  console_code_page("CP866", chars_of("CP866"), "KOI8-R");
+  EXPECT_EQ(for_terminal("\xd0\x9f\xd1\x80 \xe6\xbc\xa2 \xc3\xa9"),
+            "\xf0\xd2 ?? ?");
+}
+
+// Typed on a terminal, a character goes into the answer as its byte of the
+// code page; one the code page lacks is refused in place, the bell rings
+// and a note stands beside the answer until the next key.
+TEST(CodePages, TypedCharactersBecomeTheCodePagesBytes) {
+  std::string russia = "\xd0\xa0\xd1\x83\xd1\x81\xd1\x8c"; // Русь
+  {
+    scripted_console con(russia + "\r", true);
+    console_code_page("CP866", chars_of("CP866"), "UTF-8");
+    console_move(25, 3);
+    EXPECT_EQ(console_line(5), "\x90\xe3\xe1\xec"); // four bytes fit in 5
+    EXPECT_EQ(con.row(3), std::string(24, ' ') + russia);
+    EXPECT_EQ(con.bells(), 0);
+  }
+  {
+    // Backspace takes one byte: one character.
+    scripted_console con(russia + "\x7f\r", true);
+    console_code_page("CP866", chars_of("CP866"), "UTF-8");
+    EXPECT_EQ(console_line(10), "\x90\xe3\xe1");
+    EXPECT_EQ(con.row(1), "\xd0\xa0\xd1\x83\xd1\x81");
+  }
+  {
+    // é is no character of CP866.
+    scripted_console con("a\xc3\xa9", true);
+    console_code_page("CP866", chars_of("CP866"), "UTF-8");
+    console_move(25, 3);
+    EXPECT_EQ(run_to_exit([] { console_line(10); }), 3);
+    EXPECT_EQ(con.bells(), 1);
+    EXPECT_EQ(con.row(3), std::string(24, ' ') + "a Not in CP866");
+  }
+  {
+    scripted_console con("a\xc3\xa9"
+                         "b\r",
+                         true);
+    console_code_page("CP866", chars_of("CP866"), "UTF-8");
+    console_move(25, 3);
+    EXPECT_EQ(console_line(10), "ab");
+    EXPECT_EQ(con.row(3), std::string(24, ' ') + "ab");
+  }
+  {
+    // A terminal of KOI8-R types KOI8-R.
+    scripted_console con("\xf2\xd5\xd3\xd8\r", true);
+    console_code_page("CP866", chars_of("CP866"), "KOI8-R");
+    EXPECT_EQ(console_line(10), "\x90\xe3\xe1\xec");
+    EXPECT_EQ(con.row(1), russia);
+  }
+}
+
+// From a byte stream each byte is a character of the code page; a line
+// holding a byte that is none is refused with the reason on the row below
+// and read again in its place.
+TEST(CodePages, AStreamSendsTheCodePagesBytes) {
+  scripted_console con("ab\x98"
+                       "c\r\xcf\xf0\r",
+                       false);
+  console_code_page("CP1251", chars_of("CP1251"), "UTF-8");
+  console_move(25, 3);
+  EXPECT_EQ(console_line(10), "\xcf\xf0");
+  EXPECT_EQ(con.row(3), std::string(24, ' ') + "\xd0\x9f\xd1\x80");
+  EXPECT_EQ(con.row(4), "");
+  EXPECT_EQ(con.row(), 4);
+  EXPECT_EQ(con.transcript(), "ab?c\n Not in CP1251\xd0\x9f\xd1\x80\n");
 }
 
 TEST(NumberInput, SkipsEmptyLinesAndDropsTheRestOfTheLine) {

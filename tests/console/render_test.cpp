@@ -22,7 +22,7 @@ std::string frame(test_wire &w, const screen &s) {
 
 // A screen full of text on every row, as the closing menu leaves it.
 void fill(screen &s) {
-  for (int r = 1; r <= screen::rows; ++r) {
+  for (int r = 1; r <= screen::form_rows; ++r) {
     s.move(1, r);
     s.write("Row " + std::to_string(r) + " of a full screen of text");
   }
@@ -135,17 +135,42 @@ TEST(Renderer, AListThatScrollsOneRowScrollsOnlyItsRowsAndDrawsTheNewOne) {
     test_wire w(size);
     draw_list(s, 1);
     frame(w, s);
-    draw_list(s, 2); // down one row: rows 4 to 22 move up, 22 is new
-    EXPECT_EQ(frame(w, s), "\x1b[3;22r\x1b[22H\n\x1b[r\x1b[22;4HECHO.21  An "
-                           "echo of the list\x1b[24;9H2\x1b[3H")
+    // Down one row: rows 4 to 22 move up, 22 is new and drawn while the
+    // margins still hold, the cursor on it already.
+    draw_list(s, 2);
+    EXPECT_EQ(frame(w, s), "\x1b[3;22r\x1b[22H\n   ECHO.21  An echo of the "
+                           "list\x1b[r\x1b[24;9H2\x1b[3H")
         << size.rows;
     draw_list(s, 1); // and back: rows 3 to 21 move down, 3 is new
-    EXPECT_EQ(frame(w, s), "\x1b[3;22r\n\n\x1bM\x1b[r\n\n   ECHO.1  An echo "
-                           "of the list\x1b[24;9H1\x1b[3H")
+    EXPECT_EQ(frame(w, s), "\x1b[3;22r\n\n\x1bM   ECHO.1  An echo of the "
+                           "list\x1b[r\x1b[24;9H1\x1b[3H")
         << size.rows;
     draw_list(s, 6); // five rows at once
     std::string sent = frame(w, s);
     EXPECT_EQ(sent.find("ECHO.7 "), std::string::npos) << sent;
+  }
+}
+
+// The current row of a pick list, marked '>', on the last row of the list,
+// and one row down: the mark is blanked where the cursor stands, before
+// the rows scroll with it, and the new last row is drawn marked.
+TEST(Renderer, AListWhoseCurrentRowScrollsBlanksItsMarkFirst) {
+  auto list = [](screen &s, int first, int current) {
+    draw_list(s, first);
+    s.move(1, current);
+    s.write(">");
+    s.move(1, current);
+  };
+  for (term_size size : {term_size{80, 24}, term_size{132, 43}}) {
+    screen s;
+    test_wire w(size);
+    list(s, 1, 22);
+    frame(w, s);
+    list(s, 2, 22);
+    EXPECT_EQ(frame(w, s), " \x1b[3;22r\x1b[22H\n>  ECHO.21  An echo of the "
+                           "list\x1b[r\x1b[24;9H2\x1b[22H")
+        << size.rows;
+    EXPECT_EQ(w.mismatch(s), "");
   }
 }
 
@@ -156,7 +181,7 @@ TEST(Renderer, EveryShiftOfABandOfRowsEndsAsTheModelShowsIt) {
        {term_size{80, 24}, term_size{80, 25}, term_size{100, 30}}) {
     screen s;
     test_wire w(size);
-    std::vector<std::string> rows(screen::rows + 1);
+    std::vector<std::string> rows(screen::form_rows + 1);
     int margins = 0;
     unsigned seed = 7;
     auto next = [&seed](unsigned n) {
@@ -164,8 +189,9 @@ TEST(Renderer, EveryShiftOfABandOfRowsEndsAsTheModelShowsIt) {
       return static_cast<int>((seed >> 16) % n);
     };
     for (int round = 0; round < 200; ++round) {
-      int top = 1 + next(20), bottom = top + 2 + next(screen::rows - top - 1);
-      bottom = std::min(bottom, screen::rows);
+      int top = 1 + next(20),
+          bottom = top + 2 + next(screen::form_rows - top - 1);
+      bottom = std::min(bottom, screen::form_rows);
       int k = 1 + next(3);
       bool up = next(2);
       std::vector<std::string> band(rows.begin() + top,
@@ -177,14 +203,14 @@ TEST(Renderer, EveryShiftOfABandOfRowsEndsAsTheModelShowsIt) {
         std::rotate(band.rbegin(),
                     band.rbegin() + std::min<int>(k, band.size()), band.rend());
       std::copy(band.begin(), band.end(), rows.begin() + top);
-      rows[static_cast<std::size_t>(1 + next(screen::rows))] =
+      rows[static_cast<std::size_t>(1 + next(screen::form_rows))] =
           "row " + std::to_string(round) + std::string(next(60), '-');
-      for (int r = 1; r <= screen::rows; ++r) {
+      for (int r = 1; r <= screen::form_rows; ++r) {
         s.move(1, r);
         s.clear_eol();
         s.write(rows[static_cast<std::size_t>(r)]);
       }
-      s.move(1 + next(80), 1 + next(screen::rows));
+      s.move(1 + next(80), 1 + next(screen::form_rows));
       std::string sent = frame(w, s);
       margins += sent.find("\x1b[r") != std::string::npos;
     }

@@ -249,7 +249,7 @@ private:
   int cols_ = 0, rows_ = 0;
   int col_ = 1, row_ = 1;
   int top_ = 1, bottom_ = 0; // scrolling margins
-  bool wrap_ = false; // the last column was written: the next one wraps
+  bool wrap_ = false;        // the last column was written: the next one wraps
   bool visible_ = true;
   int last_ = -1; // the cell written last, which a combining mark joins
 };
@@ -258,7 +258,7 @@ private:
 // played on the model of that terminal.
 class test_wire {
 public:
-  explicit test_wire(term_size size = {screen::cols, screen::rows})
+  explicit test_wire(term_size size = {screen::form_cols, screen::form_rows})
       : term_(size) {
     auto out = std::make_unique<recorder>();
     rec_ = out.get();
@@ -294,7 +294,7 @@ public:
   // renderer shows; else what differs first.
   std::string mismatch(const screen &s) const {
     term_size size = rec_->size_;
-    if (size.cols < screen::cols || size.rows < 24) {
+    if (size.cols < screen::form_cols || size.rows < 24) {
       std::string top;
       for (int c = 1; c <= size.cols; ++c)
         top += term_.cell(c, 1);
@@ -303,10 +303,11 @@ public:
       want.resize(static_cast<std::size_t>(size.cols), ' ');
       return top == want ? "" : "too small, top row: " + top;
     }
-    int rows = std::min(size.rows, screen::rows);
-    int offset = rows == 24 && s.row() == 25 ? 1 : 0;
+    int rows = std::min(size.rows, s.rows());
+    int cols = std::min(size.cols, s.cols());
+    int offset = std::max(0, s.row() - rows);
     for (int r = 1; r <= rows; ++r)
-      for (int c = 1; c <= screen::cols; ++c)
+      for (int c = 1; c <= cols; ++c)
         if (term_.cell(c, r) != s.cell(c, r + offset))
           return "cell (" + std::to_string(c) + ", " + std::to_string(r) +
                  ") shows '" + std::string(term_.cell(c, r)) + "', not '" +

@@ -5,6 +5,7 @@
 #include "dialogue/form.h"
 #include "maximus/area_file.h"
 #include "model/model.h"
+#include "platform/platform.h"
 #include "run/run.h"
 
 #include <gtest/gtest.h>
@@ -460,6 +461,50 @@ TEST_F(AreaForm, AkaNumbersAreCheckedAgainstTheAkasInUse) {
     EXPECT_EQ(con->row(r), "") << "row " << r;
 }
 
+// The next area (closing menu 2 or 4) offers the address entry and origin
+// line of option 7 with the default hint, as it offers every defaulted
+// answer; an area that does not choose option 7 uses the primary address,
+// and the area after it is offered none.
+TEST_F(AreaForm, TheAkaAndOriginOfOption7AreTheNextAreasDefaults) {
+  scripted_console *con;
+  fresh();
+  total_aka = 2;
+  answers first;
+  first.other = "7\r";
+  first.followups = "2\rMy BBS\r";
+  ASSERT_EQ(form(first.all(), con), -1);
+
+  answers next;
+  next.other = "\r"; // option 7 again, by default
+  next.followups = "\r\r";
+  // While the number waits, the hint stands and the field is blank.
+  EXPECT_EQ(
+      form(next.keys_until_path().substr(0, next.keys_until_path().size() - 2),
+           con),
+      3);
+  EXPECT_EQ(con->row(5), hint);
+  EXPECT_EQ(con->at(2, 18, 24), "Enter Aka Number  :     ");
+  ASSERT_EQ(form(next.all(), con), -1);
+  EXPECT_EQ(tempp.origin, "2");
+  EXPECT_EQ(tempp.origin1, "My BBS");
+  EXPECT_EQ(origin_entry(), &fido[2]);
+  EXPECT_NE(con->transcript().find("Enter Aka Number  : \n2\n"),
+            std::string::npos);
+
+  answers without;
+  without.other = "1\r";
+  ASSERT_EQ(form(without.all(), con), -1);
+  EXPECT_EQ(tempp.origin, "0");
+  EXPECT_EQ(origin_entry(), &fido[0]);
+
+  answers after;
+  after.other = "7\r";
+  after.followups = "\r\r";
+  ASSERT_EQ(form(after.all(), con), -1);
+  EXPECT_EQ(tempp.origin, "");
+  EXPECT_EQ(tempp.origin1, "");
+}
+
 TEST_F(AreaForm, NAsksAgainWithTheValuesJustTypedAsDefaults) {
   scripted_console *con;
   fresh();
@@ -602,6 +647,86 @@ TEST_F(AreaForm, NKeepsEveryAnswerOfThePassAsItsDefault) {
   for (const char *shown : {"B.BAR", "Kill Normal/34", "Read Sysop/10",
                             "My Origin", "30", "MYNAME", "Desc"})
     EXPECT_NE(t.find(shown, again), std::string::npos) << shown;
+}
+
+// On a terminal, after "N" each answer stands in its field with the cursor
+// after it and the hint that Enter keeps it: one letter is mended without
+// typing the line again.
+TEST_F(AreaForm, OnATerminalACorrectionEditsEachAnswerInPlace) {
+  answers first;
+  first.info = "FidoNet in Rusia\r";
+  first.confirm = "n\r"; // the Enter after n is n's own
+  scripted_console *con;
+  fresh();
+  EXPECT_EQ(form(first.all(), con, true), 3);
+  EXPECT_EQ(con->row(5), " Press RETURN to keep the value shown");
+  EXPECT_EQ(con->at(1, 7, 26), " Type of Base         : 1 ");
+  EXPECT_EQ(con->at(1, 8, 11), "Input ended");
+
+  answers second;
+  second.type = second.tag = second.name = second.access = second.keys =
+      second.attrib = second.keep = second.format = second.other = second.path =
+          "\r";
+  second.info = "\x7f\x7f\x7fssia\r";
+  // Waiting at the description: the value stands, the hint says so.
+  fresh();
+  EXPECT_EQ(form(first.all() + second.type + second.tag + second.name +
+                     second.access + second.keys,
+                 con, true),
+            3);
+  EXPECT_EQ(con->row(5), " Press RETURN to keep the value shown");
+  EXPECT_EQ(con->row(12), " Description of Area  : FidoNet in Rusia");
+  EXPECT_EQ(con->at(1, 13, 11), "Input ended");
+
+  fresh();
+  ASSERT_EQ(form(first.all() + second.all(), con, true), -1);
+  EXPECT_EQ(base.msginfo, "FidoNet in Russia");
+  EXPECT_EQ(base.msgname, "TESTECHO");
+  EXPECT_EQ(base.areaname, "TESTECHO"); // the name follows the tag still
+  EXPECT_EQ(base.msgaccess, "NORMAL");
+  EXPECT_EQ(base.key, "AB");
+  EXPECT_EQ(base.attrib, "4");
+  EXPECT_EQ(base.renum_max, "500");
+  EXPECT_EQ(base.tip, "SQUISH");
+  EXPECT_EQ(base.path, "C:\\MSGS");
+  EXPECT_EQ(con->row(5), "");
+  EXPECT_EQ(con->row(7), " Type of Base         : EchoMail");
+  EXPECT_EQ(con->row(8), " Echo Tag             : testecho");
+  EXPECT_EQ(con->row(9), " Message Base Name    : testecho");
+  EXPECT_EQ(con->row(10), " Message Access       : NORMAL");
+  EXPECT_EQ(con->row(12), " Description of Area  : FidoNet in Russia");
+  EXPECT_EQ(con->row(13), " Attribute for Area   : Public and Private");
+  EXPECT_EQ(con->row(15), " Format of Base       : Squish");
+  EXPECT_EQ(con->row(17), " Path                 : C:\\MSGS");
+  EXPECT_EQ(con->row(19), "Are the above values correct? y");
+}
+
+// A key typed after the value goes on from it; a refused answer stands
+// again, to be mended; the follow-ups are edited alike.
+TEST_F(AreaForm, ACorrectionGoesOnFromTheValueAndARefusalStandsToBeMended) {
+  answers first;
+  first.other = "47\r";
+  first.followups = "B.BAR\r1\rMy Origin\r";
+  first.confirm = "n\r";
+  answers second;
+  second.type = second.name = second.access = second.keys = second.info =
+      second.attrib = second.keep = second.format = second.other = second.path =
+          "\r";
+  second.tag = " x\r\x7f\x7f"
+               "2\r";
+  second.followups = "\x15"
+                     "C.BAR\r\r, Moscow\r";
+  scripted_console *con;
+  fresh();
+  total_aka = 1;
+  ASSERT_EQ(form(first.all() + second.all(), con, true), -1);
+  EXPECT_EQ(base.msgname, "TESTECHO2");
+  EXPECT_EQ(base.other, "47");
+  EXPECT_EQ(tempp.bar, "C.BAR");
+  EXPECT_EQ(tempp.origin, "1");
+  EXPECT_EQ(tempp.origin1, "My Origin, Moscow");
+  EXPECT_EQ(con->row(8), " Echo Tag             : testecho2");
+  EXPECT_EQ(con->row(9), " Message Base Name    : testecho2");
 }
 
 TEST_F(AreaForm, ANameLeftEmptyFollowsTheCorrectedTagAndANewAreaStartsEmpty) {
@@ -908,7 +1033,9 @@ TEST_F(AreaForm, MessagesToKeepAndTheDaysTakeDigitsOnly) {
   EXPECT_NE(
       t.find("abc\n" + refusal + "5x\n" + refusal + " 5\n" + refusal + "200\n"),
       std::string::npos);
-  EXPECT_NE(t.find("Renum: \ntwo\n" + refusal + "14\n"), std::string::npos)
+  // An empty number of days is refused as a word is.
+  EXPECT_NE(t.find("Renum: \n" + refusal + "two\n" + refusal + "14\n"),
+            std::string::npos)
       << t;
   EXPECT_EQ(con->row(14), " Messages to Keep     : 200");
   EXPECT_EQ(con->row(15).substr(0, 24), " Format of Base       : ");
@@ -943,10 +1070,10 @@ TEST_F(AreaForm, ATagDefinedAlreadyIsNotedRightAboveTheQuestion) {
   ASSERT_EQ(form(answers{}.all(), con), -1);
   EXPECT_EQ(con->row(17), " Path                 : C:\\MSGS");
   EXPECT_EQ(con->row(18), "");
-  EXPECT_EQ(con->row(19), " Note: TESTECHO is already defined in "
-                          "FIDO/SQUISH.CFG");
-  EXPECT_EQ(con->row(20), " Note: the area name TESTECHO is already used in "
-                          "AREAS.CTL");
+  EXPECT_EQ(con->row(19), " Note: TESTECHO is already defined in " +
+                              shown_name("fido/squish.cfg"));
+  EXPECT_EQ(con->row(20), " Note: the area name TESTECHO is already used in " +
+                              shown_name("areas.ctl"));
   EXPECT_EQ(con->row(21), "Are the above values correct? y");
 
   // N asks the form again; a tag defined nowhere gets no note.

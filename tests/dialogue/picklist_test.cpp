@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -72,6 +73,11 @@ std::vector<int> chosen_numbers(const picked &p) {
   return n;
 }
 
+const std::string long_keys = " Space choose  a all  n none  /mask  c chosen  "
+                              "Enter done  Esc quit  j/k PgUp/Dn Home/End";
+const std::string short_keys = " Space choose  a/n all/none  /mask  c chosen  "
+                               "Enter done  Esc quit  j/k PgUp/Dn";
+
 TEST(PickList, RowsKeysAndStatusWithinTwentyFourRows) {
   reset_state();
   echo_list l = numbered(25);
@@ -92,9 +98,88 @@ TEST(PickList, RowsKeysAndStatusWithinTwentyFourRows) {
   EXPECT_EQ(con.row(6).substr(0, 9), " * ECHO4 ");
   EXPECT_EQ(con.row(7).substr(0, 9), ">  ECHO5 ");
   EXPECT_EQ(con.row(22).substr(0, 9), "   ECHO20");
-  EXPECT_EQ(con.row(23), " Space choose  a all  n none  /mask  Enter done  "
-                         "Esc quit  j/k PgUp/Dn Home/End");
+  EXPECT_EQ(con.row(23), short_keys);
   EXPECT_EQ(con.row(24), " Chosen: 2 of 25");
+}
+
+// On a larger terminal the list takes all of it: as many echoes as fit
+// between the heading and the key and status rows, which stay first and
+// last, and the descriptions as wide as the terminal; a resize while it is
+// shown draws it again at the new size, the current echo kept.
+TEST(PickList, FillsTheTerminalAndFollowsItsSize) {
+  reset_state();
+  echo_list l = numbered(60);
+  const std::string long_description(70, 'd');
+  l.echoes[0] = {"ECHO1", long_description};
+  std::vector<bool> defined(60, false);
+  {
+    // 45 rows down and 5 up: 39 echoes a screen, scrolled by 7. (The end
+    // of input is written on the row below the cursor's.)
+    scripted_console con(std::string(45, 'j') + "kkkkk", true);
+    con.terminal_size_is(132, 43);
+    EXPECT_EQ(pick(con, l, defined).status, 3);
+    EXPECT_EQ(con.row(1), " A.NA: 60 echoes");
+    EXPECT_EQ(con.row(3), "   ECHO8   Echo number 8");
+    EXPECT_EQ(con.row(36), ">  ECHO41  Echo number 41");
+    EXPECT_EQ(con.row(41), "   ECHO46  Echo number 46");
+    EXPECT_EQ(con.row(42), long_keys);
+    EXPECT_EQ(con.row(43), " Chosen: 0 of 60");
+    EXPECT_EQ(con.screen().find("ECHO47"), std::string::npos);
+  }
+  {
+    // The description as wide as the terminal allows.
+    scripted_console con("j", true);
+    con.terminal_size_is(132, 43);
+    pick(con, l, defined);
+    EXPECT_EQ(con.row(3), "   ECHO1   " + long_description);
+  }
+  {
+    // 30 rows down on 80 x 25, then the terminal grows to 132 x 43, an
+    // echo is chosen, and it shrinks to 24 rows: the list follows, the
+    // current echo kept.
+    scripted_console con("k" + std::string(30, 'j') + " xj", true);
+    con.terminal_size_is(132, 43, 3);
+    con.terminal_size_is(80, 24, 1);
+    EXPECT_EQ(pick(con, l, defined).status, 3);
+    EXPECT_EQ(con.row(1), " A.NA: 60 echoes");
+    EXPECT_EQ(con.row(20), " * ECHO31  Echo number 31");
+    EXPECT_EQ(con.row(22), ">  ECHO33  Echo number 33");
+    EXPECT_EQ(con.row(24), " Chosen: 1 of 60");
+    EXPECT_EQ(con.row(25), "");
+  }
+}
+
+// 'c' shows only the chosen echoes, and again all; the current echo stays
+// current where the view holds it.
+TEST(PickList, CShowsOnlyTheChosenEchoesAndAgainAll) {
+  reset_state();
+  echo_list l = numbered(25);
+  std::vector<bool> defined(25, false);
+  defined[2] = true;
+  {
+    scripted_console con("j jjj c", true);
+    EXPECT_EQ(pick(con, l, defined).status, 3);
+    EXPECT_EQ(con.row(1), " A.NA: the 2 chosen of 25 echoes (c shows all)");
+    EXPECT_EQ(con.row(3), " * ECHO2   Echo number 2");
+    EXPECT_EQ(con.row(4), ">* ECHO6   Echo number 6");
+    EXPECT_EQ(con.row(5), "Input ended");
+    EXPECT_EQ(con.row(6), "");
+    EXPECT_EQ(con.row(24), " Chosen: 2 of 25");
+  }
+  {
+    scripted_console con("j jjj cjcj", true);
+    pick(con, l, defined);
+    EXPECT_EQ(con.row(1), " A.NA: 25 echoes, 1 defined already (=)");
+    EXPECT_EQ(con.row(4), " * ECHO2   Echo number 2");
+    EXPECT_EQ(con.row(8), " * ECHO6   Echo number 6");
+    EXPECT_EQ(con.row(9), ">  ECHO7   Echo number 7");
+  }
+  {
+    // Space unchooses in the view, Enter gives the choice.
+    scripted_console con("j jjj c \r", true);
+    picked p = pick(con, l, defined);
+    EXPECT_EQ(chosen_numbers(p), std::vector<int>{2});
+  }
 }
 
 TEST(PickList, ScrollingPagingAllNoneMaskEnterAndQuit) {
@@ -128,6 +213,13 @@ TEST(PickList, ScrollingPagingAllNoneMaskEnterAndQuit) {
     picked p = pick(con, l, defined);
     EXPECT_EQ(chosen_numbers(p),
               (std::vector<int>{10, 11, 12, 13, 14, 15, 16, 17, 18, 19}));
+  }
+  {
+    // Echoes chosen before a mask stay chosen, matched by it or not.
+    scripted_console con("j  /echo4*\r/echo3\r\r", true);
+    picked p = pick(con, l, defined);
+    EXPECT_EQ(chosen_numbers(p),
+              (std::vector<int>{2, 3, 4, 40, 41, 42, 43, 44, 45}));
   }
   {
     scripted_console con("/echo4*\r", true);
@@ -164,6 +256,69 @@ TEST(ListForm, TheListsRowsAreShownNotAsked) {
   EXPECT_EQ(base.bast, "1");
   EXPECT_EQ(base.msgaccess, "NORMAL");
   EXPECT_EQ(base.renum_max, "500");
+}
+
+// On a screen the key L at the confirmation pages through every area the
+// answers define, over the form, and comes back to the question.
+TEST(ListForm, LAtTheConfirmationPagesThroughEveryArea) {
+  std::vector<std::string> tags;
+  for (int i = 1; i <= 250; ++i) {
+    std::string n = std::to_string(i);
+    tags.push_back("ECHO.NUMBER." + std::string(4 - n.size(), '0') + n);
+  }
+  listed_form f{"250 echoes from A.NA", "from A.NA", [&] { return tags; }};
+  const std::string answers = "NORMAL\rAB\r4\r500\r1\r\rC:\\MSGS\r";
+  std::unique_ptr<scripted_console> live;
+  auto ask = [&](const std::string &keys, scripted_console *&con) {
+    reset_state();
+    base.tip = "SQUISH";
+    live.reset();
+    live = std::make_unique<scripted_console>(answers + keys, true);
+    con = live.get();
+    return run_to_exit([&] { get_list_info(f, {}); });
+  };
+  scripted_console *con;
+  EXPECT_EQ(ask("L", con), 3);
+  EXPECT_EQ(con->row(1), " Areas 1 to 80 of 250");
+  EXPECT_EQ(con->row(3),
+            " ECHO.NUMBER.0001  ECHO.NUMBER.0021  ECHO.NUMBER.0041 "
+            " ECHO.NUMBER.0061");
+  EXPECT_EQ(con->at(2, 22, 16), "ECHO.NUMBER.0020");
+  EXPECT_EQ(con->row(23), " Any key: the next page   Esc: back");
+  EXPECT_EQ(ask("L  j", con), 3);
+  EXPECT_EQ(con->row(1), " Areas 241 to 250 of 250");
+  EXPECT_EQ(con->row(12), " ECHO.NUMBER.0250");
+  EXPECT_EQ(con->row(23), " Any key: back");
+  // Back after the last page, or at Esc: the form and its question again.
+  for (const char *keys : {"L   xy", "L\x1by"}) {
+    EXPECT_EQ(ask(keys, con), -1) << keys;
+    EXPECT_EQ(con->row(8), " Echo Tag             : 250 echoes from A.NA");
+    EXPECT_EQ(con->row(17), " Path                 : C:\\MSGS");
+    EXPECT_EQ(con->row(19), "Are the above values correct? y");
+    EXPECT_FALSE(con->cursor_hidden());
+  }
+}
+
+// A transcript has no panels: each question with choices gets them on one
+// line before it; the key L is no answer there.
+TEST(ListForm, ATranscriptWritesTheChoicesBeforeTheirQuestions) {
+  reset_state();
+  base.tip = "SQUISH";
+  listed_form f{"2 echoes from A.NA", "from A.NA", [] {
+                  return std::vector<std::string>{"A", "B"};
+                }};
+  scripted_console con("NORMAL\rAB\r4\r500\r1\r\rC:\\MSGS\rLy");
+  EXPECT_EQ(run_to_exit([&] { get_list_info(f, {}); }), -1);
+  const std::string &t = con.transcript();
+  for (const char *choices :
+       {"\n1 Public Only  2 Private Only  3 Read-Only  4 Public and Private\n"
+        " Attribute for Area   : ",
+        "\n1 SQUISH  2 *.MSG\n Format of Base       : ",
+        "\n1 Alias  2 Anonymous  3 High Bit Allowed  4 MsgBarricade  5 "
+        "MsgOverride  6 No RealName Kludge  7 Origin  8 Renum Days  9 Use "
+        "RealName\n Extra Options        : "})
+    EXPECT_NE(t.find(choices), std::string::npos) << choices;
+  EXPECT_NE(t.find("correct? L\n Invalid Selection"), std::string::npos) << t;
 }
 
 } // namespace

@@ -308,6 +308,32 @@ TEST(SetupDialogue, ThePrimaryAddressIsNeededAndAddressesReadAsAddresses) {
       << waiting.transcript();
 }
 
+// Blanks typed around an address or a hub are dropped, not refused; in the
+// other fields a blank is still refused.
+TEST(SetupDialogue, BlanksAroundAnAddressAreDropped) {
+  const std::string keys =
+      typed({"Normal",   "13",       "KEY1",    "500",    "12",
+             "159",      "C:\\MSGS", "C:\\NET", "1:2/3 ", "\t1:2/0  ",
+             "Area Fix", "AreaFix",  "pw",      "HC",     "1",
+             " 1:2/3.1", "1:2/0 ",   "",        "",       "K"});
+  reset_state();
+  scratch_dir dir;
+  scripted_console con(keys + "Y");
+  EXPECT_EQ(run_to_exit(get_config_data), 1);
+  EXPECT_EQ(fido[0].node, "1:2/3");
+  EXPECT_EQ(fido[0].hub, "1:2/0");
+  EXPECT_EQ(fido[0].name, "AreaFix");
+  EXPECT_EQ(fido[1].node, "1:2/3.1");
+  EXPECT_EQ(fido[1].hub, "1:2/0");
+  const std::string &t = con.transcript();
+  EXPECT_EQ(t.find(" No blanks, please"), t.rfind(" No blanks, please"));
+  EXPECT_NE(t.find(": Area Fix\n No blanks, please"), std::string::npos) << t;
+  EXPECT_TRUE(scratch_dir::read("tollivan.cfg")
+                  .find(native_lines("Address 1:2/3 1:2/0 AreaFix pw HC\n"
+                                     "Aka01 1:2/3.1 1:2/0 - - K\n")) !=
+              std::string::npos);
+}
+
 // The To: name and the password are taken whole, up to what the request
 // holds (35 and 71): a long answer runs on to the next row, the next prompt
 // follows below it, and the summary pushes the columns after it right.
@@ -337,7 +363,10 @@ TEST(SetupDialogue, ALongToNameAndPasswordAreTakenWholeAndShownWhole) {
       << screen;
 }
 
-TEST(SetupDialogue, RejectedValuesAreAskedAgainThenTheFileIsWritten) {
+// "N" at the confirmation of a first setup offers every answer just given:
+// from a byte stream an empty line keeps one, a typed line replaces it and
+// "-" empties it.
+TEST(SetupDialogue, NOffersTheAnswersJustGivenThenTheFileIsWritten) {
   reset_state();
   scratch_dir dir;
   const std::string first =
@@ -346,51 +375,60 @@ TEST(SetupDialogue, RejectedValuesAreAskedAgainThenTheFileIsWritten) {
       typed(aka_answers(1)) + typed(aka_answers(2)) + typed(aka_answers(3)) +
       "N";
   const std::string second =
-      typed({"Sysop", "",        "AB",      "100",   "2", "",
+      typed({"Sysop", "",        "AB",      "100",   "2", "-",
              "/msgs", "",        "1:2/3",   "1:2/0", "",  "pw",
-             "HC",    "2",       "1:2/3.1", "1:2/1", "",  "pw1",
+             "HC",    "2",       "1:2/3.1", "1:2/1", "-", "pw1",
              "",      "1:2/3.2", "1:2/2",   "",      "",  "K"}) +
       "xY";
   scripted_console con(first + second);
   EXPECT_EQ(run_to_exit(get_config_data), 1);
   EXPECT_EQ(scratch_dir::read("tollivan.cfg"),
             native_lines("AreaPath   /msgs/\n"
-                         ";NetPath    \n"
-                         "Address 1:2/3 1:2/0 AreaFix pw HC\n"
-                         "Aka01 1:2/3.1 1:2/1 - pw1 \n"
-                         "Aka02 1:2/3.2 1:2/2 - - K\n"
+                         "NetPath    C:\\OLDNET\\\n"
+                         "Address 1:2/3 1:2/0 Raid pw HC\n"
+                         "Aka01 1:2/3.1 1:2/1 AreaFix pw1 f1\n"
+                         "Aka02 1:2/3.2 1:2/2 To2 pw2 K\n"
                          "Type       *.MSG\n"
                          "Access     Sysop\n"
                          "Keys       AB\n"
                          "Messages   100\n"
-                         ";Attribute  \n"
+                         "Attribute  1\n"
                          ";Other      \n"));
   const std::vector<std::string> summary = {
       "",
       " Access Level       : Sysop",
-      " Base Attribute     :  Keys               : AB",
+      " Base Attribute     : Public Only",
+      " Keys               : AB",
       " # of Messages      : 100",
       " Base Type          : *.MSG",
       " Extra Options      :",
       " Path               : /msgs",
-      " BasePath           :",
+      " BasePath           : C:\\OLDNET",
       "",
       " Your Address      Hub Address         To: Field      Password       "
       "Flags",
       "",
       cells({{1, "  1:2/3"},
              {21, "1:2/0"},
-             {41, "AreaFix"},
+             {41, "Raid"},
              {56, "pw"},
              {71, "HC"}}),
-      cells({{1, "  1:2/3.1"}, {21, "1:2/1"}, {56, "pw1"}}),
-      cells({{1, "  1:2/3.2"}, {21, "1:2/2"}, {71, "K"}}),
+      cells({{1, "  1:2/3.1"},
+             {21, "1:2/1"},
+             {41, "AreaFix"},
+             {56, "pw1"},
+             {71, "f1"}}),
+      cells({{1, "  1:2/3.2"},
+             {21, "1:2/2"},
+             {41, "To2"},
+             {56, "pw2"},
+             {71, "K"}}),
       "",
       "Are the above values correct? x",
       " Invalid Selection, please try Again",
       "",
       "Are the above values correct? Y",
-      "",
+      " Written to " + shown_name("./tollivan.cfg"),
   };
   for (std::size_t r = 0; r < summary.size(); ++r)
     EXPECT_EQ(con.row(static_cast<int>(r + 1)), summary[r]) << "row " << r + 1;
@@ -402,6 +440,16 @@ TEST(SetupDialogue, RejectedValuesAreAskedAgainThenTheFileIsWritten) {
             std::string::npos);
   EXPECT_NE(out.find(" Access Level       : Old\n Base Attribute     : "
                      "Public Only\n Keys               : OLDK"),
+            std::string::npos);
+  // A transcript gets each panel's choices on one line before its question.
+  EXPECT_NE(out.find("\n1 SQUISH  2 *.MSG\n Format of Base        : "),
+            std::string::npos);
+  EXPECT_NE(out.find("\n1 Public Only  2 Private Only  3 Read-Only  4 Public "
+                     "and Private\n Attribute for Area    : "),
+            std::string::npos);
+  // The second pass shows the values it offers, with the hint to keep them.
+  EXPECT_NE(out.find(": Raid\n", rejected), std::string::npos);
+  EXPECT_NE(out.find("How many AKA's do you have : 2", rejected),
             std::string::npos);
 }
 
@@ -424,13 +472,15 @@ TEST(SetupDialogue, ALongSummaryScrollsWithItsTableIntact) {
                   {56, pw},
                   {71, "K"}});
   };
-  EXPECT_EQ(con.row(8), " Your Address      Hub Address         To: Field    "
+  // The last row says where the file went.
+  EXPECT_EQ(con.row(7), " Your Address      Hub Address         To: Field    "
                         "  Password       Flags");
-  EXPECT_EQ(con.row(10), table_row("1:2/3", "p0"));
+  EXPECT_EQ(con.row(9), table_row("1:2/3", "p0"));
   for (int j = 10; j <= 12; ++j)
-    EXPECT_EQ(con.row(10 + j),
+    EXPECT_EQ(con.row(9 + j),
               table_row("1:2/3." + std::to_string(j), "p" + std::to_string(j)));
-  EXPECT_EQ(con.row(24), "Are the above values correct? Y");
+  EXPECT_EQ(con.row(23), "Are the above values correct? Y");
+  EXPECT_EQ(con.row(24), " Written to " + shown_name("./tollivan.cfg"));
   const std::string &out = con.transcript();
   EXPECT_NE(out.find("\n Base Attribute     : Public Only\nPrivate Only\n"
                      "Read-Only\nPublic and Private\n Keys               : "),
@@ -577,6 +627,38 @@ TEST(SetupOverAFile, ATypedAnswerReplacesTheValueAndALoneDashEmptiesIt) {
             ";Keys       \r\n"
             ";Messages   \r\n"
             "Attribute  2\r\n"
+            "Other      159\r\n");
+}
+
+// On a terminal a value of the file goes at the first key typed over it;
+// after "N" the answers just given stand in their fields, the cursor after
+// them, and the keys edit them or go on from them.
+TEST(SetupOverAFile, AfterNTheAnswersStandToBeEditedOnATerminal) {
+  reset_state();
+  scratch_dir dir;
+  scratch_dir::write("tollivan.cfg", existing);
+  const std::string first = "X\r" + std::string(entries - 1, '\r') + "N";
+  {
+    scripted_console con(first, true);
+    EXPECT_EQ(run_to_exit(get_config_data), 3);
+    EXPECT_EQ(con.at(1, 6, 27), " Message Access        : X ");
+    EXPECT_EQ(con.at(47, 6, 26), "Just press <ENTER> to keep");
+    EXPECT_EQ(con.at(1, 7, 12), "Input ended "); // the cursor was on row 6
+  }
+  reset_state();
+  scripted_console con(
+      first + "Y\r\x7f\r" + std::string(entries - 2, '\r') + "Y", true);
+  EXPECT_EQ(run_to_exit(get_config_data), 1);
+  EXPECT_EQ(scratch_dir::read("tollivan.cfg"),
+            "AreaPath   /var/ftn/msgs/\r\n"
+            "NetPath    /var/ftn/netmail/\r\n"
+            "Address 1:2/3 1:2/0 AreaFix pw H\r\n"
+            "Aka01 1:2/3.1 1:2/1 Raid pw1 C\r\n"
+            "Type       SQUISH\r\n"
+            "Access     XY\r\n"
+            ";Keys       \r\n"
+            "Messages   500\r\n"
+            "Attribute  1\r\n"
             "Other      159\r\n");
 }
 

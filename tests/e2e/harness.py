@@ -43,6 +43,12 @@ RUNNER, BINARY, _UNITTEST_ARGS = _command_line()
 WINDOWS = bool(BINARY) and BINARY.lower().endswith(".exe")
 
 
+# The binary finds its configuration and setup a Husky configuration through
+# these: the tests name their own, never the caller's.
+for _name in ("TOLLIVAN_CONFIG", "FIDOCONFIG"):
+    os.environ.pop(_name, None)
+
+
 # The line end of a new file: CR LF from the Windows build, LF elsewhere.
 NL = b"\r\n" if WINDOWS else b"\n"
 
@@ -53,6 +59,12 @@ def native(data):
     if isinstance(data, str):
         data = data.encode("latin-1")
     return data.replace(b"\n", NL)
+
+
+def shown(name):
+    """A file name as the binary's texts show it: in upper case from the
+    Windows build, as given elsewhere (bytes or text)."""
+    return name.upper() if WINDOWS else name
 
 
 def command(*args):
@@ -103,13 +115,14 @@ class Case(unittest.TestCase):
                 found.append(os.path.relpath(os.path.join(root, n), self.dir))
         return sorted(found)
 
-    def tollivan(self, args, keys=b"", timeout=60):
-        """Runs the binary with keys on stdin; gives (status, stdout bytes)."""
+    def tollivan(self, args, keys=b"", timeout=60, env=None):
+        """Runs the binary with keys on stdin and the environment variables
+        `env` set; gives (status, stdout bytes)."""
         if isinstance(keys, str):
             keys = keys.encode("latin-1")
         p = subprocess.run(command(*args), input=keys, cwd=self.dir,
                            stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                           timeout=timeout)
+                           timeout=timeout, env=dict(os.environ, **(env or {})))
         return p.returncode, p.stdout
 
 

@@ -97,7 +97,8 @@ class Refusals(harness.Case):
         self.assertIn(b"Override: Kill\n"
                       b" An override needs a type and an access level\n"
                       b"Kill Normal/34\n", out)
-        self.assertIn(b"Renum: two\n" + NUMBER + b"14\n", out)
+        self.assertIn(b"Renum: \n" + NUMBER + b"two\n" + NUMBER + b"14\n",
+                      out)
         ctl = self.read("A.CTL").replace(b"\r\n", b"\n")
         self.assertIn(b"\n        MsgBarricade    QUILB3.BAR\n"
                       b"        MsgOverride     Kill Normal/34\n", ctl)

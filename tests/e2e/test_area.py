@@ -13,8 +13,9 @@ class AreaBlock(harness.Case):
         status, out = self.tollivan(["area.ctl"], TESTECHO_KEYS + "1")
         self.assertEqual(status, 1)
         self.assertEqual(self.read("area.ctl"), harness.native(TESTECHO_BLOCK))
-        self.assertIn(b"\n\nWriting input to AREA.CTL... Done!\n", out)
-        self.assertIn(b" (2) Yes and use the AREA.CTL file\n", out)
+        name = harness.shown(b"area.ctl")
+        self.assertIn(b"\n\nWriting input to " + name + b"... Done!\n", out)
+        self.assertIn(b" (2) Yes and use the " + name + b" file\n", out)
         self.assertEqual(self.files(), ["area.ctl", "tollivan.cfg"])
 
     def test_a_second_area_takes_the_first_as_defaults(self):
@@ -53,14 +54,15 @@ class AreaBlock(harness.Case):
             b"        EchoMail        \r\n"
             b"        Local           /srv/msgs/SECOND.ECHO.AREA\r\n"
             b"End Area\r\n")
-        self.assertEqual(out.count(b"Writing input to A.CTL... Done!"), 2)
+        self.assertEqual(out.count(b"Writing input to " +
+                                   harness.shown(b"a.ctl") + b"... Done!"), 2)
         self.assertEqual(self.files(), ["A.CTL", "tollivan.cfg"])
 
     def test_a_file_that_cannot_be_written_stops_the_run_before_the_form(
             self):
         """Nothing is asked, nothing is made, and the status says so."""
         def missing_folder():
-            return "no/such/dir.ctl", b"NO/SUCH/DIR.CTL", \
+            return "no/such/dir.ctl", harness.shown(b"no/such/dir.ctl"), \
                 b"No such file or directory"
 
         def a_folder():
@@ -70,12 +72,12 @@ class AreaBlock(harness.Case):
         def a_file_for_a_folder():
             self.write("plain", b"")
             # Windows finds no such path where POSIX finds no folder.
-            return "plain/A.CTL", b"PLAIN/A.CTL", (
+            return "plain/A.CTL", harness.shown(b"plain/A.CTL"), (
                 b"No such file or directory" if harness.WINDOWS
                 else b"Not a directory")
 
         def a_device():
-            return "/dev/full", b"/DEV/FULL", b"not a regular file"
+            return "/dev/full", b"/dev/full", b"not a regular file"
 
         def a_fifo():
             os.mkfifo(self.path("A.CTL"))

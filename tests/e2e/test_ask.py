@@ -70,13 +70,15 @@ class Ask(harness.Case):
 
     def test_aka_picks_the_entry_and_dashes_end_the_commands(self):
         status, out, err = self.ask("--aka", "1", "--ask", "-FIDO.SYSOP",
-                                    "--", "-c", "x")
-        # After "--" options are read again: -c is none of ours.
+                                    "--", "--foo")
+        # After "--" options are read again: --foo is none of ours.
         self.assertEqual(status, 64)
-        self.assertEqual(err, b"tollivan: unknown option '-c'\n"
+        self.assertEqual(err, b"tollivan: unknown option '--foo'\n"
                               b"Try 'tollivan --help'.\n")
+        # -c names the configuration.
+        os.rename(self.path("tollivan.cfg"), self.path("other.cfg"))
         status, out, err = self.ask("--aka", "1", "--ask", "-FIDO.SYSOP",
-                                    "--")
+                                    "--", "-c", "other.cfg")
         self.assertEqual((status, out, err),
                          (0, b" Stored as netmail/1.msg\n", b""))
         data = self.read("netmail/1.msg")
@@ -151,9 +153,14 @@ class Ask(harness.Case):
         os.remove(self.path("tollivan.cfg"))
         status, out, err = self.ask("--ask", "%LIST")
         self.assertEqual((status, out), (2, b""))
-        self.assertEqual(err, b"tollivan: Can't read TOLLIVAN.CFG: there is "
-                              b"none in the current folder (tollivan SETUP "
-                              b"makes one)\n")
+        self.assertTrue(err.startswith(
+            b"tollivan: there is no TOLLIVAN.CFG (tollivan SETUP makes one)."
+            b"\nLooked for TOLLIVAN.CFG, in any letter case, in "), err)
+        status, out, err = self.ask("-c", "none.cfg", "--ask", "%LIST")
+        self.assertEqual((status, out), (2, b""))
+        self.assertEqual(err, b"tollivan: there is no TOLLIVAN.CFG (tollivan "
+                              b"SETUP makes one).\nLooked for none.cfg, named "
+                              b"by --config\n")
         self.assertEqual(self.files(), ["netmail/.keep"])
 
 

@@ -79,7 +79,8 @@ class Setup(harness.Case):
                 mode = os.stat(self.path("tollivan.cfg")).st_mode & 0o7777
                 self.assertEqual(oct(mode), oct(after))
                 self.assertTrue(out.endswith(
-                    b"\nAre the above values correct? Y\n" + said), out[-200:])
+                    b"\nAre the above values correct? Y\n"
+                    b" Written to ./tollivan.cfg\n" + said), out[-200:])
 
     def test_a_folder_in_the_way_ends_with_2_and_leaves_nothing(self):
         # Setup reads what is there first: a folder ends it before its
@@ -97,8 +98,13 @@ class MissingFile(harness.Case):
     def test_another_key_then_n_ends_with_2_and_the_retry_text(self):
         status, out = self.tollivan(["A.CTL"], b"x" + b"qn")
         self.assertEqual(status, 2)
-        self.assertIn(b"\n\nError Opening TOLLIVAN.CFG file!!!\n\n"
-                      b"\n\nWould you like to create one?  [Y/n]  q"
+        # Where it looked: the current folder, by its name.
+        looked = (b"\n\nError Opening TOLLIVAN.CFG file!!!\n\n"
+                  b" Looked for TOLLIVAN.CFG, in any letter case, in ")
+        self.assertIn(looked, out)
+        if not harness.WINDOWS:
+            self.assertIn(looked + self.dir.encode() + b"\n", out)
+        self.assertIn(b"\n\nWould you like to create one?  [Y/n]  q"
                       b"\nInvalid Selection"
                       b"\n\nWould you like to create one?  [Y/n]  n"
                       b"\n\nMake sure it's in the current directory and retry",

@@ -117,10 +117,11 @@ class LineEnds(harness.Case):
 
     def test_a_new_or_empty_file_or_one_without_a_line_end_gets_the_systems(
             self):
-        for before in (None, b"", b"Area OLD", b"EchoArea OLD /x/OLD"):
-            with self.subTest(before=before):
+        for ctl, squish in ((None, None), (b"", b""),
+                            (b"Area OLD", b"EchoArea OLD /x/OLD")):
+            with self.subTest(before=ctl):
                 self.write("tollivan.cfg", CONFIG)
-                for name in ("A.CTL", "SQUISH.CFG"):
+                for name, before in (("A.CTL", ctl), ("SQUISH.CFG", squish)):
                     if before is None:
                         if os.path.exists(self.path(name)):
                             os.remove(self.path(name))
@@ -129,11 +130,10 @@ class LineEnds(harness.Case):
                 status, _ = self.tollivan(["A.CTL", "SQUISH.CFG"],
                                           TESTECHO_KEYS)
                 self.assertEqual(status, 1)
-                before = before or b""
                 self.assertEqual(self.read("A.CTL"),
-                                 before + harness.native(TESTECHO_BLOCK))
+                                 (ctl or b"") + harness.native(TESTECHO_BLOCK))
                 self.assertEqual(self.read("SQUISH.CFG"),
-                                 before + harness.native(ECHOAREA))
+                                 (squish or b"") + harness.native(ECHOAREA))
 
 
 class Unreadable(harness.AsOtherUser):
@@ -180,7 +180,7 @@ class Unreadable(harness.AsOtherUser):
                 self.assertEqual(status, 5)
                 self.assertTrue(out.endswith(
                     b"Press Any Key to Proceed\n\nCan't write " +
-                    name.upper().encode() + b"\nPermission denied\n"),
+                    harness.shown(name.encode()) + b"\nPermission denied\n"),
                     out[-200:])
                 self.assertNotIn(b"Echo Tag", out)
                 os.chmod(self.path(os.path.dirname(name) or "."), 0o755)
@@ -297,7 +297,8 @@ class DuplicateNote(harness.Case):
             ("both files, in the order of the command line",
              {"A.CTL": "Area X\r\nMsgName TESTECHO\r\n",
               "fido/squish.cfg": "EchoArea TESTECHO /x\r\n"},
-             "fido/squish.cfg", TESTECHO_KEYS, b"A.CTL and FIDO/SQUISH.CFG",
+             "fido/squish.cfg", TESTECHO_KEYS,
+             b"A.CTL and " + harness.shown(b"fido/squish.cfg"),
              b"TESTECHO"),
         ]
         for what, files, second, keys, where, tag in cases:
@@ -386,7 +387,7 @@ class DuplicateNote(harness.Case):
                     keys = keys.replace("testecho", "test.echo")
                 args = ["A.CTL"] + ([second] if second else [])
                 out = self.run_area(files, args, keys)
-                self.assertNotIn(b"Note:", out)
+                self.assertNotIn(b"is already", out)
                 self.assertIn(b"C:\\MSGS\n" + QUESTION, out)
 
     def test_a_tag_defined_earlier_in_the_run_names_the_files_it_went_to(

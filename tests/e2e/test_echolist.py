@@ -94,6 +94,30 @@ class EchoList(harness.Case):
         # Area, MsgName and the base's file.
         self.assertEqual(ctl.count(b"FSX_GEN\n"), 3)
 
+    def test_the_note_shows_the_first_five_skipped_line_numbers(self):
+        cases = [
+            # (lines skipped, the note)
+            (1, b"1 line of LIST.NA skipped (line 2)"),
+            (5, b"5 lines of LIST.NA skipped (lines 2, 3, 4, 5, 6)"),
+            (6, b"6 lines of LIST.NA skipped (lines 2, 3, 4, 5, 6, ...)"),
+            (1200, b"1,200 lines of LIST.NA skipped (lines 2, 3, 4, 5, 6, "
+                   b"...)"),
+        ]
+        for skipped, note in cases:
+            with self.subTest(skipped=skipped):
+                self.setUp()
+                self.write("LIST.NA", "GOOD an echo\n" +
+                           "-- no tag\n" * skipped + "LAST another\n")
+                out = self.run_list(["A.CTL"], "x" "\r" + ANSWERS + "y" "1")
+                self.assertIn(b"\n Note: " + note + b"\n Areas: GOOD, LAST\n",
+                              out)
+
+    def test_control_bytes_and_del_of_a_description_become_blanks(self):
+        self.write("LIST.NA", b"DELTA with\x7fdel\x01one\ttab\x1fend\n")
+        self.run_list(["A.CTL"], "x" "\r" + ANSWERS + "y" "1")
+        self.assertIn(b"\n        MsgInfo         with del one tab end\n",
+                      self.text("A.CTL"))
+
     def test_cr_lf_and_cr_alone_each_end_a_line_as_lf_does(self):
         made = {}
         for end in ("\n", "\r\n", "\r"):
@@ -147,8 +171,8 @@ class EchoList(harness.Case):
 
     def test_a_list_that_cannot_be_read_or_lists_nothing_ends_at_once(self):
         out = self.run_list(["A.CTL"], "x", 5, listname="nope.na")
-        self.assertEqual(out, b"\nCan't read NOPE.NA: No such file or "
-                              b"directory\n")
+        self.assertEqual(out, b"\nCan't read " + harness.shown(b"nope.na") +
+                         b": No such file or directory\n")
         self.write("EMPTY.NA", "; only comments\n\n-x -y\n")
         out = self.run_list(["A.CTL"], "x", 5, listname="EMPTY.NA")
         self.assertEqual(out, b"\nEMPTY.NA lists no echo\n")
@@ -184,7 +208,7 @@ class EchoList(harness.Case):
                                             "y" "1")
                         self.assertIn(b"Writing 3 areas to A.CTL... Done!\n"
                                       b"Writing 3 areas to %s... Done!\n" %
-                                      tosser.upper().encode(), out)
+                                      harness.shown(tosser.encode()), out)
                     else:
                         for tag, desc in CHOSEN:
                             got, _ = self.tollivan(
@@ -228,15 +252,40 @@ class EchoList(harness.Case):
         self.assertIn(b" " + path.encode() + b"\\COMP.OS.LINUX.DEVELOPMENT.APP ",
                       squish)
 
+    def test_when_every_chosen_echo_is_left_out_nothing_is_written(self):
+        old_ctl = (b"Area FSX_GEN\r\n        MsgName         OTHER1\r\n"
+                   b"End Area\r\nArea FSX_BBS\r\n        MsgName         "
+                   b"OTHER2\r\nEnd Area\r\n")
+        old_squish = b"EchoArea OLD msgs/OLD -$\n"
+        self.write("A.CTL", old_ctl)
+        self.write("SQUISH.CFG", old_squish)
+        # Menu 3 would store a request, were the menu offered.
+        out = self.run_list(["A.CTL", "SQUISH.CFG"],
+                            "x" "FSX*\r" + ANSWERS + "y" "3")
+        self.assertTrue(out.endswith(
+            b"\n Not defined: FSX_GEN (area name FSX_GEN is taken)"
+            b"\n Not defined: FSX_BBS (area name FSX_BBS is taken)"
+            b"\n Nothing to define: every chosen echo was left out"
+            b"\nAre the above values correct? y\n"), out[-300:])
+        self.assertEqual(self.read("A.CTL"), old_ctl)
+        self.assertEqual(self.read("SQUISH.CFG"), old_squish)
+        self.assertEqual(os.listdir(self.path("netmail")), [])
+
     def test_a_husky_note_that_holds_for_every_echo_is_given_once(self):
         self.write("fido/config", b"Address 1:2/3\n")
         out = self.run_list(["A.CTL", "fido/config"], "x" "\r" +
                             ANSWERS.replace("C:\\MSGS", "/var/msgb") +
                             "y" "1")
-        self.assertEqual(out.count(b"\n Note: 1:2/4 is not a link in "
-                                   b"FIDO/CONFIG; the area gets no link"), 1)
-        self.assertIn(b"Writing 4 areas to FIDO/CONFIG... Done!\n", out)
-        self.assertEqual(self.read("fido/config").count(b"\nEchoArea "), 4)
+        config = harness.shown(b"fido/config")
+        self.assertEqual(out.count(b"\n Note: 1:2/4 is not a link in " +
+                                   config + b"; the area gets no link"), 1)
+        self.assertIn(b"Writing 4 areas to " + config + b"... Done!\n", out)
+        # One line an echo, as a sysop writes them: no empty line between.
+        lines = self.read("fido/config").split(b"\n")
+        self.assertEqual(lines[0], b"Address 1:2/3")
+        self.assertEqual([l.split(b" ")[:2] for l in lines[1:]],
+                         [[b"EchoArea", t] for t in
+                          (b"FSX_GEN", b"FSX_BBS", b"AMIGA", b"4DOS")] + [[b""]])
 
     def test_the_request_asks_for_every_echo_in_messages_of_200(self):
         out = self.run_list(["A.CTL"], "x" "FSX* AMIGA\r" + ANSWERS + "y" "3")
@@ -253,14 +302,9 @@ class EchoList(harness.Case):
         self.write("LIST.NA", "".join(t + " echo\n" for t in tags))
         out = self.run_list(["A.CTL"], "x" "\r" + ANSWERS + "y" "3")
         self.assertEqual(self.text("A.CTL").count(b"\nArea "), 201)
-        # As many tags as the row holds, then how many more.
+        # A transcript lists every tag (a screen as many as its row holds).
         areas = out.split(b"\n Areas: ")[1].split(b"\n")[0]
-        shown = areas.split(b" and ")[0].split(b", ")
-        self.assertEqual(shown, [t.encode() for t in tags[:len(shown)]])
-        self.assertEqual(areas, b", ".join(shown) + b" and %d more" %
-                         (201 - len(shown)))
-        self.assertLessEqual(len(b" Areas: " + areas), 79)
-        self.assertGreater(len(b" Areas: " + areas + b", ECHO000"), 79)
+        self.assertEqual(areas, b", ".join(t.encode() for t in tags))
         first = self.read("netmail/1.msg")
         second = self.read("netmail/2.msg")
         body = "".join(t + "\r" for t in tags[:200]).encode()

@@ -23,28 +23,41 @@ class Start(harness.Case):
         self.assertEqual((status, out), (0, b"tollivan .010\n"))
         status, out = self.tollivan(["--help"])
         self.assertEqual(status, 0)
-        self.assertIn(b"TOLLIVAN FILENAME.CTL <SQUISH.CFG> <AREAS.BBS> <config>", out)
+        # A Unix usage, not the DOS usage screen.
+        self.assertTrue(out.startswith(
+            b"Usage: tollivan [OPTIONS] AREAFILE [TOSSERFILE]\n"))
+        self.assertNotIn(b"Syntax for using", out)
         self.assertNotIn(b"Press Any Key", out)
-        # After the usage: the options and every exit status, one a line.
-        tail = out[out.index(b" Options:\n"):]
-        for line in (b"   --echolist FILE, -l FILE\n",
-                     b"   --help, -h      this text\n",
-                     b"   --version, -V   the version\n",
-                     b"   --              what follows is a file name",
-                     b" Exit status:\n",
-                     b"   0  --help, --version, --ask, --replies, or --status "
-                     b"when every\n      side agrees\n",
+        # Then the options and every exit status, one a line.
+        tail = out[out.index(b"Options:\n"):]
+        for line in (b"  -c, --config FILE       read FILE as TOLLIVAN.CFG",
+                     b"      --husky FILE        FILE is the tosser file",
+                     b"  -n, --dry-run           ask everything, write nothing",
+                     b"  -l, --echolist FILE     define the echoes chosen",
+                     b"      --show FILE         print the stored message",
+                     b"  -h, --help              this text\n",
+                     b"  -V, --version           the version\n",
+                     b"      --                  the rest are file names",
+                     b"Exit status:\n",
+                     b"      --ask COMMAND...    store a request",
+                     b"      --aka N             before --ask",
+                     b"      --replies           list the uplinks' replies",
+                     b"      --status            show where the BBS",
+                     b" AreaFix commands for --ask, each a line of the "
+                     b"request:\n",
+                     b"   %LINKED    as %QUERY                         hpt "
+                     b"only\n",
+                     b"   0  --help, --version, --show, --ask, --replies, or "
+                     b"--status when\n      every side agrees\n",
                      b"   1  the normal end: everything confirmed was written; "
-                     b"--status\n      when something disagrees\n",
+                     b"--status when\n      something disagrees\n",
                      b"   2  the configuration is missing",
                      b"   3  input ended", b"   4  the terminal is smaller",
-                     b"   5  a file cannot be read or written, something "
-                     b"confirmed was not\n      written whole, a request was "
-                     b"not stored, or the echo list\n      lists no echo\n",
-                     b"  64  an unknown option, or a command --ask does not "
-                     b"take\n",
+                     b"   5  a file cannot be read or written",
+                     b"  64  an unknown option or a wrong command line",
                      b" 130  ended by a signal (Ctrl-C)\n"):
             self.assertIn(line, tail)
+        self.assertTrue(all(len(l) <= 80 for l in out.split(b"\n")))
         self.assertTrue(out.endswith(b" 130  ended by a signal (Ctrl-C)\n"))
 
     def test_short_options_and_options_after_a_file_name(self):
@@ -52,7 +65,7 @@ class Start(harness.Case):
             self.assertEqual(self.tollivan(args), (0, b"tollivan .010\n"))
         status, out = self.tollivan(["-h"])
         self.assertEqual(status, 0)
-        self.assertIn(b"TOLLIVAN FILENAME.CTL <SQUISH.CFG> <AREAS.BBS> <config>", out)
+        self.assertTrue(out.startswith(b"Usage: tollivan [OPTIONS]"))
         self.assertEqual(self.files(), [])
 
     def test_an_unknown_option_ends_with_64_before_anything_else(self):
@@ -78,7 +91,7 @@ class Start(harness.Case):
                 self.assertTrue(self.read(name).startswith(
                     harness.native(b"\nArea LOCAL\n")))
                 self.assertIn(b"Writing input to %s... Done!" %
-                              name.upper().encode(), out)
+                              harness.shown(name.encode()), out)
 
     def test_end_of_input_ends_with_3(self):
         for args in ([], ["A.CTL"]):

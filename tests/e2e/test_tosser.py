@@ -76,13 +76,13 @@ class TosserLines(harness.Case):
                     expected.append(name)
                     self.assertEqual(self.read(name), content)
                     self.assertIn(b"Writing input to %s... Done!\n"
-                                  % more[0].upper().encode(), out)
+                                  % harness.shown(more[0].encode()), out)
                 else:
                     self.assertEqual(out.count(b"Writing input to"), 1)
                 self.assertEqual(self.files(), sorted(expected))
                 if len(more) == 1:
                     self.assertIn(b" (2) Yes and use the A.CTL and %s files\n"
-                                  % more[0].upper().encode(), out)
+                                  % harness.shown(more[0].encode()), out)
 
     def test_an_existing_file_is_found_whatever_the_case_of_its_name(self):
         self.write("squish.cfg", "EchoArea OLD C:\\MSGS\\OLD\r\n")

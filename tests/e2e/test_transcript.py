@@ -25,15 +25,21 @@ README_TRANSCRIPT = [
     b"", b"", b"",
     b"Enter the values for the following fields:",
     b"", b"", b"",
+    b"1 EchoMail  2 Local",
     b" Type of Base         : 1 EchoMail",
     b" Echo Tag             : TESTECHO",
     b" Message Base Name    : TESTECHO",
     b" Message Access       : NORMAL",
     b" Keys to require      : AB",
     b" Description of Area  : Test area",
+    b"1 Public Only  2 Private Only  3 Read-Only  4 Public and Private",
     b" Attribute for Area   : Public and Private",
     b" Messages to Keep     : 500",
+    b"1 SQUISH  2 *.MSG",
     b" Format of Base       : SQUISH",
+    b"1 Alias  2 Anonymous  3 High Bit Allowed  4 MsgBarricade  "
+    b"5 MsgOverride  6 No RealName Kludge  7 Origin  8 Renum Days  "
+    b"9 Use RealName",
     b" Extra Options        : 1",
     b" Path                 : msgs/",
     b"",
@@ -76,7 +82,8 @@ class Transcript(harness.Case):
 
     def test_follow_ups_panels_hints_and_refusals(self):
         """The follow-up questions stand with their answers; a refused
-        answer is followed by its refusal; no panel, hint or example."""
+        answer is followed by its refusal; no panel, hint or example, but
+        each panel's choices on one line before its question."""
         keys = ("x" "3\r" "1\r" "ECHO\r" "\r" "\r" "\r" "\r" "13\r" "\r"
                 "2\r" "4578\r" "B.BAR\r" "1\r" "Kill Normal/34\r"
                 "9\r" "1\r" "Our Origin\r" "30\r" "\r" "y1")
@@ -84,11 +91,18 @@ class Transcript(harness.Case):
         self.assertEqual(status, 1)
         text = out.decode()
         for line in (
+                "\n1 EchoMail  2 Local\n"
                 " Type of Base         : 3\n"
                 "Illegal choice, please select again\n"
+                "1 EchoMail  2 Local\n"
                 " Type of Base         : 1 EchoMail\n",
+                "\n1 Public Only  2 Private Only  3 Read-Only  "
+                "4 Public and Private\n"
                 " Attribute for Area   : 13 Public Only\nRead-Only\n",
-                " Format of Base       : 2 *.MSG\n",
+                "\n1 SQUISH  2 *.MSG\n Format of Base       : 2 *.MSG\n",
+                "\n1 Alias  2 Anonymous  3 High Bit Allowed  4 MsgBarricade  "
+                "5 MsgOverride  6 No RealName Kludge  7 Origin  8 Renum Days  "
+                "9 Use RealName\n"
                 " Extra Options        : 4578\n"
                 "Enter FileName for Area Barricade: B.BAR\n"
                 "How many MsgOverrides would you like to enter? 1\n"
@@ -119,7 +133,7 @@ class Transcript(harness.Case):
         self.assertEqual(status, 1)
         self.assertIn(b"Message Access       : N?[2J????\xc3\xa9\n", out)
         if not harness.WINDOWS:
-            self.assertIn(b"Writing input to A?]0;X?.CTL... Done!", out)
+            self.assertIn(b"Writing input to A?]0;x?.CTL... Done!", out)
         # Latin-1 stays (an echo tag is ASCII only)
         self.assertIn(b"Description of Area  : D\xe9\n", out)
         self.assertIn(b"\t\t\t      TOLLIVAN", out)

@@ -47,14 +47,15 @@ class Request(harness.Case):
         self.assertEqual((time >> 11, time >> 5 & 63, (time & 31) * 2),
                          (int(hh), int(mm), int(ss)))
         self.assertEqual(data[180:190], bytes([0, 0, 0, 0, 0, 0, 1, 1, 0, 0]))
-        # The MSGID's serial counts the seconds of the time written, one
-        # more for a second request of the run within the same second.
+        # The MSGID's serial counts the seconds of the time written (the
+        # stamp keeps even seconds), one more for a second request of the
+        # run within the same second.
         serial = calendar.timegm((1980 + (date >> 9), date >> 5 & 15, date & 31,
                                   int(hh), int(mm), int(ss)))
         m = re.fullmatch(rb"\x01MSGID: 1:234/56 ([0-9a-f]{8})\r"
                          rb"\x01PID: Tollivan\r(.*)", data[190:], re.S)
         self.assertIsNotNone(m, data[190:])
-        self.assertIn(int(m.group(1), 16) - serial, (0, 1))
+        self.assertIn(int(m.group(1), 16) - serial, (0, 1, 2))
         self.assertEqual(m.group(2), tag + b"\r\r--- Tollivan .010\r")
         return int(m.group(1), 16)
 
@@ -77,7 +78,8 @@ class Request(harness.Case):
         status, out = self.tollivan(["a.ctl"], keys)
         self.assertEqual(status, 1)
         self.assertNotIn(b" (3) No, Quit Now", out)
-        self.assertIn(b" (2) Yes and use the A.CTL file\n"
+        self.assertIn(b" (2) Yes and use the " + harness.shown(b"a.ctl") +
+                      b" file\n"
                       b"\nSelect Choice: 3\n Invalid Selection, please try "
                       b"again\n"
                       b"\nSelect Choice: 4\n Invalid Selection, please try "
@@ -146,7 +148,8 @@ class Request(harness.Case):
         self.assertIn(report, out)
         # Menu 4 goes on to the next area, as it promises.
         after = out[out.index(report) + len(report):]
-        self.assertIn(b"Writing input to A.CTL... Done!\n", after)
+        self.assertIn(b"Writing input to " + harness.shown(b"a.ctl") +
+                      b"... Done!\n", after)
         self.assertEqual(
             self.read("a.ctl").count(harness.native(b"\nEnd Area\n")), 2)
         self.assertEqual(self.files(), ["a.ctl", "tollivan.cfg"])

@@ -4,6 +4,7 @@
 #include "maximus/area_file.h"
 #include "model/model.h"
 #include "one_area.h"
+#include "platform/platform.h"
 
 #include "lines.h"
 #include "scratch.h"
@@ -75,8 +76,8 @@ TEST_F(AreaBlock, TheTestechoExampleGoesOutByteForByte) {
   close_path(base.path); // as the run does once the area is confirmed
   write_block(path("area.ctl"));
   EXPECT_EQ(read("area.ctl"), native_lines(testecho_block));
-  EXPECT_EQ(con.transcript(),
-            "\n\nWriting input to " + upper(path("area.ctl")) + "... Done!\n");
+  EXPECT_EQ(con.transcript(), "\n\nWriting input to " +
+                                  shown_name(path("area.ctl")) + "... Done!\n");
   EXPECT_EQ(base.path, "C:\\MSGS\\"); // closed in place for what follows
 }
 
@@ -237,12 +238,13 @@ TEST_F(AreaBlock, AFileThatCannotBeWrittenIsReportedAndTheRunGoesOn) {
     std::string name, shown;
   } cases[] = {
 #ifndef _WIN32 // a device and a FIFO nobody reads: refused, not waited for
-      {"/dev/full", "/DEV/FULL... Failed: not a regular file\n"},
-      {path("fifo"), upper(path("fifo")) + "... Failed: not a regular file\n"},
+      {"/dev/full", "/dev/full... Failed: not a regular file\n"},
+      {path("fifo"),
+       shown_name(path("fifo")) + "... Failed: not a regular file\n"},
 #endif
-      {path("missing/a.ctl"), upper(path("missing/a.ctl")) +
+      {path("missing/a.ctl"), shown_name(path("missing/a.ctl")) +
                                   "... Failed: No such file or directory\n"},
-      {path(""), upper(path("")) + "... Failed: Is a directory\n"},
+      {path(""), shown_name(path("")) + "... Failed: Is a directory\n"},
   };
 #ifndef _WIN32
   ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace tollivan {
 namespace {
 
@@ -115,6 +118,36 @@ TEST(Helpers, DigitSetsAndLetterCase) {
   EXPECT_EQ(upper("squish.cfg\xe9"), "SQUISH.CFG\xe9");
   EXPECT_TRUE(iequals("Squish.Cfg", "SQUISH.CFG"));
   EXPECT_FALSE(iequals("squish.cf", "squish.cfg"));
+}
+
+// The words a file defines are found in upper case, the same whether they
+// are looked up by scanning (the first lookups) or through the index that
+// many lookups build.
+TEST(DefinedWords, AreFoundTheSameBeforeAndAfterTheIndex) {
+  defined_words w;
+  EXPECT_FALSE(w.contains("A"));
+  std::vector<std::string> held;
+  for (int i = 0; i < 3000; ++i)
+    held.push_back("Echo." + std::to_string(i));
+  for (const std::string &h : held)
+    w.hold(h);
+  w.hold("");
+  w.hold("area", "DIV.");
+  w.added.insert("NEW");
+  EXPECT_FALSE(w.none_held());
+  EXPECT_EQ(w.held_words().size(), held.size() + 1);
+  EXPECT_EQ(w.held_words().back(), "DIV.AREA");
+  for (int round = 0; round < 3; ++round) {
+    for (int i = 0; i < 3000; i += 7) {
+      EXPECT_TRUE(w.contains("ECHO." + std::to_string(i))) << i;
+      EXPECT_FALSE(w.contains("Echo." + std::to_string(i))) << i;
+      EXPECT_FALSE(w.contains("ECHO." + std::to_string(i + 3000))) << i;
+    }
+    EXPECT_TRUE(w.contains("DIV.AREA"));
+    EXPECT_FALSE(w.contains("AREA"));
+    EXPECT_FALSE(w.contains(""));
+    EXPECT_TRUE(w.contains("NEW"));
+  }
 }
 
 TEST(FindExisting, FallsBackToAFileDifferingOnlyInLetterCase) {

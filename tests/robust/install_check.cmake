@@ -1,6 +1,6 @@
 # `make install` of BUILD into the scratch folder DEST (as DESTDIR) puts the
-# stripped binary, the manual page, README.md and LICENSE where the README
-# says, and `make uninstall` takes exactly that away again: DEST is left as
+# stripped binary, the manual page, README.md, LICENSE and the sample
+# configuration where the README says, and `make uninstall` takes exactly that away again: DEST is left as
 # it was before, empty or holding only what was there first.
 #
 #   cmake -DBUILD=... -DSOURCE=... -DDEST=... -DREADELF=... -P install_check.cmake
@@ -45,8 +45,9 @@ function(check_installed)
     endif()
   endforeach()
 
-  foreach(doc README.md LICENSE)
-    set(copy ${root}/share/doc/tollivan/${doc})
+  foreach(doc README.md LICENSE sample/tollivan.cfg)
+    string(REPLACE "sample/" "examples/" installed ${doc})
+    set(copy ${root}/share/doc/tollivan/${installed})
     execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${SOURCE}/${doc}
                             ${copy} RESULT_VARIABLE differs)
     if(differs)

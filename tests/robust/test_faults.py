@@ -183,6 +183,63 @@ class Appends(harness.Case):
                       p.stdout)
         self.assertEqual(self.read("A.CTL"), old_ctl)
 
+    @needs_strace
+    def test_what_another_writer_appended_meanwhile_is_never_cut(self):
+        """An append that failed is cut back only while the file holds the
+        old bytes and its own: a program that appended without the lock in
+        the meantime keeps its line, and the run's bytes stay before it."""
+        old = b"\r\nArea OLD\r\nEnd Area\r\n"
+        other = b"; written by another program\r\n"
+        cases = [
+            # (what fails, the fault at the append's call, the file's end)
+            ("a short write", "write:signal=SIGSTOP:when=1",
+             dos(BLOCK)[:20] + other,
+             b"Writing input to A.CTL... Failed: wrote 20 of %d bytes\n"
+             % len(dos(BLOCK))),
+            # A.CTL is read twice before the append (to tell what file it
+            # is, then for its areas): the append's close is the third.
+            ("a failed close", "close:error=EIO:signal=SIGSTOP:when=3",
+             dos(BLOCK) + other,
+             b"Writing input to A.CTL... Failed: Input/output error\n"
+             b" The block is in A.CTL; look at it before you run again\n"),
+        ]
+        # The file-size limit is the program's alone, not strace's.
+        limit = ("import os, resource, sys; "
+                 "resource.setrlimit(resource.RLIMIT_FSIZE, (%d, %d)); "
+                 "os.execv(sys.argv[1], sys.argv[1:])")
+        for what, fault, end, shown in cases:
+            with self.subTest(what):
+                self.setUp()
+                self.write("tollivan.cfg", CONFIG)
+                self.write("A.CTL", old)
+                room = 20 if what == "a short write" else 1 << 20
+                trace = self.path("trace")
+                p = subprocess.Popen(
+                    [STRACE, "-f", "-qq", "-o", trace, "-P", "A.CTL",
+                     "-e", "trace=write,close", "-e", "inject=" + fault, "--",
+                     sys.executable, "-c",
+                     limit % (len(old) + room, len(old) + room),
+                     harness.BINARY, "A.CTL"],
+                    cwd=self.dir, env=Traced.env(), stdin=subprocess.PIPE,
+                    stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+                self.addCleanup(p.kill)
+                p.stdin.write((AREA + "1").encode())
+                p.stdin.close()
+
+                def stopped():
+                    with open(trace, errors="replace") as f:
+                        return [line.split()[0] for line in f
+                                if "stopped by SIGSTOP" in line]
+                wait_until(lambda: os.path.exists(trace) and stopped(),
+                           "the program to stop at its append")
+                with open(self.path("A.CTL"), "ab") as f:
+                    f.write(other)
+                os.kill(int(stopped()[0]), signal.SIGCONT)
+                out = p.stdout.read()
+                self.assertEqual(p.wait(timeout=60), 5)
+                self.assertIn(shown, out)
+                self.assertEqual(self.read("A.CTL"), old + end)
+
     @unittest.skipUnless(os.geteuid() == 0,
                          "needs root to mount a small file system")
     def test_a_full_file_system_leaves_the_file_as_it_was(self):
@@ -195,7 +252,7 @@ class Appends(harness.Case):
         self.addCleanup(subprocess.run, ["umount", mnt])
         # One page of the area file holds 4090 bytes and has room for 6
         # more; the other three pages of the file system are full.
-        old = b"x" * 4088 + b"\r\n"
+        old = b";" + b"x" * 4087 + b"\r\n"
         with open(os.path.join(mnt, "A.CTL"), "wb") as f:
             f.write(old)
         with open(os.path.join(mnt, "filler"), "wb") as f:
@@ -205,7 +262,7 @@ class Appends(harness.Case):
                 pass
         status, out = self.tollivan(["small/A.CTL"], AREA + "1")
         self.assertEqual(status, 5)
-        self.assertRegex(out, rb"Writing input to SMALL/A\.CTL\.\.\. Failed: "
+        self.assertRegex(out, rb"Writing input to small/A\.CTL\.\.\. Failed: "
                               rb"(wrote 6 of \d+ bytes|No space left on "
                               rb"device)\n")
         with open(os.path.join(mnt, "A.CTL"), "rb") as f:
@@ -462,6 +519,63 @@ class OddConfigurations(harness.AsOtherUser):
 
 
 @posix_faults
+class OddEchoLists(harness.Case):
+    """An echo list that is no regular file is not read at all: a FIFO
+    would hold the run, a folder gives no lines."""
+
+    def test_a_list_that_is_no_regular_file_ends_the_run_at_once(self):
+        for what, make in (("a FIFO", os.mkfifo), ("a folder", os.mkdir)):
+            with self.subTest(what):
+                self.setUp()
+                self.write("tollivan.cfg", CONFIG)
+                make(self.path("LIST.NA"))
+                status, out = self.tollivan(["-l", "LIST.NA", "A.CTL"], "x\r",
+                                            timeout=10)
+                self.assertEqual(status, 5)
+                self.assertEqual(
+                    out, b"\nCan't read LIST.NA: not a regular file\n")
+                self.assertEqual(sorted(os.listdir(self.dir)),
+                                 ["LIST.NA", "tollivan.cfg"])
+
+
+@posix_faults
+@needs_strace
+@unittest.skipUnless(os.geteuid() == 0, "needs root to run as another user")
+class FolderChecks(harness.AsOtherUser):
+    """A new file's folder must take new files: be written and searched."""
+
+    def test_a_folder_that_can_be_written_but_not_searched_is_refused(self):
+        self.write("tollivan.cfg", CONFIG)
+        os.chmod(self.dir, 0o755)
+        os.mkdir(self.path("sub"))
+        os.chown(self.path("sub"), harness.NOBODY, harness.NOBODY)
+        os.chmod(self.path("sub"), 0o600)
+        # Here a name in it cannot even be looked at. A file system that
+        # tells a name is not there without the folder being searched (a
+        # network one, that checks at its server) is played by strace: the
+        # folder itself must then say no.
+        for what, faults, shown in (
+                ("looked at", [], b"Can't read sub/A.CTL\n"),
+                ("said to be missing",
+                 ["-e", "inject=newfstatat,statx:error=ENOENT"],
+                 b"Can't write sub/A.CTL\n")):
+            with self.subTest(what):
+                p = subprocess.run(
+                    [STRACE, "-u", "nobody", "-f", "-qq", "-o", "/dev/null",
+                     "-P", "sub/A.CTL", "-e", "trace=newfstatat,statx"] +
+                    faults + ["--", self.binary, "sub/A.CTL"],
+                    cwd=self.dir, env=Traced.env(), input=AREA.encode(),
+                    stdout=subprocess.PIPE, timeout=60)
+                self.assertEqual(p.returncode, 5)
+                self.assertTrue(p.stdout.endswith(
+                    b"Press Any Key to Proceed\n\n" + shown +
+                    b"Permission denied\n"), p.stdout[-200:])
+                os.chmod(self.path("sub"), 0o700)
+                self.assertEqual(os.listdir(self.path("sub")), [])
+                os.chmod(self.path("sub"), 0o600)
+
+
+@posix_faults
 @needs_strace
 class FailingSystemCalls(harness.Case):
     """An error from the system is reported with its reason, never taken
@@ -477,6 +591,57 @@ class FailingSystemCalls(harness.Case):
         self.assertTrue(out.endswith(
             b"Can't read TOLLIVAN.CFG: Input/output error\n"))
         self.assertEqual(self.files(), ["tollivan.cfg"])
+
+    def test_a_read_error_in_the_middle_of_an_echo_list_ends_the_run(self):
+        self.write("tollivan.cfg", CONFIG)
+        # Far more than the first read takes.
+        self.write("LIST.NA", "".join("ECHO%05d an echo\n" % i
+                                      for i in range(20000)))
+        run = Traced(self, ["-l", "LIST.NA", "A.CTL"], "x\r" + AREA[3:] + "1",
+                     ["-P", "LIST.NA", "-e", "trace=read",
+                      "-e", "inject=read:error=EIO:when=2"])
+        status, out = run.finish()
+        self.assertEqual(status, 5)
+        self.assertEqual(out, b"\nCan't read LIST.NA: Input/output error\n")
+        self.assertEqual(self.files(), ["LIST.NA", "tollivan.cfg"])
+
+    def test_reads_and_writes_interrupted_by_a_signal_go_on(self):
+        # Every other write fails with EINTR, as when a signal comes in, and
+        # so does the first read of the input: each is made again, and the
+        # run is the run without.
+        keys = AREA + "3"
+
+        def start():
+            self.write("tollivan.cfg", CONFIG)
+            self.write("netmail/.keep", b"")
+            self.write("SQUISH.CFG", b"EchoArea OLD msgs/OLD -$\r\n")
+        start()
+        status, clean = self.tollivan(["A.CTL", "SQUISH.CFG"], keys)
+        self.assertEqual(status, 1)
+        files = {name: self.read(name) for name in ("A.CTL", "SQUISH.CFG")}
+        self.setUp()
+        start()
+        first = Traced.nth(self, ["A.CTL", "SQUISH.CFG"], keys, "read",
+                           r"read\(0,")
+        self.setUp()
+        start()
+        run = Traced(self, ["A.CTL", "SQUISH.CFG"], keys,
+                     ["-e", "trace=read,write",
+                      "-e", "inject=read:error=EINTR:when=%d" % first,
+                      "-e", "inject=write:error=EINTR:when=1+2"])
+        status, out = run.finish()
+        self.assertEqual(status, 1)
+        self.assertEqual(out, clean)
+        for name, data in files.items():
+            self.assertEqual(self.read(name), data, name)
+        self.assertEqual(sorted(os.listdir(self.path("netmail"))),
+                         [".keep", "1.msg"])
+        writes = [line for line in run.lines() if "write(" in line]
+        self.assertGreaterEqual(len(writes), 8)
+        self.assertEqual(sum("EINTR" in line for line in writes) * 2,
+                         len(writes))
+        self.assertEqual(sum("EINTR" in line for line in run.lines()
+                             if "read(0," in line), 1)
 
     def test_a_folder_that_cannot_be_listed_is_a_failure(self):
         listing_fails = ["-e", "trace=getdents64",

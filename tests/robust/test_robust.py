@@ -184,7 +184,7 @@ class Faults(harness.AsOtherUser):
             os.mkdir(self.path(name))
 
         def readonly(name):
-            self.write(name, b"OLD\r\n")
+            self.write(name, b"; OLD\r\n")
             os.chmod(self.path(name), 0o444)
 
         def full(name):
@@ -222,7 +222,7 @@ class Faults(harness.AsOtherUser):
                 other = "SQUISH.CFG" if name == "A.CTL" else "A.CTL"
                 self.assertEqual(self.read(other), b"")
                 if make is readonly:
-                    self.assertEqual(self.read(name), b"OLD\r\n")
+                    self.assertEqual(self.read(name), b"; OLD\r\n")
 
     def test_netmail_folder_that_is_a_file_or_unwritable(self):
         def a_file():

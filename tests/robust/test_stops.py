@@ -420,10 +420,15 @@ class SetupTargets(harness.Case):
     def test_in_a_sticky_shared_folder_only_safe_links_are_followed(self):
         shared = self.path("tmp")
         os.mkdir(shared)
-        os.chmod(shared, 0o1777)
         target = self.path("real.cfg")
-        for owner, followed in ((harness.NOBODY, False), (0, True)):
-            with self.subTest(owner=owner):
+        # Only a folder both sticky and written by anyone is shared: a link
+        # there may be anyone's.
+        for mode, owner, followed in ((0o1777, harness.NOBODY, False),
+                                      (0o1777, 0, True),
+                                      (0o0777, harness.NOBODY, True),
+                                      (0o1775, harness.NOBODY, True)):
+            with self.subTest(mode=oct(mode), owner=owner):
+                os.chmod(shared, mode)
                 with open(target, "wb") as f:
                     f.write(CONFIG)
                 link = os.path.join(shared, "tollivan.cfg")
@@ -521,7 +526,7 @@ class PlantedLinks(harness.Case):
             (dangling_link, ["A.CTL"], b"A.CTL"),
             (case_twin, ["A.CTL"], b"A.CTL"),
             (case_twin_link, ["A.CTL"], b"A.CTL"),
-            (husky_include, ["A.CTL", "config"], b"AREAS.INC"),
+            (husky_include, ["A.CTL", "config"], harness.shown(b"areas.inc")),
         ]
         for plant, args, name in cases:
             with self.subTest(plant.__name__):

@@ -135,8 +135,10 @@ TEST_F(Ask, WithoutConfigurationOrEntryNothingIsStored) {
   a = ask({"%LIST"});
   EXPECT_EQ(a.status, 2);
   EXPECT_EQ(a.out, "");
-  EXPECT_EQ(a.err, "tollivan: Can't read TOLLIVAN.CFG: there is none in the "
-                   "current folder (tollivan SETUP makes one)\n");
+  const std::string missing = "tollivan: there is no TOLLIVAN.CFG (tollivan "
+                              "SETUP makes one).\nLooked for TOLLIVAN.CFG, in "
+                              "any letter case, in ";
+  EXPECT_EQ(a.err.substr(0, missing.size()), missing);
   EXPECT_TRUE(names("netmail").empty());
 }
 

@@ -23,8 +23,8 @@ constexpr std::size_t piece = 1 << 16; // what the reader reads at a time
 // What the file held, sorted.
 std::set<std::string> sorted(const defined_words &w) {
   std::set<std::string> out;
-  for (auto &[hash, word] : w.held)
-    out.insert(word);
+  for (std::string_view word : w.held_words())
+    out.insert(std::string(word));
   return out;
 }
 
@@ -163,7 +163,7 @@ TEST_F(Reader, WhatCannotBeReadGivesTheDefaults) {
     known_file &f = known_as(name, file_kind::area_control);
     EXPECT_EQ(f.crlf, native_crlf) << name;
     EXPECT_FALSE(f.msgarea) << name;
-    EXPECT_TRUE(f.tags.held.empty() && f.names.held.empty()) << name;
+    EXPECT_TRUE(f.tags.none_held() && f.names.none_held()) << name;
   }
 }
 
@@ -190,13 +190,13 @@ TEST_F(Reader, AFileIsReadOnceAndWhatTheRunAppendsIsRemembered) {
                                       "        Style           Squish Local\n"
                                       "        Renum Max       \n"
                                       "End MsgArea\n"));
-  EXPECT_EQ(defined_in(base), upper(path("a.ctl")));
+  EXPECT_EQ(defined_in(base), shown_name(path("a.ctl")));
   EXPECT_EQ(name_used_in(base).name, "NEW_ONE");
-  EXPECT_EQ(name_used_in(base).files, upper(path("a.ctl")));
+  EXPECT_EQ(name_used_in(base).files, shown_name(path("a.ctl")));
   // Another area under the same block name: only the name is used.
   base.msgname = "OTHER";
   EXPECT_EQ(defined_in(base), "");
-  EXPECT_EQ(name_used_in(base).files, upper(path("a.ctl")));
+  EXPECT_EQ(name_used_in(base).files, shown_name(path("a.ctl")));
   base.areaname = "NEW_ONE";
   EXPECT_EQ(name_used_in(base).name, "NEW_ONE");
   base.areaname = "NEW";
@@ -207,6 +207,62 @@ TEST_F(Reader, AFileIsReadOnceAndWhatTheRunAppendsIsRemembered) {
   base.msgname = "LOST";
   write_block("/dev/full");
   EXPECT_EQ(defined_in(base), "");
+}
+
+// A first file that is a tosser's, or no area control file at all, is
+// refused by its name or by the first words of its lines.
+TEST_F(Reader, ATossersFileOrAnotherIsNoAreaControlFile) {
+  const std::string tosser = " looks like a tosser's configuration, not an "
+                             "area control file";
+  const std::string other = " does not look like an area control file";
+  struct {
+    const char *what, *name;
+    std::string content; // nothing written when empty
+    std::string refusal; // after the name; empty: taken
+  } cases[] = {
+      {"named SQUISH.CFG", "fido/Squish.Cfg", "", tosser},
+      {"named AREAS.BBS", "AREAS.BBS", "Area X\n", tosser},
+      {"named config", "etc/config", "", tosser},
+      {"named fidoconfig", "FIDOCONFIG", "", tosser},
+      {"Squish's area lines", "a.ctl", "; squish\nNetArea NET /x\n", tosser},
+      {"fidoconfig's keywords", "b.ctl", "# hpt\n  include areas.inc\n",
+       tosser},
+      {"fidoconfig's Address", "c.ctl", "Address 2:5020/1\nLink Hub\n", tosser},
+      {"an echo list", "d.ctl", "FIDO.TEST Testing\nOTHER Other\n", other},
+      {"area blocks beside tosser lines", "e.ctl",
+       "Area X\nEchoArea X /x\nEnd Area\n", ""},
+      {"Maximus 3 blocks", "f.ctl", "MsgArea X\n  Style Squish\nEnd MsgArea\n",
+       ""},
+      {"a division only", "g.ctl", "MsgDivisionBegin D\nMsgDivisionEnd\n", ""},
+      {"comments and blank lines only", "h.ctl", "% areas\r\n\r\n; more\r\n",
+       ""},
+      {"an empty file", "i.ctl", "", ""},
+      {"no such file", "nothing.ctl", "", ""},
+  };
+  for (auto &c : cases) {
+    if (!c.content.empty() || std::string(c.what) == "an empty file")
+      write(c.name, c.content);
+    std::string want = c.refusal.empty() ? "" : shown_name(c.name) + c.refusal;
+    EXPECT_EQ(area_file_refusal(c.name), want) << c.what;
+  }
+}
+
+TEST_F(Reader, ASecondFileThatGetsNoLineIsNoted) {
+  const std::string gets =
+      " gets no line: Tollivan announces areas to SQUISH.CFG, AREAS.BBS or a "
+      "Husky configuration";
+  write("squish-main.cfg", "Compress compress.cfg\n");
+  write("hpt.cfg", "# hpt\nEchoArea FIDO /x -b Msg\n");
+  write("links.inc", "Link Hub\nAka 2:5020/1\n");
+  EXPECT_EQ(unannounced_note("squish-main.cfg"),
+            " Note: " + shown_name("squish-main.cfg") + gets);
+  for (const char *husky : {"hpt.cfg", "links.inc"})
+    EXPECT_EQ(unannounced_note(husky),
+              " Note: " + shown_name(husky) + gets +
+                  "; name the top file of the configuration, or give it "
+                  "with --husky");
+  EXPECT_EQ(unannounced_note("sqiush.cfg"),
+            " Note: " + shown_name("sqiush.cfg") + " (no such file)" + gets);
 }
 
 // What a run that only looks reads of each kind: the tags, those of areas

@@ -2,6 +2,7 @@
 #include "console/console.h"
 #include "console/script.h"
 #include "model/model.h"
+#include "platform/platform.h"
 #include "run/run.h"
 
 #include <gtest/gtest.h>
@@ -52,15 +53,18 @@ TEST(ClosingMenu, OffersTheRequestOnlyForEchoMailAndNamesTheFiles) {
   const std::string request =
       " (3) No, Quit Now, but create request message to 1:2/4\n"
       " (4) Yes and create request message to 1:2/4\n";
+  const std::string ctl = shown_name("a.ctl");
   menu_case cases[] = {
       {"1", "0", 2, nullptr,
-       head + " (2) Yes and use the A.CTL file\n" + request},
+       head + " (2) Yes and use the " + ctl + " file\n" + request},
       {"2", "0", 3, "c:\\fido\\squish.cfg",
-       head + " (2) Yes and use the A.CTL and C:\\FIDO\\SQUISH.CFG files\n"},
+       head + " (2) Yes and use the " + ctl + " and " +
+           shown_name("c:\\fido\\squish.cfg") + " files\n"},
       {"12", "0", 4, "areas.bbs",
-       head + " (2) Yes and use the A.CTL and AREAS.BBS files\n" + request},
+       head + " (2) Yes and use the " + ctl + " and " +
+           shown_name("areas.bbs") + " files\n" + request},
       {"1", "3", 2, nullptr,
-       head + " (2) Yes and use the A.CTL file\n" +
+       head + " (2) Yes and use the " + ctl + " file\n" +
            " (3) No, Quit Now, but create request message to \n"
            " (4) Yes and create request message to \n"},
   };
@@ -78,6 +82,43 @@ TEST(ClosingMenu, OffersTheRequestOnlyForEchoMailAndNamesTheFiles) {
   }
 }
 
+TEST(WrapText, BreaksBetweenWordsOrAfterASeparatorWithinTheRow) {
+  const std::string folders = "/srv/bbs/ftn/areas/by/one/very/long/path/"
+                              "that/goes/on/and/on/and/on/msgarea.ctl";
+  struct {
+    std::string text, wrapped;
+  } cases[] = {
+      {"short enough", "short enough"},
+      {std::string(79, 'x'), std::string(79, 'x')},
+      {" (2) Yes and use the " + folders + " and squish.cfg files",
+       " (2) Yes and use the "
+       "/srv/bbs/ftn/areas/by/one/very/long/path/that/goes/"
+       "on/and/\n     on/and/on/msgarea.ctl and squish.cfg files"},
+      {"word " + std::string(90, 'w'),
+       "word\n     " + std::string(74, 'w') + "\n     " + std::string(16, 'w')},
+      {"C:\\FIDO\\" + std::string(75, 'x'),
+       "C:\\FIDO\\\n     " + std::string(74, 'x') + "\n     x"},
+  };
+  for (auto &c : cases)
+    EXPECT_EQ(wrap_text(c.text, "     "), c.wrapped) << c.text;
+}
+
+TEST(ClosingMenu, ALongNameWrapsOnItsChoiceLine) {
+  reset_state();
+  base.bast = "2";
+  const std::string ctl = "/srv/bbs/ftn/areas/by/one/very/long/path/that/"
+                          "goes/on/and/on/and/on/msgarea.ctl";
+  scripted_console con("2");
+  closing_menu(3, ctl, &ctl);
+  const std::string rows =
+      " (2) Yes and use the " +
+      shown_name("/srv/bbs/ftn/areas/by/one/very/long/path/that/goes/on/and/") +
+      "\n     " + shown_name("on/and/on/msgarea.ctl") + " and " +
+      shown_name("/srv/bbs/ftn/areas/by/one/very/long/path/that/") + "\n     " +
+      shown_name("goes/on/and/on/and/on/msgarea.ctl") + " files\n";
+  EXPECT_NE(con.transcript().find(rows), std::string::npos) << con.transcript();
+}
+
 TEST(ClosingMenu, OffersNoRequestForAnEchoWhoseBlockWasNotWritten) {
   reset_state();
   fido[0].hub = "1:2/4";
@@ -87,7 +128,9 @@ TEST(ClosingMenu, OffersNoRequestForAnEchoWhoseBlockWasNotWritten) {
   EXPECT_EQ(run_to_exit([] { closing_menu(2, "a.ctl", nullptr); }), 5);
   EXPECT_TRUE(con.transcript().starts_with(
       "\n\nWould you like to create another entry? \n\n (1) No, Quit Now\n"
-      " (2) Yes and use the A.CTL file\n\nSelect Choice: 3\n"
+      " (2) Yes and use the " +
+      shown_name("a.ctl") +
+      " file\n\nSelect Choice: 3\n"
       " Invalid Selection, please try again\n\nSelect Choice: 1"))
       << con.transcript();
 }

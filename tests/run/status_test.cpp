@@ -146,8 +146,6 @@ TEST(Status, AnEchoDefinedHereTakesTheWordOfTheLastFullList) {
   bbs.tags.hold("HERE");
   bbs.tags.hold("LOCAL.ONE");
   bbs.local.hold("LOCAL.ONE");
-  bbs.tags.seal();
-  bbs.local.seal();
   EXPECT_EQ(rows_of({}, {}, &bbs), (rows{"HERE none", "LOCAL.ONE none"}));
   EXPECT_EQ(rows_of({heard(1, 3, reply_kind::linked, {"X"})}, {}, &bbs),
             (rows{"HERE unlinked 3", "LOCAL.ONE none", "X linked 3"}));

@@ -4,6 +4,7 @@
 #include "maximus/area_file.h"
 #include "model/model.h"
 #include "one_area.h"
+#include "platform/platform.h"
 
 #include "lines.h"
 #include "scratch.h"
@@ -60,9 +61,10 @@ TEST_F(TosserLines, TheExamplesGoOutByteForByte) {
                          "-p1:2/3 1:2/4\n"));
   EXPECT_EQ(read("AREAS.BBS"),
             native_lines("\n$C:\\MSGS\\TESTECHO TESTECHO 1:2/4\n"));
-  EXPECT_EQ(con.transcript(), "Writing input to " + upper(path("SQUISH.CFG")) +
-                                  "... Done!\nWriting input to " +
-                                  upper(path("AREAS.BBS")) + "... Done!\n");
+  EXPECT_EQ(con.transcript(),
+            "Writing input to " + shown_name(path("SQUISH.CFG")) +
+                "... Done!\nWriting input to " + shown_name(path("AREAS.BBS")) +
+                "... Done!\n");
 
   testecho();
   base.bast = "2";
@@ -190,12 +192,12 @@ TEST_F(TosserLines, AFileThatCannotBeWrittenIsReported) {
   std::string full;
 #ifndef _WIN32 // a device is no file to append to
   write_echoarea_line("/dev/full");
-  full = "Writing input to /DEV/FULL... Failed: not a regular file\n";
+  full = "Writing input to /dev/full... Failed: not a regular file\n";
 #endif
   close_path(base.path); // as the run does once the area is confirmed
   write_areas_line(path("no/AREAS.BBS"));
   EXPECT_EQ(con.transcript(), full + "Writing input to " +
-                                  upper(path("no/AREAS.BBS")) +
+                                  shown_name(path("no/AREAS.BBS")) +
                                   "... Failed: No such file or directory\n");
 }
 
@@ -205,10 +207,11 @@ TEST_F(TosserLines, AnAreaWhoseBlockWasNotWrittenIsNotAnnounced) {
   scripted_console con("");
   write_echoarea_line(path("SQUISH.CFG"));
   write_areas_line(path("AREAS.BBS"));
-  EXPECT_EQ(con.transcript(), " Not announced to " + upper(path("SQUISH.CFG")) +
+  EXPECT_EQ(con.transcript(), " Not announced to " +
+                                  shown_name(path("SQUISH.CFG")) +
                                   ": the area block was not written\n"
                                   " Not announced to " +
-                                  upper(path("AREAS.BBS")) +
+                                  shown_name(path("AREAS.BBS")) +
                                   ": the area block was not written\n");
   EXPECT_TRUE(names().empty());
 }

@@ -49,13 +49,14 @@ exec sleep 3600
 
 
 class Pane:
-    """One tmux server with two windows: "run", 80 x 25, where the program
-    runs, and "in", a second terminal that only sleeps. Keys go to "run";
+    """One tmux server with two windows: "run", 80 x 25 (or another size),
+    where the program runs, and "in", a second terminal that only sleeps. Keys go to "run";
     with input="in" the program reads the other terminal instead, so that
     terminal can be taken away (its input ends) while "run" stays."""
 
-    def __init__(self, control, cwd, argv, rows=25, input=None):
+    def __init__(self, control, cwd, argv, rows=25, input=None, cols=80):
         self.control = control
+        self.cols, self.height = cols, rows
         # The scratch folder's unique name keeps every server apart.
         self.socket = "%s-%s" % (os.path.basename(os.path.dirname(control)),
                                  os.path.basename(control))
@@ -65,7 +66,7 @@ class Pane:
         wrapper = os.path.join(control, "wrapper.sh")
         with open(wrapper, "w") as f:
             f.write(WRAPPER)
-        self.tmux("-f", conf, "new-session", "-d", "-x", "80", "-y",
+        self.tmux("-f", conf, "new-session", "-d", "-x", str(cols), "-y",
                   str(rows), "-n", "in", "sleep", "3600")
         self.target = "run"
         if input == "in":
@@ -102,12 +103,12 @@ class Pane:
         self.tmux("kill-window", "-t", "in")
 
     def rows(self):
-        """The 25 rows of the pane, trailing blanks removed (a pane of fewer
-        rows gives blank ones for the rest)."""
+        """The rows of the pane, at least 25, trailing blanks removed (a
+        pane of fewer rows gives blank ones for the rest)."""
         out = self.tmux("capture-pane", "-p", "-t", self.target)
         rows = [r.rstrip() for r in out.split("\n")]
-        rows = (rows + [""] * 25)[:25]
-        return rows
+        n = max(25, self.height)
+        return (rows + [""] * n)[:n]
 
     def row(self, r):
         """Row r, counted from 1 as the forms count it."""
@@ -115,7 +116,7 @@ class Pane:
 
     def at(self, col, r, n):
         """n cells from (col, r), padded with blanks."""
-        return self.row(r).ljust(80)[col - 1:col - 1 + n]
+        return self.row(r).ljust(max(80, self.cols))[col - 1:col - 1 + n]
 
     def cursor(self):
         """(column, row) of the cursor, from 1, and whether it is shown."""
@@ -176,6 +177,7 @@ class Pane:
         self.wait(lambda: not any(self.rows()), "the pane to go blank")
 
     def resize(self, cols, rows):
+        self.cols, self.height = cols, rows
         self.tmux("resize-window", "-t", self.target, "-x", str(cols),
                   "-y", str(rows))
 
@@ -195,7 +197,8 @@ class Case(harness.Case):
         self.addCleanup(shutil.rmtree, self.control, ignore_errors=True)
         self._panes = 0
 
-    def start(self, args, rows=25, input=None, env=None, record=None):
+    def start(self, args, rows=25, input=None, env=None, record=None,
+              cols=80):
         """Starts the program in a new pane; the pane dies with the test.
         input: None (the pane itself), "in" (the second terminal) or the
         path of a file of keys. env: variables to set for the program.
@@ -210,7 +213,7 @@ class Case(harness.Case):
         if record:
             argv = ["script", "-qefc", " ".join(shlex.quote(a) for a in argv),
                     record]
-        pane = Pane(control, self.dir, argv, rows, input)
+        pane = Pane(control, self.dir, argv, rows, input, cols)
         self.addCleanup(pane.kill)
         return pane
 

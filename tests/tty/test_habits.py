@@ -1,5 +1,6 @@
 """A sysop's habits on a real terminal: setup keeps what is there, a
-correction keeps what was typed, the Enter after a single key belongs to
+correction is edited in place, the next area keeps the AKA and origin of
+option 7, the Enter after a single key belongs to
 it, a panel gives back what it covered, the origin's example leaves nothing
 behind, and a stored request says where it went."""
 import os
@@ -9,6 +10,7 @@ import harness  # noqa: E402  (on the path terminal puts it on)
 import sample  # noqa: E402
 
 HINT = " Press RETURN to use the default value given TOLLIVAN.CFG"
+KEEP = " Press RETURN to keep the value shown"
 
 
 class Habits(terminal.SampleCase):
@@ -84,47 +86,106 @@ class Habits(terminal.SampleCase):
 
     # 2 ------------------------------------------------------------------
 
-    def test_n_offers_every_answer_of_the_pass(self):
+    def test_a_correction_is_edited_in_place(self):
+        """After "N" each answer stands in its field with the cursor after
+        it: Backspace mends a letter and the rest is kept; Enter keeps an
+        answer; a field that had no answer is asked as before."""
         pane = self.form()
         self.answer(pane, "1", 25, 8)
         self.answer(pane, "TYPO", 25, 9)
         self.answer(pane, "", 25, 10)
         self.answer(pane, "", 25, 11)
         self.answer(pane, "", 25, 12)
-        self.answer(pane, "Desc", 25, 13)
+        self.answer(pane, "FidoNet in Rusia", 25, 13)
         for row in (14, 15, 16, 17):
             self.answer(pane, "", 25, row)
         pane.key("Enter")
         pane.wait_for("Are the above values correct?")
         pane.keys("n")
         pane.key("Enter")  # n's own
-        pane.wait_cursor(25, 7)
-        self.assertEqual(pane.row(5), HINT)  # the type now has a default
-        self.answer(pane, "", 25, 8)
+        pane.wait_cursor(26, 7)  # after the type's "1"
+        self.assertEqual(pane.row(5), KEEP)
         self.assertEqual(pane.row(7)[:47].rstrip(),
-                         " Type of Base         : EchoMail")
-        self.assertEqual(pane.row(5), HINT)
-        self.answer(pane, "FIXED", 25, 9)
-        self.answer(pane, "", 25, 10)  # the name follows the corrected tag
-        self.assertEqual(pane.row(9), " Message Base Name    : FIXED")
-        self.answer(pane, "", 25, 11)
-        self.answer(pane, "", 25, 12)
-        self.assertEqual(pane.row(5), HINT)  # the description offered
-        self.answer(pane, "", 25, 13)
-        self.assertEqual(pane.row(12)[:46].rstrip(),
-                         " Description of Area  : Desc")
-        for row in (14, 15, 16, 17):
-            self.answer(pane, "", 25, row)
+                         " Type of Base         : 1")
+        self.answer(pane, "", 29, 8)  # after "TYPO"
+        self.assertEqual(pane.row(8), " Echo Tag             : TYPO")
+        pane.key("BSpace")
+        pane.wait_cursor(28, 8)
+        self.assertEqual(pane.row(8), " Echo Tag             : TYP")
+        self.answer(pane, "E", 25, 9)  # the name followed the tag: blank
+        self.assertEqual(pane.row(5), "")
+        self.answer(pane, "", 31, 10)  # after NORMAL
+        self.assertEqual(pane.row(9), " Message Base Name    : TYPE")
+        self.assertEqual(pane.row(5), KEEP)
+        self.answer(pane, "", 27, 11)  # after AB
+        self.answer(pane, "", 41, 12)  # after the description
+        pane.key("BSpace", "BSpace", "BSpace")
+        pane.wait_cursor(38, 12)
+        pane.keys("ssia")
+        pane.wait_for(" Description of Area  : FidoNet in Russia", row=12)
+        pane.key("Enter")
+        pane.wait_cursor(26, 13)  # the attribute's digit
+        for _ in range(5):
+            pane.key("Enter")
+        pane.wait_for("Are the above values correct?")
+        self.assertEqual(pane.row(5), "")
+        self.assertEqual(pane.row(12),
+                         " Description of Area  : FidoNet in Russia")
+        pane.keys("y")
+        pane.wait_for("Select Choice:")
+        pane.keys("1")
+        self.assertEqual(pane.status(), 1)
+        block = self.read("A.CTL")
+        self.assertIn(harness.native(b"Area TYPE\n"), block)
+        self.assertIn(harness.native(b"MsgInfo         FidoNet in Russia\n"),
+                      block)
+        self.assertNotIn(b"TYPO", block)
+
+    def test_the_aka_and_origin_of_option_7_are_kept_after_menu_2(self):
+        """The next area (menu 2) offers the address entry and origin line
+        of the area before, as its other answers, with the default hint;
+        Enter takes them, and the block names them."""
+        pane = self.form()
+        for text, row in (("1", 8), ("ONE", 9), ("", 10), ("", 11), ("", 12),
+                          ("", 13), ("", 14), ("", 15), ("", 16)):
+            self.answer(pane, text, 25, row)
+        pane.keys("7")
+        pane.key("Enter")
+        pane.wait_for("Enter Aka Number  :")
+        pane.keys("1")
+        pane.key("Enter")
+        pane.wait_cursor(22, 19)
+        pane.keys("Our BBS")
+        pane.key("Enter")
+        pane.wait_cursor(25, 17)
+        pane.key("Enter")
+        pane.wait_for("Are the above values correct?")
+        pane.keys("y")
+        pane.wait_for("Select Choice:")
+        pane.keys("2")
+        pane.wait_cursor(25, 7)
+        for text, row in (("1", 8), ("TWO", 9), ("", 10), ("", 11), ("", 12),
+                          ("", 13), ("", 14), ("", 15), ("", 16)):
+            self.answer(pane, text, 25, row)
+        pane.key("Enter")  # option 7 again, by default
+        pane.wait_for("Enter Aka Number  :")
+        pane.wait_cursor(22, 18)
+        self.assertEqual(pane.row(5), HINT)  # the AKA is offered
+        pane.key("Enter")
+        pane.wait_for("Enter Aka Number  : 1", row=18)
+        pane.wait_cursor(22, 19)
+        self.assertEqual(pane.row(5), HINT)  # the origin line too
+        pane.key("Enter")
+        pane.wait_cursor(25, 17)
         pane.key("Enter")
         pane.wait_for("Are the above values correct?")
         pane.keys("y")
         pane.wait_for("Select Choice:")
         pane.keys("1")
         self.assertEqual(pane.status(), 1)
-        block = self.read("A.CTL")
-        self.assertIn(harness.native(b"Area FIXED\n"), block)
-        self.assertIn(harness.native(b"MsgInfo         Desc\n"), block)
-        self.assertNotIn(b"TYPO", block)
+        blocks = self.read("A.CTL").replace(b"\r\n", b"\n")
+        two = blocks[blocks.index(b"Area TWO"):]
+        self.assertIn(b"Origin          1 Our BBS\n", two)
 
     # 3 ------------------------------------------------------------------
 
@@ -138,11 +199,10 @@ class Habits(terminal.SampleCase):
         pane.wait_for("Are the above values correct?")
         pane.keys("n")
         pane.key("Enter")  # n's own: the form waits, nothing refused
-        pane.wait_cursor(25, 7)
+        pane.wait_cursor(26, 7)  # after the type offered
         self.assertNotIn("Illegal choice", "\n".join(pane.rows()))
-        for row in range(8, 18):
-            self.answer(pane, "", 25, row)
-        pane.key("Enter")
+        for _ in range(11):
+            pane.key("Enter")
         pane.wait_for("Are the above values correct?")
         pane.keys("y")
         pane.key("Enter")

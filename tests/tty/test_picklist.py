@@ -7,8 +7,8 @@ LIST = "".join("ECHO%02d    Echo number %d\n" % (i, i) for i in range(1, 46))
 DEFINED = ("Area ECHO03\r\n"
            "        MsgName         ECHO03\r\n"
            "End Area\r\n")
-KEYS = (" Space choose  a all  n none  /mask  Enter done  Esc quit  "
-        "j/k PgUp/Dn Home/End")
+KEYS = (" Space choose  a/n all/none  /mask  c chosen  Enter done  Esc quit  "
+        "j/k PgUp/Dn")
 
 
 def echo_row(n, current=False, mark=" "):

@@ -3,7 +3,9 @@ run in a folder holding sample/tollivan.cfg by both, writes the same files
 and the same standard output, byte for byte, and ends with the same status;
 a stored request differs at most in its time stamp, and a file the run
 creates only in its line end: LF on Linux, CR LF on Windows. A file that
-was there before keeps its own line end on both.
+was there before keeps its own line end on both. Windows shows a file's
+name in upper case, as DOS did, where Linux shows it as typed or created;
+the configuration is the owner's alone, so setup has no mode to tell of.
 
     python3 tests/windows/same_output.py build-test/tollivan build-windows/tollivan.exe
 
@@ -20,7 +22,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SAMPLE = os.path.join(HERE, "..", "..", "sample", "tollivan.cfg")
 
 # The README's example, then the same with menu choice 3 (store the request),
-# then one that ends in the middle of a question (status 3).
+# then one that ends in the middle of a question (status 3). A run may add
+# lines to the configuration.
 EXAMPLE = b"x1\rTESTECHO\r\r\r\rTest area\r\r\r\r\r\ry1"
 RUNS = [
     ("the README's example", ["AREAS.CTL", "SQUISH.CFG"], EXAMPLE),
@@ -33,19 +36,29 @@ RUNS = [
     ("setup, replacing the configuration", ["setup"],
      b" Normal\r4\rAB\r500\r1\r1\rmsgs/\rnetmail/\r1:234/56\r1:234/1\r"
      b"AreaFix\rNEW\rH\r0\rY"),
+    ("a description in the code page CP866", ["AREAS.CTL"],
+     EXAMPLE.replace(b"Test area", b"\x8f\xe0\xa8\xa2\xa5\xe2 \x98"),
+     b"Charset    CP866\n"),
 ]
 
 # The files each run starts with.
 BEFORE = {"tollivan.cfg"}
+
+# Names a run shows that it did not get typed: Windows shows them in upper
+# case.
+CREATED = [b"./tollivan.cfg"]
 
 # Where an FTS-0001 message holds its time: the date text, and the date and
 # time words of its writing and its arrival.
 STAMP = set(range(144, 164)) | set(range(176, 184))
 
 
-def run(command, args, keys):
+def run(command, args, keys, config=b""):
     folder = tempfile.mkdtemp(prefix="tollivan-same-")
     shutil.copy(SAMPLE, os.path.join(folder, "tollivan.cfg"))
+    with open(os.path.join(folder, "tollivan.cfg"), "ab") as f:
+        f.write(config)
+    os.chmod(os.path.join(folder, "tollivan.cfg"), 0o600)
     os.mkdir(os.path.join(folder, "netmail"))
     os.mkdir(os.path.join(folder, "msgs"))
     p = subprocess.run(command + args, input=keys, cwd=folder,
@@ -73,6 +86,8 @@ def differences(linux_run, windows_run):
     if l_status != w_status:
         problems.append("status %d on Linux, %d under wine"
                         % (l_status, w_status))
+    for name in CREATED:
+        l_out = l_out.replace(name, name.upper())
     if l_out != w_out:
         problems.append("standard output differs")
     if sorted(l_files) != sorted(w_files):
@@ -96,9 +111,9 @@ def main():
     windows = os.environ.get("WINE", "setarch -R wine").split() + [
         os.path.abspath(sys.argv[2])]
     failures = 0
-    for what, args, keys in RUNS:
-        l_run = run(linux, args, keys)
-        problems = differences(l_run, run(windows, args, keys))
+    for what, args, keys, *config in RUNS:
+        l_run = run(linux, args, keys, *config)
+        problems = differences(l_run, run(windows, args, keys, *config))
         print("%s: %s (status %d; %s)" % (
             what, "; ".join(problems) or "the same",
             l_run[0], ", ".join(sorted(l_run[2]))))
