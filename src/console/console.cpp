@@ -712,6 +712,10 @@ void console_code_page(std::string_view name,
     c.terminal_set = page_of(terminal_set, *t);
 }
 
+std::string console_plain(std::string_view s) {
+  return for_terminal(plain_text(s));
+}
+
 std::string for_terminal(std::string_view s) {
   const std::optional<code_page> &t = console_now().terminal_set;
   if (!t)

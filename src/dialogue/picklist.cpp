@@ -4,9 +4,9 @@
 //
 //   row 1        the heading: the file, its counts and the marks' legend
 //   rows 3-U-2   one echo a row: '>' at the current one, the mark ('*'
-//                chosen, '=' defined already), 'L' when the uplink links
-//                it already, the tag, the description (as wide as the
-//                terminal allows)
+//                chosen, '=' defined already), for a reply's list 'L' when
+//                the uplink links it already, the tag, the description (as
+//                wide as the terminal allows)
 //   row U-1      the keys
 //   row U        "Chosen: 12 of 1,234", or the mask being typed
 //
@@ -49,21 +49,28 @@ std::size_t tag_width(const std::deque<listed_echo> &echoes) {
 }
 
 // An echo's columns as its row shows them after the cursor's: the mark,
-// 'L' when the uplink links it, the tag in a column of `width`, the
+// for a list that tells links the column of `link` ('L' linked, else a
+// blank; none when it is '\0'), the tag in a column of `width`, the
 // description.
-std::string echo_columns(const listed_echo &e, char mark, bool linked,
+std::string echo_columns(const listed_echo &e, char mark, char link,
                          std::size_t width) {
   std::string line(1, mark);
-  line += linked ? 'L' : ' ';
+  if (link != '\0')
+    line += link;
+  line += ' ';
+  std::size_t tag_at = line.size();
   line += e.tag;
-  line.resize(2 + width + 2, ' ');
+  line.resize(tag_at + width + 2, ' ');
   line += outside_text(printable(e.description));
   return line;
 }
 
-// Whether `linked`, empty when the list says nothing of links, marks echo e.
-bool is_linked(const std::vector<bool> &linked, std::size_t e) {
-  return !linked.empty() && linked[e];
+// The link column of echo e: none when `linked` is empty (the list says
+// nothing of links), else 'L' for a linked echo and a blank for another.
+char link_mark(const std::vector<bool> &linked, std::size_t e) {
+  if (linked.empty())
+    return '\0';
+  return linked[e] ? 'L' : ' ';
 }
 
 class pick_list {
@@ -250,7 +257,7 @@ private:
         continue;
       std::size_t e = echo(i);
       std::string line = i == current_ ? ">" : " ";
-      line += echo_columns(echoes_[e], mark(e), is_linked(linked_, e), width_);
+      line += echo_columns(echoes_[e], mark(e), link_mark(linked_, e), width_);
       console_write(fit_cells(line, last_col_));
     }
   }
@@ -308,7 +315,7 @@ void list_echoes(const std::deque<listed_echo> &echoes,
   std::size_t width = tag_width(echoes);
   for (std::size_t e = 0; e < echoes.size(); ++e)
     console_aside(echo_columns(echoes[e], defined[e] ? '=' : ' ',
-                               is_linked(linked, e), width));
+                               link_mark(linked, e), width));
 }
 
 } // namespace tollivan

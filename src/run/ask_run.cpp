@@ -5,9 +5,11 @@
 
 #include "areafix/asking.h"
 #include "areafix/request.h"
+#include "console/console.h"
 #include "model/model.h"
 #include "model/text.h"
 #include "platform/platform.h"
+#include "run/dry_run.h"
 
 #include <string>
 #include <vector>
@@ -53,6 +55,14 @@ int ask_run(const std::vector<std::string> &commands, int entry) {
                      " of TOLLIVAN.CFG needs its own and its hub's address, "
                      "a To: name and a password, and TOLLIVAN.CFG a NetPath\n");
     return 5;
+  }
+  if (dry_run) {
+    path_text folder = base.netpath;
+    close_path(folder);
+    for (std::string &m :
+         request_messages(*e, lines, our_name(), next_serial()))
+      pending_message(folder.str(), std::move(m));
+    return print(dry_run_report());
   }
   request_outcome out = store_lines(*e, lines);
   std::string said;

@@ -175,7 +175,7 @@ std::string hub_shown(int entry) {
 std::string unreadable_notes(const std::vector<std::string> &unreadable) {
   std::string out;
   for (const std::string &u : unreadable)
-    out += " Note: Can't read " + u + "\n";
+    out += "Note: Can't read " + u + "\n";
   return out;
 }
 

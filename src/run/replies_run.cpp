@@ -51,7 +51,7 @@ int replies_run() {
                     std::string(robot_shown(f->said.from)), kind_shown(f->said),
                     echoes_text(echoes_named(f->said)),
                     not_understood_text(*f)});
-  std::string out = rows.empty() ? " No reply of an uplink's robot in " +
+  std::string out = rows.empty() ? "No reply of an uplink's robot in " +
                                        shown_name(base.netpath.view()) + "\n"
                                  : aligned(rows, "");
   return print(out + unreadable_notes(n.unreadable));

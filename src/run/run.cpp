@@ -20,7 +20,7 @@ config_place run_config{config_name, config_source::folder};
 std::string husky_option;
 
 int print(std::string_view text) {
-  failure why = write_all(1, text);
+  failure why = write_all(1, console_plain(text));
   if (!why)
     return 0;
   write_all(2,
@@ -87,6 +87,7 @@ int run(int argc, char **argv) {
   run_config = config_for(c);
   if (c.show)
     return show_run(*c.show);
+  dry_run = c.dry_run;
   if (c.ask)
     return ask_run(*c.ask, c.aka.value_or(0));
   if (c.replies)

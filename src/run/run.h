@@ -18,9 +18,9 @@ namespace tollivan {
 int main(int argc, char **argv);
 
 // Writes the text of a run that asks nothing (--help, --version, --ask,
-// --replies, --status) to standard output; the status is 0 once standard
-// output has taken all of it, 1 with the reason on standard error when it
-// has not.
+// --replies, --status) to standard output, as console_plain() gives it;
+// the status is 0 once standard output has taken all of it, 1 with the
+// reason on standard error when it has not.
 int print(std::string_view text);
 
 // Reads the configuration for a run that asks nothing: true when it is

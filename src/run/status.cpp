@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <array>
 #include <map>
-#include <set>
 #include <tuple>
 #include <unordered_map>
 #include <unordered_set>
@@ -381,22 +380,27 @@ std::string ask_command(int entry, std::string_view commands) {
 // The most tags one printed command names.
 constexpr std::size_t tags_in_command = 10;
 
+// The request lines of a command, as a shell takes them back: at most
+// tags_in_command of them, then how many there are in all.
+std::string command_words(const std::vector<std::string> &lines) {
+  std::string words;
+  for (std::size_t k = 0; k < lines.size() && k < tags_in_command; ++k)
+    words += (k ? " " : "") + shell_word(lines[k]);
+  if (lines.size() > tags_in_command)
+    words += " ... (" + grouped(lines.size()) + " in all)";
+  return words;
+}
+
 // "tollivan --ask +A +B" for each entry the rows' echoes would be asked
 // of: the entry of their uplink's word, the primary one without.
 std::vector<std::string> ask_for(const status_view &v,
                                  const std::vector<std::size_t> &rows) {
   std::map<int, std::vector<std::string>> by_entry;
   for (std::size_t i : rows)
-    by_entry[v.rows[i].uplink.entry].push_back(v.rows[i].tag);
+    by_entry[v.rows[i].uplink.entry].push_back("+" + v.rows[i].tag);
   std::vector<std::string> out;
-  for (const auto &[entry, tags] : by_entry) {
-    std::string words;
-    for (std::size_t k = 0; k < tags.size() && k < tags_in_command; ++k)
-      words += (k ? " " : "") + shell_word("+" + tags[k]);
-    if (tags.size() > tags_in_command)
-      words += " ... (" + grouped(tags.size()) + " in all)";
-    out.push_back(ask_command(entry, words));
-  }
+  for (const auto &[entry, lines] : by_entry)
+    out.push_back(ask_command(entry, command_words(lines)));
   return out;
 }
 
@@ -439,15 +443,17 @@ std::vector<std::string> define_from_list(const status_view &v,
   return {"tollivan -l " + shell_word(list->files.front()) + " " + files_given};
 }
 
-// The entries whose requests wait too long: "tollivan --ask %QUERY" each.
-std::vector<std::string> query_for(const status_view &v,
+// The requests that wait too long, asked again: "tollivan --ask +A -B"
+// for each entry they went out from.
+std::vector<std::string> ask_again(const status_view &v,
                                    const std::vector<std::size_t> &rows) {
-  std::set<int> asked;
+  std::map<int, std::vector<std::string>> by_entry;
   for (std::size_t i : rows)
-    asked.insert(v.rows[i].asked->entry);
+    by_entry[v.rows[i].asked->entry].push_back(v.rows[i].asked->sign +
+                                               v.rows[i].tag);
   std::vector<std::string> out;
-  for (int entry : asked)
-    out.push_back(ask_command(entry, "%QUERY"));
+  for (const auto &[entry, lines] : by_entry)
+    out.push_back(ask_command(entry, command_words(lines)));
   return out;
 }
 
@@ -608,7 +614,7 @@ std::string status_text(const status_view &v, const status_sides &s,
       commands = define_from_list(v, s, files, rows, "%LIST");
       break;
     case disagreement::unanswered:
-      commands = query_for(v, rows);
+      commands = ask_again(v, rows);
       break;
     }
     for (const std::string &c : commands)

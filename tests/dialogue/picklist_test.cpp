@@ -102,6 +102,26 @@ TEST(PickList, RowsKeysAndStatusWithinTwentyFourRows) {
   EXPECT_EQ(con.row(24), " Chosen: 2 of 25");
 }
 
+// A list from an uplink's reply marks the echoes it says are linked with
+// L beside the choice mark, and row 1 says how many; a linked echo can be
+// chosen like any other.
+TEST(PickList, EchoesLinkedAtTheUplinkAreMarkedL) {
+  reset_state();
+  echo_list l = numbered(4);
+  std::vector<bool> defined{false, true, false, false};
+  std::vector<bool> linked{true, true, false, true};
+  scripted_console con("  ", true);
+  picked p = pick(con, l, defined, linked);
+  // Input ends on ECHO3, written on the row below it.
+  EXPECT_EQ(p.status, 3);
+  EXPECT_EQ(con.row(1), " A.NA: 4 echoes, 1 defined already (=), 3 linked at "
+                        "the uplink (L)");
+  EXPECT_EQ(con.row(3), " *L ECHO1  Echo number 1");
+  EXPECT_EQ(con.row(4), " =L ECHO2  Echo number 2");
+  EXPECT_EQ(con.row(5), ">   ECHO3  Echo number 3");
+  EXPECT_EQ(con.row(6).substr(0, 8), "Input en");
+}
+
 // On a larger terminal the list takes all of it: as many echoes as fit
 // between the heading and the key and status rows, which stay first and
 // last, and the descriptions as wide as the terminal; a resize while it is
