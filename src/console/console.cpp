@@ -713,7 +713,10 @@ void console_code_page(std::string_view name,
 }
 
 std::string console_plain(std::string_view s) {
-  return for_terminal(plain_text(s));
+  std::string plain = plain_text(s);
+  if (!console_now().terminal_set)
+    return plain;
+  return for_terminal(plain);
 }
 
 std::string for_terminal(std::string_view s) {

@@ -134,6 +134,18 @@ public:
   bool none_held() const { return hashes_.empty(); }
   // The held words, in the order the file held them.
   std::vector<std::string> held_words() const;
+  // Calls each() with every held word in that order, without a string of
+  // its own for each (a view valid during the call).
+  template <class F> void each_held(F &&each) const {
+    std::string word;
+    auto at = text_.begin();
+    for (std::size_t end : ends_) {
+      auto to = text_.begin() + static_cast<std::ptrdiff_t>(end);
+      word.assign(at, to);
+      each(std::string_view(word));
+      at = to;
+    }
+  }
 
   std::unordered_set<std::string> added; // by the run, after the reading
 

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <deque>
 #include <map>
 #include <tuple>
 #include <unordered_map>
@@ -20,9 +22,6 @@ constexpr std::size_t entries = 13;
 
 // How long a request may wait for its answer before it counts.
 constexpr long patience_days = 7;
-
-using word_map = std::unordered_map<std::string, uplink_word>;
-using ask_map = std::unordered_map<std::string, waiting_ask>;
 
 bool linked_now(word w) { return w == word::linked || w == word::added; }
 
@@ -104,8 +103,15 @@ std::vector<event> events_of(const status_sides &s) {
 // What the replies and requests of one uplink come to, in their order.
 class uplink_state {
 public:
-  word_map said;
-  ask_map waiting;
+  // An echo's word, and the reply that last named it.
+  struct heard {
+    uplink_word said;
+    std::uint32_t in = 0;
+  };
+  // By tag in upper case: views of the tags the replies and requests hold,
+  // which outlive the state, or of their upper case kept here.
+  std::unordered_map<std::string_view, heard> said;
+  std::unordered_map<std::string_view, waiting_ask> waiting;
 
   void ask(const own_request &r) {
     for (const asked_tag &t : r.tags)
@@ -121,6 +127,8 @@ public:
     const reply &r = f.said;
     date_ = r.date;
     entry_ = *r.entry;
+    ++reply_;
+    said.reserve(said.size() + r.list.size() + r.results.size());
     bool full = r.complete && !r.list_masked;
     if (full &&
         (r.kind == reply_kind::available || r.kind == reply_kind::linked ||
@@ -137,11 +145,12 @@ public:
       break;
     case reply_kind::results_and_list:
       hear_results(r);
+      ++reply_; // the list is heard after the results
       hear_linked(r, full);
       break;
     case reply_kind::unlinked:
       for (const listed_area &a : r.list)
-        set(upper(a.tag), word::unlinked);
+        set(upper_tag(a.tag), word::unlinked);
       break;
     case reply_kind::results:
       hear_results(r);
@@ -155,108 +164,98 @@ public:
   }
 
 private:
-  void set(const std::string &tag, word w) {
-    said[tag] = {w, date_, entry_};
+  // The tag in upper case: the robot's own when it is so, as it mostly is.
+  std::string_view upper_tag(const std::string &tag) {
+    if (std::none_of(tag.begin(), tag.end(),
+                     [](char c) { return c >= 'a' && c <= 'z'; }))
+      return tag;
+    return uppered_.emplace_back(upper(tag));
+  }
+
+  // The echo's word is `w` now; a request for it waits no more. The word it
+  // had before, none when it had none.
+  word set(std::string_view tag, word w) {
     waiting.erase(tag);
+    heard &h = said[tag];
+    word before = h.said.said;
+    h = {{w, date_, entry_}, reply_};
+    return before;
   }
 
   void hear_results(const reply &r) {
     for (const tag_result &t : r.results)
       if (std::optional<word> w = word_of(t.status))
-        set(upper(t.tag), *w);
+        set(upper_tag(t.tag), *w);
   }
 
   // A list of what the uplink offers: an echo it does not mark linked is
   // available, but SBBSecho marks none, so its list leaves a link as it is.
   // What a full list leaves out it offers no more.
   void hear_available(const reply &r, bool full) {
-    std::unordered_set<std::string> listed;
     for (const listed_area &a : r.list) {
-      std::string tag = upper(a.tag);
-      word w = a.linked ? word::linked : word::available;
-      auto known = said.find(tag);
-      if (!a.linked && r.from == robot::sbbsecho && known != said.end() &&
-          linked_now(known->second.said))
-        w = known->second.said;
-      set(tag, w);
-      listed.insert(std::move(tag));
+      std::string_view tag = upper_tag(a.tag);
+      word before = set(tag, a.linked ? word::linked : word::available);
+      if (!a.linked && r.from == robot::sbbsecho && linked_now(before))
+        said[tag].said.said = before;
     }
     if (!full)
       return;
-    for (auto &[tag, w] : said)
-      if ((linked_now(w.said) || w.said == word::available ||
-           w.said == word::unlinked) &&
-          !listed.contains(tag))
-        w = {word::not_found, date_, entry_};
-    answer_left_out(listed, '+', word::not_found);
-    answer_left_out(listed, '-', word::not_found);
+    for (auto &[tag, h] : said)
+      if (h.in != reply_ &&
+          (linked_now(h.said.said) || h.said.said == word::available ||
+           h.said.said == word::unlinked))
+        h.said = {word::not_found, date_, entry_};
+    answer_left_out('+', word::not_found);
+    answer_left_out('-', word::not_found);
   }
 
   // A list of the echoes linked: what a full one leaves out is linked no
   // more, and a request to unlink it is answered. A request to link one it
   // leaves out may still wait at the uplink's own uplink.
   void hear_linked(const reply &r, bool full) {
-    std::unordered_set<std::string> listed;
-    for (const listed_area &a : r.list) {
-      std::string tag = upper(a.tag);
-      set(tag, word::linked);
-      listed.insert(std::move(tag));
-    }
+    for (const listed_area &a : r.list)
+      set(upper_tag(a.tag), word::linked);
     if (!full)
       return;
-    for (auto &[tag, w] : said)
-      if (linked_now(w.said) && !listed.contains(tag))
-        w = {word::unlinked, date_, entry_};
-    answer_left_out(listed, '-', word::unlinked);
+    for (auto &[tag, h] : said)
+      if (h.in != reply_ && linked_now(h.said.said))
+        h.said = {word::unlinked, date_, entry_};
+    answer_left_out('-', word::unlinked);
   }
 
-  // The requests with `sign` for an echo that a full list leaves out are
-  // answered with `w`.
-  void answer_left_out(const std::unordered_set<std::string> &listed, char sign,
-                       word w) {
-    std::vector<std::string> answered;
+  // The requests with `sign` that still wait after a full list are for
+  // echoes it leaves out (it answered the others): answered with `w`.
+  void answer_left_out(char sign, word w) {
+    std::vector<std::string_view> answered;
     for (const auto &[tag, a] : waiting)
-      if (a.sign == sign && !listed.contains(tag))
+      if (a.sign == sign)
         answered.push_back(tag);
-    for (const std::string &tag : answered)
+    for (std::string_view tag : answered)
       set(tag, w);
   }
 
   reply_date date_;
   int entry_ = 0;
+  std::uint32_t reply_ = 0;         // the replies heard so far
+  std::deque<std::string> uppered_; // tags a robot wrote in lower case
 };
 
-// The word a row shows: a link wherever it is, else the newest word. A
-// local area takes no word from the lists that leave it out.
-uplink_word shown_word(const std::array<uplink_state, entries> &up,
-                       const std::string &tag, bool local) {
-  static const uplink_word none;
-  uplink_word best;
-  for (const uplink_state &u : up) {
-    auto found = u.said.find(tag);
-    const uplink_word &w = found != u.said.end() ? found->second
-                           : local               ? none
-                                                 : u.left_out;
-    if (w.said == word::none)
-      continue;
-    bool better = linked_now(w.said) != linked_now(best.said)
-                      ? linked_now(w.said)
-                      : best.said == word::none || best.date < w.date;
-    if (better)
-      best = w;
-  }
-  return best;
+// Takes `w` into the word a row shows when it is better: a link wherever
+// it is, else the newest word.
+void take_word(uplink_word &shown, const uplink_word &w) {
+  if (w.said == word::none)
+    return;
+  bool better = linked_now(w.said) != linked_now(shown.said)
+                    ? linked_now(w.said)
+                    : shown.said == word::none || shown.date < w.date;
+  if (better)
+    shown = w;
 }
 
-std::optional<waiting_ask>
-shown_ask(const std::array<uplink_state, entries> &up, const std::string &tag) {
-  std::optional<waiting_ask> newest;
-  for (const uplink_state &u : up) {
-    auto a = u.waiting.find(tag);
-    if (a != u.waiting.end() && (!newest || newest->date < a->second.date))
-      newest = a->second;
-  }
-  return newest;
+// Takes a waiting request into the one a row shows: the newest.
+void take_ask(std::optional<waiting_ask> &shown, const waiting_ask &a) {
+  if (!shown || shown->date < a.date)
+    shown = a;
 }
 
 // The newest reply of each uplink, when it refused our request whole.
@@ -275,20 +274,6 @@ std::vector<const found_reply *> violations_of(const netmail_read *n) {
     if (f->said.kind == reply_kind::security)
       out.push_back(f);
   return out;
-}
-
-defines bbs_defines(const known_file *f, const std::string &tag) {
-  if (!f || !f->tags.contains(tag))
-    return defines::no;
-  return f->local.contains(tag) ? defines::local : defines::yes;
-}
-
-defines tosser_defines(const known_file *f, const std::string &tag) {
-  if (!f || !f->tags.contains(tag))
-    return defines::no;
-  if (f->local.contains(tag))
-    return defines::local;
-  return f->passthrough.contains(tag) ? defines::passthrough : defines::yes;
 }
 
 // Sorts each row into the kinds of disagreement it shows.
@@ -410,16 +395,21 @@ const found_reply *list_naming(const status_view &v, const status_sides &s,
                                const std::vector<std::size_t> &rows) {
   if (!s.netmail)
     return nullptr;
-  std::unordered_set<std::string> wanted;
+  std::unordered_set<std::string_view> wanted;
   for (std::size_t i : rows)
     wanted.insert(v.rows[i].tag);
+  // A tag in upper case, as robots mostly write them, is looked up as it is.
+  auto named = [&wanted](const listed_area &a) {
+    bool lower = std::any_of(a.tag.begin(), a.tag.end(),
+                             [](char c) { return c >= 'a' && c <= 'z'; });
+    return wanted.contains(lower ? std::string_view(upper(a.tag))
+                                 : std::string_view(a.tag));
+  };
   const found_reply *best = nullptr;
   for (const found_reply &f : s.netmail->replies) {
-    bool names = std::any_of(
-        f.said.list.begin(), f.said.list.end(),
-        [&](const listed_area &a) { return wanted.contains(upper(a.tag)); });
-    if (names && (!best || std::tie(best->said.date, best->number) <
-                               std::tie(f.said.date, f.number)))
+    bool newer = !best || std::tie(best->said.date, best->number) <
+                              std::tie(f.said.date, f.number);
+    if (newer && std::any_of(f.said.list.begin(), f.said.list.end(), named))
       best = &f;
   }
   return best;
@@ -457,43 +447,118 @@ std::vector<std::string> ask_again(const status_view &v,
   return out;
 }
 
+// Appends a day as day_shown() gives it, without a text of its own: a
+// table has one for each row.
+void append_day(std::string &out, const reply_date &d) {
+  if (d.year == 0) {
+    out += "no date";
+    return;
+  }
+  auto digits = [&out](int n, int width) {
+    char b[8];
+    for (int i = width - 1; i >= 0; --i, n /= 10)
+      b[i] = static_cast<char>('0' + n % 10);
+    out.append(b, static_cast<std::size_t>(width));
+  };
+  digits(d.year, 4);
+  out += '-';
+  digits(d.month, 2);
+  out += '-';
+  digits(d.day, 2);
+}
+
+// The Uplink column of a row: its word and the day of the reply.
+void uplink_cell(std::string &cell, const status_row &r) {
+  cell.clear();
+  if (r.uplink.said == word::none) {
+    cell = "-";
+    return;
+  }
+  cell = word_text(r.uplink.said);
+  cell += ' ';
+  append_day(cell, r.uplink.date);
+}
+
+// The Asked column: a request of ours that waits, and its day.
+void asked_cell(std::string &cell, const status_row &r) {
+  cell.clear();
+  if (!r.asked)
+    return;
+  cell = r.asked->sign == '-' ? "asked to unlink " : "asked ";
+  append_day(cell, r.asked->date);
+}
+
+// The table, in aligned columns two blanks apart: Tag, BBS, Tosser (when
+// the run names a tosser file), Uplink, Hub (with several uplinks) and
+// Asked (when a request waits). Each line is written straight into the
+// text, which a view of many echoes holds once.
 std::string table_of(const status_view &v, const status_sides &s,
                      const status_files &files) {
   bool hubs = files.uplinks > 1;
   bool asks = std::any_of(v.rows.begin(), v.rows.end(),
                           [](const status_row &r) { return r.asked; });
-  std::vector<std::vector<std::string>> rows;
-  std::vector<std::string> head{"Tag", "BBS"};
-  if (s.tosser)
-    head.push_back("Tosser");
-  head.push_back("Uplink");
-  if (hubs)
-    head.push_back("Hub");
-  if (asks)
-    head.push_back("Asked");
-  rows.push_back(std::move(head));
+  std::array<std::string, entries> hub_of;
+  for (std::size_t e = 0; e < entries; ++e)
+    if (hubs)
+      hub_of[e] = hub_shown(static_cast<int>(e));
+  auto hub = [&](const status_row &r) -> std::string_view {
+    if (r.uplink.said != word::none)
+      return hub_of[static_cast<std::size_t>(r.uplink.entry)];
+    return r.asked ? hub_of[static_cast<std::size_t>(r.asked->entry)] : "-";
+  };
+  std::size_t tag_w = 3, bbs_w = 3, tosser_w = 6, uplink_w = 6, hub_w = 3;
+  std::string cell;
   for (const status_row &r : v.rows) {
-    std::vector<std::string> row{r.tag, std::string(defines_text(r.bbs))};
-    if (s.tosser)
-      row.emplace_back(defines_text(r.tosser));
-    row.push_back(r.uplink.said == word::none
-                      ? std::string("-")
-                      : std::string(word_text(r.uplink.said)) + " " +
-                            day_shown(r.uplink.date));
-    if (hubs) {
-      bool said = r.uplink.said != word::none;
-      row.push_back(said || r.asked
-                        ? hub_shown(said ? r.uplink.entry : r.asked->entry)
-                        : std::string("-"));
-    }
-    if (asks)
-      row.push_back(!r.asked ? std::string()
-                    : r.asked->sign == '-'
-                        ? "asked to unlink " + day_shown(r.asked->date)
-                        : "asked " + day_shown(r.asked->date));
-    rows.push_back(std::move(row));
+    tag_w = std::max(tag_w, r.tag.size());
+    bbs_w = std::max(bbs_w, defines_text(r.bbs).size());
+    tosser_w = std::max(tosser_w, defines_text(r.tosser).size());
+    // The word, a blank and the day (10 characters, "no date" 7); "-".
+    std::size_t said = r.uplink.said == word::none
+                           ? 1
+                           : word_text(r.uplink.said).size() +
+                                 (r.uplink.date.year == 0 ? 8 : 11);
+    uplink_w = std::max(uplink_w, said);
+    if (hubs)
+      hub_w = std::max(hub_w, hub(r).size());
   }
-  return aligned(rows, "");
+  std::string out;
+  out.reserve((tag_w + bbs_w + tosser_w + uplink_w + hub_w + 30) *
+              (v.rows.size() + 1));
+  auto put = [&out](std::string_view text, std::size_t width) {
+    out += text;
+    out.append(width - text.size() + 2, ' ');
+  };
+  // Ends a line without the blanks its last columns left.
+  auto end_line = [&out] {
+    out.erase(out.find_last_not_of(' ') + 1);
+    out += '\n';
+  };
+  put("Tag", tag_w);
+  put("BBS", bbs_w);
+  if (s.tosser)
+    put("Tosser", tosser_w);
+  put("Uplink", uplink_w);
+  if (hubs)
+    put("Hub", hub_w);
+  if (asks)
+    out += "Asked";
+  end_line();
+  for (const status_row &r : v.rows) {
+    put(r.tag, tag_w);
+    put(defines_text(r.bbs), bbs_w);
+    if (s.tosser)
+      put(defines_text(r.tosser), tosser_w);
+    uplink_cell(cell, r);
+    put(cell, uplink_w);
+    if (hubs)
+      put(hub(r), hub_w);
+    if (asks) {
+      asked_cell(cell, r);
+      out += cell;
+    }
+    end_line();
+  }
+  return out;
 }
 
 // The lines not understood of each reply.
@@ -512,6 +577,77 @@ std::string not_understood_notes(const netmail_read *n) {
 
 } // namespace
 
+namespace {
+
+// The rows of the view, each made once however many sides know its echo,
+// and which uplinks have a word of their own on it.
+class row_set {
+public:
+  explicit row_set(std::size_t expected) { at_.reserve(expected); }
+
+  // The place of the row of `tag`, made when there is none yet.
+  std::size_t place(std::string_view tag) {
+    auto found = at_.find(tag);
+    if (found != at_.end())
+      return found->second;
+    status_row &r = rows_.emplace_back();
+    r.tag = tag;
+    at_.emplace(r.tag, rows_.size() - 1);
+    spoke_.push_back(0);
+    return rows_.size() - 1;
+  }
+  status_row &operator[](std::size_t i) { return rows_[i]; }
+  std::size_t size() const { return rows_.size(); }
+  // Marks that the uplink of `entry` has a word of its own on row i.
+  void spoke(std::size_t i, std::size_t entry) { spoke_[i] |= 1u << entry; }
+  bool spoke_of(std::size_t i, std::size_t entry) const {
+    return spoke_[i] >> entry & 1u;
+  }
+
+  // The rows sorted by tag.
+  std::vector<status_row> sorted() {
+    std::vector<status_row *> order;
+    order.reserve(rows_.size());
+    for (status_row &r : rows_)
+      order.push_back(&r);
+    // Merge sort: the tags often come in runs already sorted, on which
+    // quicksort's pivots can go wrong.
+    std::stable_sort(order.begin(), order.end(),
+                     [](const status_row *a, const status_row *b) {
+                       return a->tag < b->tag;
+                     });
+    std::vector<status_row> out;
+    out.reserve(order.size());
+    for (status_row *r : order)
+      out.push_back(std::move(*r));
+    return out;
+  }
+
+private:
+  std::deque<status_row> rows_; // a deque: a row never moves, nor its tag
+  std::unordered_map<std::string_view, std::size_t> at_;
+  std::vector<std::uint16_t> spoke_; // a bit for each entry
+};
+
+// What a file defines, marked on the rows of its tags through `side`.
+void take_file(row_set &rows, const known_file *f,
+               defines &(*side)(status_row &), bool tosser) {
+  if (!f)
+    return;
+  auto mark = [&](defines d) {
+    return
+        [&rows, side, d](std::string_view t) { side(rows[rows.place(t)]) = d; };
+  };
+  f->tags.each_held(mark(defines::yes));
+  for (const std::string &t : f->tags.added)
+    side(rows[rows.place(t)]) = defines::yes;
+  f->local.each_held(mark(defines::local));
+  if (tosser)
+    f->passthrough.each_held(mark(defines::passthrough));
+}
+
+} // namespace
+
 status_view status_of(const status_sides &s) {
   std::array<uplink_state, entries> up;
   for (const event &e : events_of(s)) {
@@ -520,32 +656,36 @@ status_view status_of(const status_sides &s) {
     else
       up[static_cast<std::size_t>(e.request->entry)].ask(*e.request);
   }
-  std::unordered_set<std::string> tags;
-  for (const known_file *f : {s.bbs, s.tosser})
-    if (f) {
-      for (std::string &t : f->tags.held_words())
-        tags.insert(std::move(t));
-      tags.insert(f->tags.added.begin(), f->tags.added.end());
+  row_set rows(up[0].said.size());
+  take_file(
+      rows, s.bbs, [](status_row &r) -> defines & { return r.bbs; }, false);
+  take_file(
+      rows, s.tosser, [](status_row &r) -> defines & { return r.tosser; },
+      true);
+  for (std::size_t e = 0; e < up.size(); ++e) {
+    for (const auto &[tag, h] : up[e].said) {
+      std::size_t i = rows.place(tag);
+      take_word(rows[i].uplink, h.said);
+      rows.spoke(i, e);
     }
-  for (const uplink_state &u : up) {
-    for (const auto &[tag, w] : u.said)
-      tags.insert(tag);
-    for (const auto &[tag, a] : u.waiting)
-      tags.insert(tag);
+    for (const auto &[tag, a] : up[e].waiting)
+      take_ask(rows[rows.place(tag)].asked, a);
+  }
+  // What the full lists of an uplink say of the echoes they leave out; a
+  // local area takes no word from them.
+  for (std::size_t e = 0; e < up.size(); ++e) {
+    if (up[e].left_out.said == word::none)
+      continue;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      status_row &r = rows[i];
+      bool local = (r.bbs == defines::local || r.tosser == defines::local) &&
+                   r.bbs != defines::yes && r.tosser != defines::yes;
+      if (!local && !rows.spoke_of(i, e))
+        take_word(r.uplink, up[e].left_out);
+    }
   }
   status_view v;
-  v.rows.reserve(tags.size());
-  for (const std::string &tag : tags) {
-    defines bbs = bbs_defines(s.bbs, tag),
-            tosser = tosser_defines(s.tosser, tag);
-    bool local = (bbs == defines::local || tosser == defines::local) &&
-                 bbs != defines::yes && tosser != defines::yes;
-    v.rows.push_back(
-        {tag, bbs, tosser, shown_word(up, tag, local), shown_ask(up, tag)});
-  }
-  std::sort(
-      v.rows.begin(), v.rows.end(),
-      [](const status_row &a, const status_row &b) { return a.tag < b.tag; });
+  v.rows = rows.sorted();
   v.violations = violations_of(s.netmail);
   judge(v, s);
   return v;

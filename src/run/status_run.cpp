@@ -84,7 +84,9 @@ int status_run(const std::vector<std::string> &files) {
   status_view view = status_of(sides);
   status_files names{files[1], tosser_kind ? files[2] : std::string(),
                      uplinks.size()};
-  int printed = print(note + status_text(view, sides, names));
+  int printed = print(note);
+  if (printed == 0)
+    printed = print(status_text(view, sides, names));
   if (printed != 0)
     return printed;
   return disagrees(view) ? 1 : 0;
