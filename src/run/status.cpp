@@ -575,9 +575,7 @@ std::string not_understood_notes(const netmail_read *n) {
   return out;
 }
 
-} // namespace
-
-namespace {
+// ---- the rows --------------------------------------------------------------
 
 // The rows of the view, each made once however many sides know its echo,
 // and which uplinks have a word of their own on it.
