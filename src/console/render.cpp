@@ -348,8 +348,9 @@ private:
   // Scrolls only the rows of the band of `from`, what the terminal shows,
   // within scrolling margins set around them, and draws the rows the scroll
   // brought in before the margins are reset (each setting moves the cursor
-  // to the top left): the cursor is there already, and moves between those
-  // rows stay inside the margins. Gives what the terminal then shows.
+  // to the top left, a wrap pending after the last column dropped): the
+  // cursor is there already, and moves between those rows stay inside the
+  // margins. Gives what the terminal then shows.
   grid scroll_band(pen &p, const band &b, const grid &from,
                    const grid &target) const {
     p.out +=

@@ -174,6 +174,30 @@ TEST(Renderer, AListWhoseCurrentRowScrollsBlanksItsMarkFirst) {
   }
 }
 
+// A list whose rows fill all 80 columns: the row a scroll brings in is drawn
+// to the last column, where the cursor waits to wrap, and the margins are
+// reset from there, which homes the cursor on every terminal.
+TEST(Renderer, AListOfFullRowsResetsTheMarginsFromTheLastColumn) {
+  auto row = [](int echo) {
+    std::string text = "   ECHO." + std::to_string(echo) + " ";
+    text.resize(screen::form_cols, static_cast<char>('a' + echo % 26));
+    return text;
+  };
+  auto list = [&row](screen &s, int first) {
+    for (int r = 3; r <= 22; ++r) {
+      s.move(1, r);
+      s.write(row(first + r - 3));
+    }
+    s.move(1, 3);
+  };
+  screen s;
+  test_wire w;
+  list(s, 1);
+  frame(w, s);
+  list(s, 2);
+  EXPECT_EQ(frame(w, s), "\x1b[3;22r\x1b[22H\n" + row(21) + "\x1b[r\n\n");
+}
+
 // Bands of rows moved up or down by a few rows, with a row or two changed
 // besides, on every size of terminal: the terminal shows each frame right.
 TEST(Renderer, EveryShiftOfABandOfRowsEndsAsTheModelShowsIt) {
@@ -215,6 +239,21 @@ TEST(Renderer, EveryShiftOfABandOfRowsEndsAsTheModelShowsIt) {
       margins += sent.find("\x1b[r") != std::string::npos;
     }
     EXPECT_GT(margins, 50) << size.rows; // the bands went by margins
+  }
+}
+
+// As xterm and tmux do: setting the margins homes the cursor, and a wrap
+// that was pending after the last column is not carried out.
+TEST(Vt100Model, SettingTheMarginsHomesACursorWaitingToWrap) {
+  for (std::string margins : {"\x1b[r", "\x1b[5;20r"}) {
+    vt100_model t({screen::form_cols, screen::form_rows});
+    ASSERT_TRUE(t.play("\x1b[10H" + std::string(80, 'x') + margins + "A"))
+        << margins;
+    EXPECT_EQ(t.cell(1, 1), "A") << margins;
+    EXPECT_EQ(t.cell(80, 10), "x") << margins;
+    EXPECT_EQ(t.cell(1, 11), " ") << margins;
+    EXPECT_EQ(t.col(), 2) << margins;
+    EXPECT_EQ(t.row(), 1) << margins;
   }
 }
 

@@ -218,11 +218,11 @@ private:
     case 'B': // stops at the bottom margin when above it
       row_ = std::min(row_ <= bottom_ ? bottom_ : rows_, row_ + a);
       return !pending;
-    case 'r': // the scrolling margins, which also move the cursor home
+    case 'r': // the margins; the cursor goes home, a pending wrap is dropped
       top_ = std::max(1, p[0]);
       bottom_ = p.size() > 1 && p[1] ? std::min(rows_, p[1]) : rows_;
       row_ = col_ = 1;
-      return p.size() <= 2 && top_ < bottom_ && !pending;
+      return p.size() <= 2 && top_ < bottom_;
     case 'C':
       col_ = std::min(cols_, col_ + a);
       return !pending;
