@@ -25,6 +25,18 @@ CONFIG = ("NetPath netmail/\r\n"
           "Address 2:5020/9999 2:5020/1 AreaFix SECRET\r\n")
 
 
+def shown(name):
+    """A file name as the program's texts show it: in upper case on
+    Windows, as DOS showed every name, else as given."""
+    return name.upper() if harness.WINDOWS else name
+
+
+def own_words(err):
+    """Standard error without what wine may say of its own before ours."""
+    at = err.find(b"tollivan: ")
+    return err[at:] if harness.WINDOWS and at > 0 else err
+
+
 def fixture(name):
     """The robot's text of a fixture, as the robot stored it."""
     with open(os.path.join(FIXTURES, name), "rb") as f:

@@ -7,6 +7,7 @@ import re
 import subprocess
 
 import harness
+import netmail
 
 CONFIG = ("NetPath netmail/\r\n"
           "Address 1:234/56 1:234/1 AreaFix SECRET\r\n"
@@ -28,7 +29,7 @@ class Ask(harness.Case):
         p = subprocess.run(harness.command(*args), cwd=self.dir,
                            stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                            stderr=subprocess.PIPE, timeout=60)
-        return p.returncode, p.stdout, p.stderr
+        return p.returncode, p.stdout, netmail.own_words(p.stderr)
 
     def clock_of(self, data):
         """The date text, the two stamps and the MSGID serial of a stored
@@ -159,8 +160,9 @@ class Ask(harness.Case):
         status, out, err = self.ask("-c", "none.cfg", "--ask", "%LIST")
         self.assertEqual((status, out), (2, b""))
         self.assertEqual(err, b"tollivan: there is no TOLLIVAN.CFG (tollivan "
-                              b"SETUP makes one).\nLooked for none.cfg, named "
-                              b"by --config\n")
+                              b"SETUP makes one).\nLooked for " +
+                         netmail.shown("none.cfg").encode() +
+                         b", named by --config\n")
         self.assertEqual(self.files(), ["netmail/.keep"])
 
 

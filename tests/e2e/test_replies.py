@@ -2,6 +2,7 @@
 them, --status reads each dialect into its echoes and their states, and
 --echolist takes a list reply as its echo list."""
 import os
+import re
 import subprocess
 
 import harness
@@ -16,7 +17,7 @@ def run(case, *args):
     p = subprocess.run(harness.command(*args), cwd=case.dir,
                        stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                        stderr=subprocess.PIPE, timeout=60)
-    return p.returncode, p.stdout, p.stderr
+    return p.returncode, p.stdout, netmail.own_words(p.stderr)
 
 
 class Listing(harness.Case):
@@ -71,7 +72,9 @@ class Listing(harness.Case):
         ])
         status, out, err = run(self, "--replies")
         self.assertEqual((status, err), (0, b""))
-        self.assertEqual(out.decode("latin-1").split("\n"), [
+        listed = re.sub(r"netmail/\d+\.msg",
+                        lambda m: netmail.shown(m.group()),
+                        "\n".join([
             "netmail/6.msg   2027-01-01 08:00  2:5020/1  hpt        security "
             "violation: password error        0 echoes   not understood: 0",
             "netmail/15.msg  2027-01-03 15:00  2:5020/1  htick      file "
@@ -101,7 +104,8 @@ class Listing(harness.Case):
             "available echoes                  7 echoes   not understood: 1 "
             "(line 8)",
             "Note: Can't read netmail/18.msg: not a stored message",
-            ""])
+            ""]))
+        self.assertEqual(out.decode("latin-1"), listed)
 
     def test_places_of_lines_not_understood_across_parts(self):
         netmail.write_all(self, [
@@ -109,22 +113,22 @@ class Listing(harness.Case):
                   ("" if n == 1 else " (part %d)" % n), sender="Joe Hub"))
             for n in (1, 2, 3)])
         status, out, _ = run(self, "--replies")
-        self.assertEqual((status, out), (0, (
-            b"netmail/1.msg  2027-01-04 15:48  2:5020/1  CrashMail  list of "
-            b"available echoes, 3 parts  4 echoes  not understood: 1 (1.msg "
-            b"line 7)\n")))
+        self.assertEqual((status, out.decode()), (0, (
+            netmail.shown("netmail/1.msg") + "  2027-01-04 15:48  2:5020/1  "
+            "CrashMail  list of available echoes, 3 parts  4 echoes  not "
+            "understood: 1 (" + netmail.shown("1.msg") + " line 7)\n")))
 
     def test_no_reply_no_folder_no_configuration(self):
         self.write("netmail/.keep", b"")
         self.assertEqual(run(self, "--replies"),
-                         (0, b"No reply of an uplink's robot in netmail/\n",
-                          b""))
+                         (0, ("No reply of an uplink's robot in " +
+                              netmail.shown("netmail/") + "\n").encode(), b""))
         os.remove(self.path("netmail/.keep"))
         os.rmdir(self.path("netmail"))
         status, out, err = run(self, "--replies")
         self.assertEqual((status, out), (5, b""))
-        self.assertTrue(err.startswith(b"tollivan: Can't read netmail/: "),
-                        err)
+        self.assertIn(("tollivan: Can't read " + netmail.shown("netmail/") +
+                       ": ").encode(), err)
         self.write("tollivan.cfg", "Address 2:5020/9999 2:5020/1\r\n")
         self.assertEqual(run(self, "--replies"), (
             5, b"", b"tollivan: TOLLIVAN.CFG names no netmail folder "
@@ -328,12 +332,12 @@ class EchoListFromReply(harness.Case):
             "Areafix reply: list request", orig=(5020, 2))
         self.write("netmail/6.msg", not_ours)
         cases = [
-            ("netmail/4.msg",
-             b"netmail/4.msg is a reply to a change, not a list of echoes"),
-            ("netmail/6.msg",
-             b"netmail/6.msg is a stored message, but no reply of an "
-             b"uplink's robot to this node"),
+            ("netmail/4.msg", " is a reply to a change, not a list of echoes"),
+            ("netmail/6.msg", " is a stored message, but no reply of an "
+                              "uplink's robot to this node"),
         ]
+        cases = [(name, (netmail.shown(name) + said).encode())
+                 for name, said in cases]
         for name, said in cases:
             with self.subTest(name):
                 status, out = self.tollivan(["-l", name, "AREAS.CTL"],

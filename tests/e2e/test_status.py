@@ -49,7 +49,8 @@ class Status(harness.Case):
                            stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                            stderr=subprocess.PIPE, timeout=60)
         self.assertEqual({f: self.read(f) for f in self.files()}, before)
-        return p.returncode, p.stdout.decode("latin-1"), p.stderr
+        return (p.returncode, p.stdout.decode("latin-1"),
+                netmail.own_words(p.stderr))
 
     def test_every_kind_of_disagreement_once_each_with_its_command(self):
         asked, asked_day = days_ago(10)
@@ -138,7 +139,8 @@ class Status(harness.Case):
         status, out, _ = self.status("AREAS.CTL")
         self.assertEqual(status, 1)
         self.assertTrue(out.startswith(
-            "Security violation: netmail/2.msg of 2027-01-04 15:48 from "
+            "Security violation: " + netmail.shown("netmail/2.msg") +
+            " of 2027-01-04 15:48 from "
             "2:5020/1: password error\n"
             "    nothing is linked or unlinked until the password or the "
             "address of entry 0 in TOLLIVAN.CFG is mended (tollivan SETUP)\n"
@@ -166,7 +168,8 @@ class Status(harness.Case):
                      b"tollivan --status AREAS.CTL [SQUISH.CFG | AREAS.BBS | "
                      b"config]\nTry 'tollivan --help'.\n"),
             (["AREAS.CTL", "other.cfg"], 64,
-             b"tollivan: other.cfg is no tosser file Tollivan reads: "
+             b"tollivan: " + netmail.shown("other.cfg").encode() +
+             b" is no tosser file Tollivan reads: "
              b"SQUISH.CFG, AREAS.BBS, or a Husky configuration named config "
              b"or fidoconfig\nTry 'tollivan --help'.\n"),
             (["MISSING.CTL"], 5, b"tollivan: Can't read MISSING.CTL\n"),
