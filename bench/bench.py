@@ -1053,6 +1053,8 @@ def main():
               file=sys.stderr)
         return 2
     os.makedirs(OUT, exist_ok=True)
+    # The runs keep their journal apart from the user's own.
+    os.environ["XDG_STATE_HOME"] = os.path.join(OUT, "state")
     rows, compared = [], []
     if "terminal" in parts:
         rows, compared = terminal_rows(binary)

@@ -72,11 +72,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data,
     check(e.description.size() <= info_s - 1);
   }
 
-  // Every third echo counts as defined: no mask chooses it.
-  std::vector<bool> defined(list.echoes.size());
-  for (std::size_t i = 0; i < defined.size(); i += 3)
-    defined[i] = true;
-  std::vector<bool> chosen = choose_by_masks(masks, list.echoes, defined);
+  // The echoes take each state in turn: no mask chooses a defined one, and
+  // an empty choice takes only the fresh and unfinished ones.
+  constexpr echo_state turns[] = {echo_state::defined, echo_state::fresh,
+                                  echo_state::unfinished, echo_state::partial};
+  std::vector<echo_state> states(list.echoes.size());
+  for (std::size_t i = 0; i < states.size(); ++i)
+    states[i] = turns[i % 4];
+  std::vector<bool> chosen = choose_by_masks(masks, list.echoes, states);
   std::vector<std::string_view> each = words(masks);
   check(chosen.size() == list.echoes.size());
   for (std::size_t i = 0; i < chosen.size(); ++i) {
@@ -86,7 +89,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data,
       check(tag_matches(m, list.echoes[i].tag) == plain_says);
       matched = matched || plain_says;
     }
-    check(chosen[i] == (matched && !defined[i]));
+    bool takes = each.empty() ? states[i] == echo_state::fresh ||
+                                    states[i] == echo_state::unfinished
+                              : states[i] != echo_state::defined;
+    check(chosen[i] == (matched && takes));
   }
   return 0;
 }

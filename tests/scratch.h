@@ -1,6 +1,8 @@
 // A fresh empty folder for one test: the current directory while the test
 // runs (the program finds its files there), removed afterwards with all it
-// holds. Use it as a member, or as a base of a test fixture.
+// holds, and a folder of its own for the program's state (its journal),
+// apart from the test's files and from every other test's. Use it as a
+// member, or as a base of a test fixture.
 #pragma once
 
 #include <algorithm>
@@ -27,10 +29,22 @@ public:
         std::abort();
     }
     std::filesystem::current_path(dir_);
+    state_ = dir_.string() + "-state";
+    std::filesystem::create_directory(state_);
+    const char *was = std::getenv(state_variable);
+    old_state_ = was ? was : "";
+    set_state(state_.string());
   }
   ~scratch_dir() {
+    set_state(old_state_);
     std::filesystem::current_path(old_);
     std::filesystem::remove_all(dir_);
+    std::filesystem::remove_all(state_);
+  }
+
+  // The folder the program keeps its state in.
+  std::string state_folder_path() const {
+    return (state_ / "tollivan").string();
   }
   scratch_dir(const scratch_dir &) = delete;
   scratch_dir &operator=(const scratch_dir &) = delete;
@@ -60,8 +74,24 @@ public:
   }
 
 private:
+  static constexpr const char *state_variable = "XDG_STATE_HOME";
+#ifdef _WIN32
+  static void set_state(const std::string &v) {
+    _putenv_s(state_variable, v.c_str());
+  }
+#else
+  static void set_state(const std::string &v) {
+    if (v.empty())
+      unsetenv(state_variable);
+    else
+      setenv(state_variable, v.c_str(), 1);
+  }
+#endif
+
   std::filesystem::path old_;
   std::filesystem::path dir_;
+  std::filesystem::path state_;
+  std::string old_state_;
 };
 
 } // namespace tollivan

@@ -125,9 +125,11 @@ bool request_possible(const fidonet *e, std::string_view netpath) {
          parse_address(e->node) && parse_address(e->hub) && !netpath.empty();
 }
 
-request_outcome store_request(fidonet &entry, std::string_view netpath,
-                              std::span<const std::string> tags,
-                              std::string_view from, std::uint32_t serial) {
+request_outcome
+store_request(fidonet &entry, std::string_view netpath,
+              std::span<const std::string> tags, std::string_view from,
+              std::uint32_t serial,
+              const std::function<void(std::size_t message)> &stored) {
   request_outcome out;
   _minf mi{};
   mi.def_zone = own_zone;
@@ -149,6 +151,8 @@ request_outcome store_request(fidonet &entry, std::string_view netpath,
     if (!m)
       break;
     out.stored.push_back(std::move(*m));
+    if (stored)
+      stored(out.stored.size() - 1);
   }
   mh->CloseArea();
   MSGCLOSEAPI();

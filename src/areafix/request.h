@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -71,11 +72,14 @@ inline constexpr const char *default_from = "Tollivan";
 // of at most request_tags tags, from `from` at `entry` (request_possible
 // must hold) in the netmail folder `netpath`. Each message carries a MSGID,
 // the first with the serial `serial` and each further one with the next.
-// The first message that fails ends the request. The names of the messages
-// stored are on disk when it returns.
-request_outcome store_request(fidonet &entry, std::string_view netpath,
-                              std::span<const std::string> tags,
-                              std::string_view from, std::uint32_t serial);
+// The first message that fails ends the request. `stored(m)`, when given,
+// is told of each message m (from 0) once it has its name. The names of
+// the messages stored are on disk when it returns.
+request_outcome
+store_request(fidonet &entry, std::string_view netpath,
+              std::span<const std::string> tags, std::string_view from,
+              std::uint32_t serial,
+              const std::function<void(std::size_t message)> &stored = {});
 
 // The messages store_request would store, each as the bytes of its file,
 // for a run that writes nothing.

@@ -14,8 +14,11 @@ constexpr std::size_t kept_line = 1024;
 
 } // namespace
 
-failure read_areas_bbs(const std::string &file, known_file &f) {
-  bool content_seen = false; // a line neither empty nor a comment
+failure read_areas_bbs(const std::string &file, known_file &f,
+                       std::int64_t from) {
+  // A line neither empty nor a comment; what was added comes after one.
+  bool content_seen = from > 0;
+  file_state st;
   failure why = read_lines(
       file, kept_line,
       [&](std::string_view l, bool cut) {
@@ -47,8 +50,32 @@ failure read_areas_bbs(const std::string &file, known_file &f) {
         if (path.starts_with('#'))
           f.passthrough.hold(tag);
       },
-      f.crlf);
+      f.crlf, from, &st);
+  if (!why)
+    f.seen = {file, st.id.device, st.id.inode, st.size};
   return why;
+}
+
+failure areas_bbs_bases(const std::string &file,
+                        const std::unordered_set<std::string> &tags,
+                        base_map &out) {
+  bool crlf = false;
+  return read_lines(
+      file, kept_line,
+      [&](std::string_view l, bool) {
+        std::vector<std::string_view> w = words(l);
+        if (w.empty() || w[0][0] == ';')
+          return;
+        bool squish = w[0][0] == '$';
+        if (w[0] == "$")
+          w.erase(w.begin());
+        else if (squish)
+          w[0].remove_prefix(1);
+        if (w.size() < 2 || !tags.contains(upper(w[1])))
+          return;
+        out.emplace(upper(w[1]), defined_base{unclosed(w[0]), squish, false});
+      },
+      crlf);
 }
 
 std::string areas_line(const area_def &a) {
@@ -57,7 +84,7 @@ std::string areas_line(const area_def &a) {
   if (squish_base(v))
     l += "$";
   // AREAS.BBS names a *.MSG folder without its closing separator.
-  l += base_file(v, false);
+  l += base_file(a, false);
   l += " ";
   l += v.msgname;
   l += " ";

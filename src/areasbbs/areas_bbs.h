@@ -8,6 +8,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace tollivan {
@@ -17,8 +18,16 @@ namespace tollivan {
 // after it, marks a Squish base; a "#" that begins the path, a passthru
 // echo, which has none). The first line of content is the origin
 // line when it holds a "!"; a line whose first word begins with ";" is a
-// comment.
-failure read_areas_bbs(const std::string &file, known_file &f);
+// comment. Read from byte `from` on, it gives what was added after a first
+// reading.
+failure read_areas_bbs(const std::string &file, known_file &f,
+                       std::int64_t from = 0);
+
+// The bases the lines of AREAS.BBS `file` name for the tags of `tags` (in
+// upper case): a Squish base after a "$", else a *.MSG folder.
+failure areas_bbs_bases(const std::string &file,
+                        const std::unordered_set<std::string> &tags,
+                        base_map &out);
 
 // The area's line, "\n", the line and "\n": "$" for a Squish base, the
 // base's file, the tag and, for an echo, the hub.

@@ -405,6 +405,11 @@ void console_write(std::string_view s) { emit(s); }
 
 void console_put(char c) { emit(std::string_view(&c, 1)); }
 
+void console_show_now() {
+  console_state &c = console_now();
+  c.out->show(*c.scr);
+}
+
 void console_move(int col, int row) { scr().move(col, row); }
 
 void console_write_at(int col, int row, std::string_view s) {

@@ -28,6 +28,9 @@ enum class cursor_shape { normal, hidden };
 // column 80, scrolling past the last row.
 void console_write(std::string_view s);
 void console_put(char c);
+// Shows what the model holds at once, before the program waits for
+// something else than a key (a lock that another program holds).
+void console_show_now();
 
 void console_move(int col, int row);
 // Moves, then writes; moves, then clears to the end of the row.

@@ -4,9 +4,10 @@
 //
 //   row 1        the heading: the file, its counts and the marks' legend
 //   rows 3-U-2   one echo a row: '>' at the current one, the mark ('*'
-//                chosen, '=' defined already), for a reply's list 'L' when
-//                the uplink links it already, the tag, the description (as
-//                wide as the terminal allows)
+//                chosen, else the echo's state: '=' defined already, '+'
+//                left unfinished, '~' in one file only), for a reply's
+//                list 'L' when the uplink links it already, the tag, the
+//                description (as wide as the terminal allows)
 //   row U-1      the keys
 //   row U        "Chosen: 12 of 1,234", or the mask being typed
 //
@@ -76,9 +77,9 @@ char link_mark(const std::vector<bool> &linked, std::size_t e) {
 class pick_list {
 public:
   pick_list(const std::deque<listed_echo> &echoes,
-            const std::vector<bool> &defined, const std::vector<bool> &linked,
-            std::string_view name)
-      : echoes_(echoes), defined_(defined), linked_(linked), name_(name),
+            const std::vector<echo_state> &states,
+            const std::vector<bool> &linked, std::string_view name)
+      : echoes_(echoes), states_(states), linked_(linked), name_(name),
         chosen_(echoes.size(), false), width_(tag_width(echoes)) {
     show_all();
   }
@@ -122,7 +123,8 @@ public:
       case 'a':
       case 'A':
         for (std::size_t i = 0; i < chosen_.size(); ++i)
-          set(i, true);
+          if (taken_by_all(states_[i]))
+            chosen_[i] = true;
         break;
       case 'n':
       case 'N':
@@ -157,7 +159,7 @@ private:
   std::size_t echo(int i) const { return view_[static_cast<std::size_t>(i)]; }
 
   void set(std::size_t e, bool on) {
-    if (!defined_[e])
+    if (choosable(states_[e]))
       chosen_[e] = on;
   }
 
@@ -229,24 +231,17 @@ private:
            grouped(echoes_.size()) +
            (echoes_.size() == 1 ? " echo" : " echoes") + " (c shows all)";
     } else {
-      std::size_t defined = static_cast<std::size_t>(
-          std::count(defined_.begin(), defined_.end(), true));
-      h +=
-          grouped(echoes_.size()) + (echoes_.size() == 1 ? " echo" : " echoes");
-      if (defined > 0)
-        h += ", " + grouped(defined) + " defined already (=)";
-      std::size_t linked = static_cast<std::size_t>(
-          std::count(linked_.begin(), linked_.end(), true));
-      if (linked > 0)
-        h += ", " + grouped(linked) + " linked at the uplink (L)";
+      h += grouped(echoes_.size()) +
+           (echoes_.size() == 1 ? " echo" : " echoes") +
+           marks_legend(states_, linked_);
     }
     console_clear_from(1, 1);
     console_write(fit_cells(h, last_col_));
   }
 
-  // The mark of an echo: '=' defined already, '*' chosen.
+  // The mark of an echo: '*' chosen, else its state's.
   char mark(std::size_t e) const {
-    return defined_[e] ? '=' : chosen_[e] ? '*' : ' ';
+    return chosen_[e] ? '*' : mark_of(states_[e]);
   }
 
   void draw_rows() {
@@ -275,7 +270,7 @@ private:
     console_clear_from(1, status_row_);
     console_write(" Tag mask (* and ?): ");
     std::string mask = console_line(longest_mask);
-    std::vector<bool> matched = choose_by_masks(mask, echoes_, defined_);
+    std::vector<bool> matched = choose_by_masks(mask, echoes_, states_);
     if (mask.find_first_not_of(' ') == std::string::npos)
       return;
     for (std::size_t e = 0; e < chosen_.size(); ++e)
@@ -284,7 +279,7 @@ private:
   }
 
   const std::deque<listed_echo> &echoes_;
-  const std::vector<bool> &defined_;
+  const std::vector<echo_state> &states_;
   const std::vector<bool> &linked_;
   std::string name_;
   std::vector<bool> chosen_;
@@ -297,11 +292,33 @@ private:
 
 } // namespace
 
+std::string marks_legend(const std::vector<echo_state> &states,
+                         const std::vector<bool> &linked) {
+  constexpr std::pair<echo_state, std::string_view> words[] = {
+      {echo_state::defined, " defined"},
+      {echo_state::unfinished, " unfinished"},
+      {echo_state::partial, " in one file"},
+  };
+  std::string legend;
+  for (auto [state, word] : words) {
+    std::size_t n = static_cast<std::size_t>(
+        std::count(states.begin(), states.end(), state));
+    if (n > 0)
+      legend += ", " + std::string(1, mark_of(state)) + " " + grouped(n) +
+                std::string(word);
+  }
+  if (std::size_t n = static_cast<std::size_t>(
+          std::count(linked.begin(), linked.end(), true));
+      n > 0)
+    legend += ", L " + grouped(n) + " linked at the uplink";
+  return legend;
+}
+
 std::optional<std::vector<bool>>
 pick_echoes(const std::deque<listed_echo> &echoes,
-            const std::vector<bool> &defined, const std::vector<bool> &linked,
-            std::string_view shown_name) {
-  pick_list p(echoes, defined, linked, shown_name);
+            const std::vector<echo_state> &states,
+            const std::vector<bool> &linked, std::string_view shown_name) {
+  pick_list p(echoes, states, linked, shown_name);
   bool done = p.run();
   console_resize(form_size);
   if (!done)
@@ -310,11 +327,11 @@ pick_echoes(const std::deque<listed_echo> &echoes,
 }
 
 void list_echoes(const std::deque<listed_echo> &echoes,
-                 const std::vector<bool> &defined,
+                 const std::vector<echo_state> &states,
                  const std::vector<bool> &linked) {
   std::size_t width = tag_width(echoes);
   for (std::size_t e = 0; e < echoes.size(); ++e)
-    console_aside(echo_columns(echoes[e], defined[e] ? '=' : ' ',
+    console_aside(echo_columns(echoes[e], mark_of(states[e]),
                                link_mark(linked, e), width));
 }
 

@@ -117,7 +117,7 @@ husky_entry husky_line(const area_def &a, const known_file &config) {
   // Before the confirmation the path may not be closed yet: the base file
   // closes it.
   bool squish = squish_base(area);
-  std::string base = base_file(area);
+  std::string base = base_file(a);
   if (base.find_first_of(path_separators()) == std::string::npos ||
       base.find_first_of("`[] \t") != std::string::npos || quoted_word(base)) {
     out.notes.push_back(base +
@@ -153,6 +153,21 @@ husky_entry husky_line(const area_def &a, const known_file &config) {
   }
   out.line = l + "\n";
   return out;
+}
+
+int husky_line_breaks(std::string_view tail) {
+  if (tail.empty())
+    return 0;
+  int breaks = 0;
+  if (tail.back() == '\n')
+    tail.remove_suffix(1);
+  else
+    breaks = 1;
+  while (!tail.empty() && tail.back() == '\r')
+    tail.remove_suffix(1);
+  if (tail.size() >= 2 && tail.back() == '\\' && tail[tail.size() - 2] == ' ')
+    ++breaks;
+  return breaks;
 }
 
 } // namespace tollivan

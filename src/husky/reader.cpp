@@ -273,6 +273,9 @@ private:
       return false;
     if (r->failed())
       return unreadable(name, from, r->error().text());
+    result<file_id> id = r->id();
+    f_.husky.files.push_back(
+        {*found, id ? id->device : 0, id ? id->inode : 0, r->read_so_far()});
     return true;
   }
 
@@ -386,6 +389,9 @@ private:
       }
     } else if (iequals(keyword, "EchoAreaDefaults")) {
       set_defaults(name, read_defaults(rest));
+    } else if (iequals(keyword, "LockFile")) {
+      if (!maybe() && !word.empty())
+        f_.husky.lock_file = std::string(word);
     }
     return true;
   }
@@ -517,5 +523,61 @@ std::string husky_address(std::string_view address) {
 }
 
 void read_husky(known_file &f) { husky_scanner(f).run(); }
+
+namespace {
+
+// What is looked at of a line that another program added.
+constexpr std::size_t looked_at = 4096;
+
+// The line without the comment any of `comments` may start.
+std::string_view without_comments(std::string_view l,
+                                  std::string_view comments) {
+  for (char c : comments)
+    l = without_comment(l, c);
+  return l;
+}
+
+} // namespace
+
+void husky_bases(const known_file &config,
+                 const std::unordered_set<std::string> &tags, base_map &out) {
+  for (const file_seen &f : config.husky.files) {
+    bool crlf = false;
+    read_lines(
+        f.path, looked_at,
+        [&](std::string_view line, bool) {
+          std::vector<std::string_view> w =
+              words(without_comments(line, config.husky.comments));
+          if (w.size() < 3 || area_keyword(w[0]) != area_line::echo_or_local)
+            return;
+          std::string tag = upper(unquoted(w[1]));
+          if (!tags.contains(tag))
+            return;
+          defined_base b{unclosed(w[2]), true, iequals(w[2], "Passthrough")};
+          for (std::size_t i = 3; i + 1 < w.size(); ++i)
+            if (iequals(w[i], "-b"))
+              b.squish = !iequals(w[i + 1], "Msg");
+          if (b.passthrough)
+            b.file.clear();
+          out.emplace(tag, b);
+        },
+        crlf);
+  }
+}
+
+failure husky_tags_from(const std::string &file, std::int64_t from,
+                        std::string_view comments,
+                        std::vector<std::string> &tags, file_state &seen) {
+  bool crlf = false;
+  return read_lines(
+      file, looked_at,
+      [&](std::string_view line, bool cut) {
+        auto [keyword, rest] = next_word(without_comments(line, comments));
+        std::string_view tag = whole_word(rest, cut);
+        if (!tag.empty() && area_keyword(keyword) != area_line::none)
+          tags.push_back(upper(unquoted(tag)));
+      },
+      crlf, from, &seen);
+}
 
 } // namespace tollivan

@@ -10,6 +10,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace tollivan {
@@ -19,8 +20,17 @@ namespace tollivan {
 // line), its tags (MsgName and Tag lines), the tags of local and netmail
 // areas among them, and its block names (an area in a division is named
 // DIVISION.AREA, as the compiler names it). A line whose first word begins
-// with ";" or "%" is a comment.
-failure read_area_file(const std::string &file, known_file &f);
+// with ";" or "%" is a comment. Read from byte `from` on, it gives what was
+// added after a first reading.
+failure read_area_file(const std::string &file, known_file &f,
+                       std::int64_t from = 0);
+
+// The bases the blocks of the area control file `file` name for the tags of
+// `tags` (in upper case): an Area block's EchoMail, Local, NetMail or
+// Conference path and its Type, a MsgArea block's Path and its Style.
+failure area_file_bases(const std::string &file,
+                        const std::unordered_set<std::string> &tags,
+                        base_map &out);
 
 // True for a word that begins a line of an area control file, in either
 // dialect and in any letter case (Area, MsgArea, MsgInfo, ACS, Style, End

@@ -139,8 +139,7 @@ std::string area_block(const area_def &a) {
     b += "\n        EchoMail        ";
   if (has(v.bast, '2'))
     b += "\n        Local           ";
-  b += v.path;
-  b += v.msgname;
+  b += base_location(a);
   if (has(v.other, '1'))
     b += "\n        Alias           ";
   if (has(v.other, '2'))
@@ -194,8 +193,7 @@ std::string msgarea_block(const area_def &a, std::string_view name) {
   b += "\n        Tag             ";
   b += v.msgname;
   b += "\n        Path            ";
-  b += v.path;
-  b += v.msgname;
+  b += base_location(a);
   b += "\n        Style           ";
   b += style_words(v);
   if (has(v.other, '8')) {

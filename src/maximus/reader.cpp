@@ -194,13 +194,55 @@ bool area_block_keyword(std::string_view word) {
   return iequals(word, "Area") || iequals(word, "MsgArea");
 }
 
-failure read_area_file(const std::string &file, known_file &f) {
+failure read_area_file(const std::string &file, known_file &f,
+                       std::int64_t from) {
   area_file_scan s(f);
+  file_state st;
   failure why = read_lines(
       file, kept_line, [&](std::string_view l, bool cut) { s.line(l, cut); },
-      f.crlf);
+      f.crlf, from, &st);
   s.finish();
+  if (!why)
+    f.seen = {file, st.id.device, st.id.inode, st.size};
   return why;
+}
+
+failure area_file_bases(const std::string &file,
+                        const std::unordered_set<std::string> &tags,
+                        base_map &out) {
+  std::string tag, where;
+  bool squish = false, block = false;
+  bool crlf = false;
+  return read_lines(
+      file, kept_line,
+      [&](std::string_view l, bool cut) {
+        auto [first, rest] = next_word(l);
+        std::string_view value = whole_word(rest, cut);
+        if (one_of(first, {"Area", "MsgArea"})) {
+          block = true;
+          tag.clear();
+          where.clear();
+          squish = false;
+        } else if (!block) {
+          return;
+        } else if (one_of(first, {"MsgName", "Tag"})) {
+          if (tag.empty())
+            tag = upper(value);
+        } else if (one_of(first, {"EchoMail", "Local", "NetMail", "Conference",
+                                  "Path"})) {
+          where = unclosed(value);
+        } else if (iequals(first, "Type")) {
+          squish = iequals(value, "Squish");
+        } else if (iequals(first, "Style")) {
+          for (std::string_view w : words(rest))
+            squish = squish || iequals(w, "Squish");
+        } else if (iequals(first, "End")) {
+          block = false;
+          if (!where.empty() && tags.contains(tag))
+            out.emplace(tag, defined_base{where, squish, false});
+        }
+      },
+      crlf);
 }
 
 } // namespace tollivan

@@ -65,6 +65,29 @@ std::string base_file(const newarea &v, bool close_folder) {
   return base_file(v.path, v.msgname, squish_base(v), close_folder);
 }
 
+std::string base_file(const area_def &a, bool close_folder) {
+  if (a.base.empty())
+    return base_file(a.values, close_folder);
+  std::string file(a.base);
+  if (!squish_base(a.values) && close_folder) {
+    bool slashes = file.find('/') != std::string::npos &&
+                   file.find('\\') == std::string::npos;
+    file += slashes ? '/' : '\\';
+  }
+  return file;
+}
+
+std::string base_location(const area_def &a) {
+  return a.base.empty() ? a.values.path.str() + a.values.msgname.str()
+                        : std::string(a.base);
+}
+
+std::string unclosed(std::string_view base) {
+  while (base.size() > 1 && (base.back() == '/' || base.back() == '\\'))
+    base.remove_suffix(1);
+  return std::string(base);
+}
+
 std::string upper(std::string_view s) {
   std::string out(s);
   std::transform(out.begin(), out.end(), out.begin(), ascii_upper);

@@ -19,6 +19,7 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -93,13 +94,17 @@ struct newarea {
 
 // One area as its writers see it: the values in force (the path closed,
 // the tag and the base name in upper case), the details of its extra
-// options with the number of override entries they hold, and the address
-// entry the area uses (null when there is none).
+// options with the number of override entries they hold, the address entry
+// the area uses (null when there is none), and the base an existing
+// definition of the echo names (a Squish base, or a *.MSG folder without
+// its closing separator), which the area then takes instead of the path
+// and the tag.
 struct area_def {
   const newarea &values;
   const temp &details;
   int overrides;
   const fidonet *entry;
+  std::string_view base = {};
 };
 
 // One echo of an uplink's list: its tag in upper case, and its description
@@ -113,6 +118,20 @@ struct listed_echo {
 // A description as an area gets it: a blank for each tab or other control
 // byte, which would reach the area's block as it is.
 std::string printable(std::string_view description);
+
+// The base that an existing definition of an echo names, as its file gives
+// it: a Squish base, or a *.MSG folder without its closing separator; a
+// passthrough echo of a tosser has none.
+struct defined_base {
+  std::string file;
+  bool squish = true;
+  bool passthrough = false;
+};
+// The bases found for the tags looked for, by tag in upper case.
+using base_map = std::unordered_map<std::string, defined_base>;
+// A base file word as a definition names it, without the closing
+// separator of a *.MSG folder.
+std::string unclosed(std::string_view base);
 
 // The kinds of file a run extends besides its configuration.
 enum class file_kind { area_control, squish_cfg, areas_bbs, husky };
@@ -163,6 +182,15 @@ private:
   mutable std::size_t scans_ = 0; // lookups made by scanning
 };
 
+// A file as the run read it: its identity and the length it had then, or
+// after this run's own appends to it, so that what others added since can
+// be read. A size of -1: there was no file.
+struct file_seen {
+  std::string path; // the file read, as it was opened
+  std::uint64_t device = 0, inode = 0;
+  std::int64_t size = -1;
+};
+
 // What a Husky configuration tells, with the files it includes, besides
 // its tags. The area lines go to the end of `target`; what counts for them
 // is what the tosser has read before that point, whichever branch of its
@@ -187,6 +215,8 @@ struct husky_facts {
   // (with the reason when it could not be read).
   std::vector<std::string> unfollowed;
   std::string failure; // why fidoconfig or Tollivan cannot go on, if so
+  std::vector<file_seen> files; // every file read, as its reading ended
+  std::string lock_file;        // the LockFile the tosser holds while it runs
   // What the setup dialogue offers from the configuration, as written there
   // and outside every conditional block: the Address lines in order, each link,
   // and the netmail area.
@@ -230,6 +260,7 @@ struct known_file {
   defined_words local;
   defined_words passthrough;
   husky_facts husky; // a Husky configuration's facts
+  file_seen seen;    // the file as read (a Husky one: husky.files)
 };
 
 extern std::array<fidonet, 13> fido;
@@ -293,6 +324,11 @@ bool squish_base(const newarea &v);
 std::string base_file(std::string_view path, std::string_view tag, bool squish,
                       bool close_folder = true);
 std::string base_file(const newarea &v, bool close_folder = true);
+// The same for an area, which may take the base of an existing definition.
+std::string base_file(const area_def &a, bool close_folder = true);
+// Where an area's block puts its base: the closed path and the tag, or the
+// base of an existing definition.
+std::string base_location(const area_def &a);
 
 // ASCII upper and lower case; other bytes are left alone.
 std::string upper(std::string_view s);

@@ -70,18 +70,38 @@ bool tag_matches(std::string_view mask, std::string_view tag) {
   return m == mask.size();
 }
 
+char mark_of(echo_state s) {
+  switch (s) {
+  case echo_state::unfinished:
+    return '+';
+  case echo_state::partial:
+    return '~';
+  case echo_state::defined:
+    return '=';
+  case echo_state::fresh:
+    break;
+  }
+  return ' ';
+}
+
+bool taken_by_all(echo_state s) {
+  return s == echo_state::fresh || s == echo_state::unfinished;
+}
+
+bool choosable(echo_state s) { return s != echo_state::defined; }
+
 std::vector<bool> choose_by_masks(std::string_view line,
                                   const std::deque<listed_echo> &echoes,
-                                  const std::vector<bool> &defined) {
+                                  const std::vector<echo_state> &states) {
   std::vector<std::string_view> masks = words(line);
   std::vector<bool> chosen(echoes.size(), false);
   for (std::size_t i = 0; i < chosen.size(); ++i) {
-    if (defined[i])
-      continue;
-    chosen[i] =
-        masks.empty() || std::any_of(masks.begin(), masks.end(), [&](auto m) {
-          return tag_matches(m, echoes[i].tag);
-        });
+    if (masks.empty())
+      chosen[i] = taken_by_all(states[i]);
+    else if (choosable(states[i]))
+      chosen[i] = std::any_of(masks.begin(), masks.end(), [&](auto m) {
+        return tag_matches(m, echoes[i].tag);
+      });
   }
   return chosen;
 }

@@ -29,11 +29,27 @@ bool all_digits(std::string_view s);
 // characters and '?' for any one, regardless of letter case.
 bool tag_matches(std::string_view mask, std::string_view tag);
 
+// How an echo of a list stands in the files of a run, as its mark shows
+// it, and which choices take it.
+enum class echo_state : unsigned char {
+  fresh,      // ' ' no file defines it: every choice takes it
+  unfinished, // '+' an interrupted run chose it and a file still lacks it:
+              //     every choice takes it
+  partial,    // '~' a file defines it and another lacks it: taken by hand
+              //     only (Space or a mask), never by "all"
+  defined,    // '=' every file defines it: never taken
+};
+char mark_of(echo_state s);
+// Whether choosing "all" (the key a, an empty choice line) takes it.
+bool taken_by_all(echo_state s);
+// Whether it can be chosen at all.
+bool choosable(echo_state s);
+
 // The echoes that the tag masks of `line` choose ('*' and '?', separated by
-// blanks, regardless of letter case): every match not defined, or, for a
-// line without a mask, every echo not defined.
+// blanks, regardless of letter case): every match that can be chosen, or,
+// for a line without a mask, every echo that "all" takes.
 std::vector<bool> choose_by_masks(std::string_view line,
                                   const std::deque<listed_echo> &echoes,
-                                  const std::vector<bool> &defined);
+                                  const std::vector<echo_state> &states);
 
 } // namespace tollivan

@@ -19,6 +19,7 @@ namespace {
 // Failures of the program's own kinds, outside every errno value.
 constexpr int not_regular_code = -1;
 constexpr int unsafe_link_code = -2;
+constexpr int busy_code = -3;
 
 int code_of(sys_error e) {
   switch (e) {
@@ -42,6 +43,8 @@ int code_of(sys_error e) {
     return not_regular_code;
   case sys_error::unsafe_link:
     return unsafe_link_code;
+  case sys_error::busy:
+    return busy_code;
   }
   return EIO;
 }
@@ -69,6 +72,8 @@ std::string failure::text() const {
     return "not a regular file";
   if (code_ == unsafe_link_code)
     return "a link Tollivan will not follow here";
+  if (code_ == busy_code)
+    return "held by another program";
   return code_ != 0 ? std::strerror(code_) : reason_;
 }
 

@@ -37,6 +37,7 @@ enum class sys_error {
   not_regular,  // a FIFO, a device or a socket where a file is wanted
   unsafe_link,  // a link or a name's case twin that anyone could have put
                 // there (see write_target)
+  busy,         // another program holds it
 };
 
 // Why a call to the system failed: the system's error number (on Windows
@@ -287,6 +288,27 @@ result<std::string> write_target(const std::string &name);
 
 // ---- appending -------------------------------------------------------------
 
+// A file's identity on its file system (on Windows its volume and file
+// index): two names stand for the same file when their ids are equal.
+struct file_id {
+  std::uint64_t device = 0, inode = 0;
+  friend bool operator==(const file_id &, const file_id &) = default;
+};
+
+// What an open file is now: its identity and its length.
+struct file_state {
+  file_id id;
+  std::int64_t size = 0;
+};
+result<file_state> state_of(int fd);
+
+// The identity of the file a name stands for, links followed; the failure
+// `missing` when nothing is there.
+result<file_id> id_of_name(const std::string &path);
+
+// The path from the root: a relative one follows the current folder.
+std::string absolute_path(const std::string &path);
+
 // A file opened for appending: its descriptor and the file it is, links
 // followed (what take_back opens again).
 struct append_file {
@@ -294,24 +316,36 @@ struct append_file {
   std::string path;
 };
 
-// Opens the regular file that write_target(name) finds for appending,
-// creating it when missing, without waiting for anything (a FIFO would
-// otherwise hold the run until a reader comes). The file opened is the one
-// found, compared by device and inode, and no link is followed on the way:
-// an entry put in its place in between is found again, by the same rule, a
-// few times before the open fails. The failure (`not_regular` for a FIFO,
-// a device or a socket, which is not written; `unsafe_link` as for
-// write_target).
+// Opens the regular file that write_target(name) finds for appending (and
+// reading what others appended), creating it when missing, without waiting
+// for anything (a FIFO would otherwise hold the run until a reader comes).
+// The file opened is the one found, compared by device and inode, and no
+// link is followed on the way: an entry put in its place in between is
+// found again, by the same rule, a few times before the open fails. The
+// failure (`not_regular` for a FIFO, a device or a socket, which is not
+// written; `unsafe_link` as for write_target).
 result<append_file> open_append(const std::string &name);
 
-// Appends the data in one write under an exclusive lock that every copy of
-// the program takes around its append, and flushes it to disk before the
-// lock is let go. The failure when it did not go out whole; `before`
-// receives the file's length before the append. What a failed write or
-// flush left behind is cut off again, but only when the file holds exactly
-// the old bytes and this write's: a program that appended without the lock
-// keeps its bytes.
-failure append_whole(int fd, std::string_view data, std::int64_t &before);
+// An append goes out under an exclusive lock that every copy of the
+// program takes around its append, in one or more writes at the file's
+// end, and is flushed to disk before the lock is let go:
+//
+//   lock_append(fd); ... write_end(fd, piece) ... flush_file(fd);
+//   unlock_append(fd);
+//
+// Waits for the lock; the failure when it cannot be had.
+failure lock_append(int fd);
+void unlock_append(int fd);
+// Writes `data` at the end of the file in one write: how many bytes went
+// out (fewer than all at a file-size limit or a full disk), or the failure
+// when none could.
+result<std::size_t> write_end(int fd, std::string_view data);
+// Flushes what was written to disk.
+failure flush_file(int fd);
+// Cuts the file back to `size` bytes (flush_file puts that on disk).
+failure cut_file(int fd, std::int64_t size);
+// Reads at most `n` bytes of the file from `offset`: fewer at its end.
+result<std::string> read_at(int fd, std::int64_t offset, std::size_t n);
 
 // Cuts an append off the file `path` again after its descriptor `fd` failed
 // to close: through `fd` where the failed close left it open (and locked),
@@ -323,6 +357,82 @@ bool take_back(int fd, const std::string &path, std::int64_t before,
 
 // Closes a descriptor; the failure when the close fails.
 failure close_file(int fd);
+
+// Waits `ms` milliseconds.
+void pause_for(int ms);
+
+// ---- the user's own state --------------------------------------------------
+
+// The folder where Tollivan keeps what must outlive a run (its journal):
+// $XDG_STATE_HOME/tollivan, else ~/.local/state/tollivan; on Windows
+// %LOCALAPPDATA%\tollivan (under %XDG_STATE_HOME% when that is set). It
+// is made, with the folders above it that are
+// missing, readable by the user alone (0700), when `make` and it is not
+// there. Given closed with its separator; the failure when it is not there
+// (`missing`), cannot be made, or is not the user's own: a link, or a
+// folder of another user (`no_access`).
+result<std::string> state_folder(bool make);
+
+// A file of the state folder that the run holding it keeps locked, so that
+// another run knows whether the program that wrote it still runs. It is
+// made exclusively, readable and writable by the user alone (0600), never
+// through a link; another run takes it only when it is a regular file of
+// the user's own and no running program holds it. Closing it lets the lock
+// go.
+class held_file {
+public:
+  held_file() = default;
+  held_file(const held_file &) = delete;
+  held_file &operator=(const held_file &) = delete;
+  held_file(held_file &&other) noexcept;
+  held_file &operator=(held_file &&other) noexcept;
+  ~held_file();
+
+  // Makes the file `path`, which must not exist (`exists` when it does).
+  failure create(const std::string &path);
+  // Opens the existing file `path` and holds it: the failure `busy` while
+  // another program holds it, `no_access` when it is a link or not the
+  // user's own.
+  failure take(const std::string &path);
+  // Writes all of `data` at its end.
+  failure write(std::string_view data);
+  // Flushes the file to disk, and its name in its folder unless records
+  // made together share one flush_folder() after the last.
+  failure flush(bool name_too = true);
+  result<std::int64_t> size() const;
+  result<std::string> read(std::int64_t offset, std::size_t n) const;
+  // Gives it the name `to` in its folder, which must not be taken.
+  failure rename(const std::string &to);
+  // Removes the name, then closes the file.
+  void remove();
+  void close();
+  bool is_open() const { return file_ != -1; }
+  const std::string &path() const { return path_; }
+
+private:
+  std::intptr_t file_ = -1;
+  std::string path_;
+};
+
+// A lock file as the Husky tosser takes one (its LockFile): the file made
+// exclusively while the program holds it, with the program's process
+// number in it, and removed when it lets it go, also on every way out that
+// can be caught. A file left by a process that no longer runs is taken over.
+class lock_file {
+public:
+  lock_file() = default;
+  lock_file(const lock_file &) = delete;
+  lock_file &operator=(const lock_file &) = delete;
+  ~lock_file() { release(); }
+
+  // Makes the file `path`: the failure `busy` while another program holds
+  // it.
+  failure take(const std::string &path);
+  void release();
+
+private:
+  std::string path_; // empty while none is held
+};
 
 // ---- reading a text file ---------------------------------------------------
 
@@ -343,6 +453,12 @@ public:
   failure open(const std::string &path);
   // True when what was opened is a regular file.
   bool regular() const { return regular_; }
+  // Goes on reading from byte `offset` of the file, before the first read.
+  failure seek(std::int64_t offset);
+  // The identity of the file opened.
+  result<file_id> id() const;
+  // Where the reading stands: the offset sought plus the bytes read since.
+  std::int64_t read_so_far() const { return offset_; }
   // The next line without its line feed, of which the first `keep` bytes
   // are kept and the rest read past; false at the end. A Ctrl-Z ends the
   // text, as it ends a DOS text file; a last line without a line feed
@@ -400,6 +516,7 @@ private:
 
   std::intptr_t file_ = -1;
   bool regular_ = false;
+  std::int64_t offset_ = 0;
   failure error_;
   std::string carry_;  // next_line(): a line's start from the chunk before
   bool plain_ = false; // next_line(): the chunk holds no CR and no NUL
@@ -417,21 +534,35 @@ private:
 // whether the first line end is CR LF; it stays as it was when the file
 // has none. The failure when the file cannot be opened, is no regular file
 // (a device or a pipe put in its place is not read at all, as its bytes
-// may never end) or cannot be read to the end.
+// may never end) or cannot be read to the end. Reading starts at byte
+// `from` (what was added after a first reading); `seen`, when given, gets
+// the file's identity and the offset its reading ended at.
 template <class Each>
 failure read_lines(const std::string &path, std::size_t keep, Each each,
-                   bool &crlf) {
+                   bool &crlf, std::int64_t from = 0,
+                   file_state *seen = nullptr) {
   text_reader r;
   if (failure why = r.open(path))
     return why;
   if (!r.regular())
     return failure::of(sys_error::not_regular);
+  if (from > 0)
+    if (failure why = r.seek(from))
+      return why;
+  if (seen) {
+    result<file_id> id = r.id();
+    if (!id)
+      return id.error();
+    seen->id = *id;
+  }
   text_reader::line l;
   for (bool first = true; r.next_line(l, keep); first = false) {
     if (first && l.lf)
       crlf = l.cr;
     each(l.text, l.cut);
   }
+  if (seen)
+    seen->size = r.read_so_far();
   return r.error();
 }
 

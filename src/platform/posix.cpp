@@ -7,6 +7,7 @@
 #include <iconv.h>
 #include <langinfo.h>
 #include <poll.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -473,7 +474,7 @@ result<append_file> open_append(const std::string &name) {
     bool there = ::lstat(target->c_str(), &found) == 0;
     if (!there && errno != ENOENT)
       return failure::from_code(errno);
-    int flags = O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC |
+    int flags = O_RDWR | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC |
                 O_NOFOLLOW | (there ? 0 : O_CREAT | O_EXCL);
     int fd = ::open(target->c_str(), flags, 0666);
     if (fd < 0) {
@@ -504,12 +505,10 @@ result<append_file> open_append(const std::string &name) {
 
 namespace {
 
-std::string reason() { return std::strerror(errno); }
-
-bool lock(int fd) {
+bool lock(int fd, int how) {
   int rc;
   do
-    rc = ::flock(fd, LOCK_EX);
+    rc = ::flock(fd, how);
   while (rc != 0 && errno == EINTR);
   return rc == 0;
 }
@@ -519,28 +518,92 @@ off_t size_of(int fd) {
   return ::fstat(fd, &st) == 0 ? st.st_size : -1;
 }
 
+file_id id_from(const struct stat &st) {
+  return {static_cast<std::uint64_t>(st.st_dev),
+          static_cast<std::uint64_t>(st.st_ino)};
+}
+
 } // namespace
 
-failure append_whole(int fd, std::string_view data, std::int64_t &before) {
-  if (!lock(fd))
+result<file_state> state_of(int fd) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0)
     return failure::from_code(errno);
-  off_t old = size_of(fd);
-  before = old;
-  if (old < 0)
+  return file_state{id_from(st), st.st_size};
+}
+
+result<file_id> id_of_name(const std::string &path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0)
     return failure::from_code(errno);
+  return id_from(st);
+}
+
+std::string absolute_path(const std::string &path) {
+  if (root_length(path) > 0 && path[0] == '/')
+    return path;
+  char here[4096];
+  if (!::getcwd(here, sizeof here))
+    return path;
+  std::string out = here;
+  if (out.back() != '/')
+    out += '/';
+  std::string_view rest = path;
+  while (rest.starts_with("./"))
+    rest.remove_prefix(2);
+  return out + std::string(rest);
+}
+
+failure lock_append(int fd) {
+  return lock(fd, LOCK_EX) ? failure() : failure::from_code(errno);
+}
+
+void unlock_append(int fd) { lock(fd, LOCK_UN); }
+
+result<std::size_t> write_end(int fd, std::string_view data) {
   ssize_t n;
   do
     n = ::write(fd, data.data(), data.size());
   while (n < 0 && errno == EINTR);
-  bool whole = n >= 0 && static_cast<std::size_t>(n) == data.size();
-  if (whole && ::fsync(fd) == 0)
-    return {};
-  std::string why = n < 0 || whole ? reason()
-                                   : "wrote " + std::to_string(n) + " of " +
-                                         std::to_string(data.size()) + " bytes";
-  if (n > 0 && size_of(fd) == old + n && ::ftruncate(fd, old) != 0)
-    why += "; cutting it back failed: " + reason();
-  return failure::because(why);
+  if (n < 0)
+    return failure::from_code(errno);
+  return static_cast<std::size_t>(n);
+}
+
+failure flush_file(int fd) {
+  return ::fsync(fd) == 0 ? failure() : failure::from_code(errno);
+}
+
+failure cut_file(int fd, std::int64_t size) {
+  if (::ftruncate(fd, static_cast<off_t>(size)) != 0)
+    return failure::from_code(errno);
+  return {};
+}
+
+result<std::string> read_at(int fd, std::int64_t offset, std::size_t n) {
+  std::string out(n, '\0');
+  std::size_t got = 0;
+  while (got < n) {
+    ssize_t r = ::pread(fd, out.data() + got, n - got,
+                        static_cast<off_t>(offset) + static_cast<off_t>(got));
+    if (r < 0 && errno == EINTR)
+      continue;
+    if (r < 0)
+      return failure::from_code(errno);
+    if (r == 0)
+      break;
+    got += static_cast<std::size_t>(r);
+  }
+  out.resize(got);
+  return out;
+}
+
+void pause_for(int ms) {
+  struct timespec t {
+    ms / 1000, (ms % 1000) * 1000000L
+  };
+  while (::nanosleep(&t, &t) != 0 && errno == EINTR) {
+  }
 }
 
 bool take_back(int fd, const std::string &path, std::int64_t before,
@@ -552,7 +615,7 @@ bool take_back(int fd, const std::string &path, std::int64_t before,
                 O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0)
       return false;
-    if (!lock(fd)) {
+    if (!lock(fd, LOCK_EX)) {
       ::close(fd);
       return false;
     }
@@ -565,6 +628,250 @@ bool take_back(int fd, const std::string &path, std::int64_t before,
 
 failure close_file(int fd) {
   return ::close(fd) == 0 ? failure() : failure::from_code(errno);
+}
+
+namespace {
+
+// Holds off every signal that can be held off while it lives, so that a
+// temporary name and its registration for removal come and go together.
+class held_signals {
+public:
+  held_signals() {
+    sigset_t all;
+    sigfillset(&all);
+    ::sigprocmask(SIG_BLOCK, &all, &before_);
+  }
+  ~held_signals() { ::sigprocmask(SIG_SETMASK, &before_, nullptr); }
+  held_signals(const held_signals &) = delete;
+  held_signals &operator=(const held_signals &) = delete;
+
+private:
+  sigset_t before_;
+};
+
+} // namespace
+
+// ---- the user's own state --------------------------------------------------
+
+namespace {
+
+// Makes each missing folder of `path`, readable by the user alone.
+failure make_folders(const std::string &path) {
+  for (std::size_t at = 1; at <= path.size(); ++at) {
+    if (at < path.size() && path[at] != '/')
+      continue;
+    std::string part = path.substr(0, at);
+    if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
+      return failure::from_code(errno);
+  }
+  return {};
+}
+
+failure not_own() {
+  return failure::because("not a folder of the user running Tollivan");
+}
+
+} // namespace
+
+result<std::string> state_folder(bool make) {
+  std::string base = environment("XDG_STATE_HOME");
+  if (base.empty() || base[0] != '/') { // a relative one is to be ignored
+    std::string home = environment("HOME");
+    if (home.empty())
+      if (const passwd *pw = ::getpwuid(::geteuid()); pw && pw->pw_dir)
+        home = pw->pw_dir;
+    if (home.empty())
+      return failure::because("no home folder to keep the state in");
+    base = home + "/.local/state";
+  }
+  std::string dir = base + "/tollivan";
+  auto fails = [&](const failure &why) {
+    return failure::because(dir + ": " + why.text());
+  };
+  struct stat st;
+  if (::lstat(dir.c_str(), &st) != 0) {
+    if (errno != ENOENT || !make)
+      return errno == ENOENT ? failure::of(sys_error::missing)
+                             : fails(failure::from_code(errno));
+    if (failure why = make_folders(dir))
+      return fails(why);
+    if (::lstat(dir.c_str(), &st) != 0)
+      return fails(failure::from_code(errno));
+  }
+  if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+    return fails(not_own());
+  return dir + "/";
+}
+
+held_file::held_file(held_file &&other) noexcept
+    : file_(other.file_), path_(std::move(other.path_)) {
+  other.file_ = -1;
+}
+
+held_file &held_file::operator=(held_file &&other) noexcept {
+  if (this != &other) {
+    close();
+    file_ = other.file_;
+    path_ = std::move(other.path_);
+    other.file_ = -1;
+  }
+  return *this;
+}
+
+held_file::~held_file() { close(); }
+
+failure held_file::create(const std::string &path) {
+  close();
+  int fd = ::open(path.c_str(),
+                  O_RDWR | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                  0600);
+  if (fd < 0)
+    return failure::from_code(errno);
+  file_ = fd;
+  path_ = path;
+  if (!lock(fd, LOCK_EX)) {
+    failure why = failure::from_code(errno);
+    remove();
+    return why;
+  }
+  return {};
+}
+
+failure held_file::take(const std::string &path) {
+  close();
+  int fd = ::open(path.c_str(),
+                  O_RDWR | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0)
+    return errno == ELOOP ? failure::of(sys_error::no_access)
+                          : failure::from_code(errno);
+  struct stat st, named;
+  failure why;
+  if (::fstat(fd, &st) != 0)
+    why = failure::from_code(errno);
+  else if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
+    why = failure::of(sys_error::no_access);
+  else if (!lock(fd, LOCK_EX | LOCK_NB))
+    why = errno == EWOULDBLOCK ? failure::of(sys_error::busy)
+                               : failure::from_code(errno);
+  // The program that held it may have removed it before it let it go.
+  else if (::lstat(path.c_str(), &named) != 0 || named.st_ino != st.st_ino ||
+           named.st_dev != st.st_dev)
+    why = failure::of(sys_error::missing);
+  if (why) {
+    ::close(fd);
+    return why;
+  }
+  file_ = fd;
+  path_ = path;
+  return {};
+}
+
+failure held_file::write(std::string_view data) {
+  return write_all(static_cast<int>(file_), data);
+}
+
+failure held_file::flush(bool name_too) {
+  if (::fsync(static_cast<int>(file_)) != 0)
+    return failure::from_code(errno);
+  if (name_too)
+    flush_folder(path_.substr(0, leaf_start(path_)));
+  return {};
+}
+
+result<std::int64_t> held_file::size() const {
+  off_t n = size_of(static_cast<int>(file_));
+  if (n < 0)
+    return failure::from_code(errno);
+  return static_cast<std::int64_t>(n);
+}
+
+result<std::string> held_file::read(std::int64_t offset, std::size_t n) const {
+  return read_at(static_cast<int>(file_), offset, n);
+}
+
+failure held_file::rename(const std::string &to) {
+  if (::link(path_.c_str(), to.c_str()) != 0)
+    return failure::from_code(errno);
+  ::unlink(path_.c_str());
+  path_ = to;
+  flush_folder(path_.substr(0, leaf_start(path_)));
+  return {};
+}
+
+void held_file::remove() {
+  if (file_ != -1)
+    ::unlink(path_.c_str());
+  close();
+}
+
+void held_file::close() {
+  if (file_ != -1)
+    ::close(static_cast<int>(file_));
+  file_ = -1;
+}
+
+namespace {
+
+// The process number a lock file holds, and the file it is; 0 for none.
+std::pair<long, ino_t> lock_holder(const std::string &path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0)
+    return {0, 0};
+  char text[32] = {};
+  ssize_t n = ::read(fd, text, sizeof text - 1);
+  struct stat st;
+  ino_t ino = ::fstat(fd, &st) == 0 ? st.st_ino : 0;
+  ::close(fd);
+  return {n > 0 ? std::strtol(text, nullptr, 10) : 0, ino};
+}
+
+} // namespace
+
+failure lock_file::take(const std::string &path) {
+  release();
+  for (int tries = 0; tries < 2; ++tries) {
+    int fd, error;
+    {
+      // Registered for removal before it exists, so that a signal that
+      // ends the run never leaves the tosser locked out.
+      held_signals held;
+      if (!detail::pending_file_add(path.c_str()))
+        return failure::of(sys_error::no_room);
+      fd = ::open(path.c_str(),
+                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+      error = errno;
+      if (fd < 0)
+        detail::pending_file_drop(path.c_str());
+    }
+    if (fd >= 0) {
+      path_ = path;
+      std::string pid = std::to_string(::getpid()) + "\n";
+      failure why = write_all(fd, pid);
+      if (::close(fd) != 0 && !why)
+        why = failure::from_code(errno);
+      if (why)
+        release();
+      return why;
+    }
+    if (error != EEXIST)
+      return failure::from_code(error);
+    // A lock left by a process that no longer runs is nobody's.
+    auto [pid, ino] = lock_holder(path);
+    struct stat st;
+    if (pid <= 0 || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH ||
+        ::lstat(path.c_str(), &st) != 0 || st.st_ino != ino)
+      return failure::of(sys_error::busy);
+    ::unlink(path.c_str());
+  }
+  return failure::of(sys_error::busy);
+}
+
+void lock_file::release() {
+  if (path_.empty())
+    return;
+  ::unlink(path_.c_str());
+  detail::pending_file_drop(path_.c_str());
+  path_.clear();
 }
 
 // ---- reading a text file ---------------------------------------------------
@@ -586,6 +893,21 @@ failure text_reader::open(const std::string &path) {
   return {};
 }
 
+failure text_reader::seek(std::int64_t offset) {
+  if (::lseek(static_cast<int>(file_), static_cast<off_t>(offset), SEEK_SET) <
+      0)
+    return failure::from_code(errno);
+  offset_ = offset;
+  return {};
+}
+
+result<file_id> text_reader::id() const {
+  struct stat st;
+  if (::fstat(static_cast<int>(file_), &st) != 0)
+    return failure::from_code(errno);
+  return id_from(st);
+}
+
 bool text_reader::fill() {
   for (;;) {
     ssize_t n = ::read(static_cast<int>(file_), buf_, sizeof buf_);
@@ -597,6 +919,7 @@ bool text_reader::fill() {
       return false;
     pos_ = 0;
     len_ = static_cast<std::size_t>(n);
+    offset_ += n;
     return true;
   }
 }
@@ -619,23 +942,6 @@ bool unnamed_files() {
 int fd(std::intptr_t file) { return static_cast<int>(file); }
 
 std::string fd_path(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
-
-// Holds off every signal that can be held off while it lives, so that a
-// temporary name and its registration for removal come and go together.
-class held_signals {
-public:
-  held_signals() {
-    sigset_t all;
-    sigfillset(&all);
-    ::sigprocmask(SIG_BLOCK, &all, &before_);
-  }
-  ~held_signals() { ::sigprocmask(SIG_SETMASK, &before_, nullptr); }
-  held_signals(const held_signals &) = delete;
-  held_signals &operator=(const held_signals &) = delete;
-
-private:
-  sigset_t before_;
-};
 
 // Puts a file under a fresh temporary name in `dir` by `make`, which
 // creates or links it there: the name is registered for removal before the

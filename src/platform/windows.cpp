@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -635,37 +636,114 @@ failure cut_back(HANDLE h, LONGLONG size) {
 
 } // namespace
 
-failure append_whole(int fd, std::string_view data, std::int64_t &before) {
-  HANDLE h = handle_of(fd);
-  before = -1;
-  OVERLAPPED at = lock_byte();
-  if (!::LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at))
-    return last_error();
-  LARGE_INTEGER old;
-  failure why;
-  DWORD n = 0;
-  if (data.size() > 0x40000000) {
-    why = failure::from_code(EFBIG);
-  } else if (!::GetFileSizeEx(h, &old)) {
-    why = last_error();
-  } else if (before = old.QuadPart;
-             !::WriteFile(h, data.data(), static_cast<DWORD>(data.size()), &n,
-                          nullptr) ||
-             n != data.size() || !::FlushFileBuffers(h)) {
-    std::string text = n == 0 || n == data.size()
-                           ? last_error().text()
-                           : "wrote " + std::to_string(n) + " of " +
-                                 std::to_string(data.size()) + " bytes";
-    LARGE_INTEGER now;
-    if (n > 0 && ::GetFileSizeEx(h, &now) && now.QuadPart == old.QuadPart + n)
-      if (failure cut = cut_back(h, old.QuadPart))
-        text += "; cutting it back failed: " + cut.text();
-    why = failure::because(text);
-  }
-  at = lock_byte();
-  ::UnlockFileEx(h, 0, 1, 0, &at);
-  return why;
+namespace {
+
+file_id id_from(const BY_HANDLE_FILE_INFORMATION &info) {
+  return {info.dwVolumeSerialNumber,
+          (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) |
+              info.nFileIndexLow};
 }
+
+result<file_state> state_of_handle(HANDLE h) {
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!::GetFileInformationByHandle(h, &info))
+    return last_error();
+  return file_state{id_from(info),
+                    static_cast<std::int64_t>(
+                        (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) |
+                        info.nFileSizeLow)};
+}
+
+result<std::string> read_handle_at(HANDLE h, std::int64_t offset,
+                                   std::size_t n) {
+  std::string out(n, '\0');
+  std::size_t got = 0;
+  while (got < n) {
+    OVERLAPPED at{};
+    std::uint64_t from = static_cast<std::uint64_t>(offset) + got;
+    at.Offset = static_cast<DWORD>(from);
+    at.OffsetHigh = static_cast<DWORD>(from >> 32);
+    DWORD chunk =
+        n - got > 0x40000000 ? 0x40000000 : static_cast<DWORD>(n - got);
+    DWORD r = 0;
+    if (!::ReadFile(h, out.data() + got, chunk, &r, &at)) {
+      if (::GetLastError() == ERROR_HANDLE_EOF)
+        break;
+      return last_error();
+    }
+    if (r == 0)
+      break;
+    got += r;
+  }
+  out.resize(got);
+  return out;
+}
+
+} // namespace
+
+result<file_state> state_of(int fd) { return state_of_handle(handle_of(fd)); }
+
+result<file_id> id_of_name(const std::string &path) {
+  HANDLE h = ::CreateFileW(
+      wide(path).c_str(), 0,
+      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE)
+    return last_error();
+  result<file_state> st = state_of_handle(h);
+  ::CloseHandle(h);
+  if (!st)
+    return st.error();
+  return st->id;
+}
+
+std::string absolute_path(const std::string &path) {
+  std::wstring w = wide(path);
+  DWORD n = ::GetFullPathNameW(w.c_str(), 0, nullptr, nullptr);
+  if (n == 0)
+    return path;
+  std::wstring out(n, L'\0');
+  n = ::GetFullPathNameW(w.c_str(), n, out.data(), nullptr);
+  out.resize(n);
+  return narrow(out);
+}
+
+failure lock_append(int fd) {
+  OVERLAPPED at = lock_byte();
+  if (!::LockFileEx(handle_of(fd), LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at))
+    return last_error();
+  return {};
+}
+
+void unlock_append(int fd) {
+  OVERLAPPED at = lock_byte();
+  ::UnlockFileEx(handle_of(fd), 0, 1, 0, &at);
+}
+
+result<std::size_t> write_end(int fd, std::string_view data) {
+  if (data.size() > 0x40000000)
+    return failure::from_code(EFBIG);
+  DWORD n = 0;
+  if (!::WriteFile(handle_of(fd), data.data(), static_cast<DWORD>(data.size()),
+                   &n, nullptr) &&
+      n == 0)
+    return last_error();
+  return static_cast<std::size_t>(n);
+}
+
+failure flush_file(int fd) {
+  return ::FlushFileBuffers(handle_of(fd)) ? failure() : last_error();
+}
+
+failure cut_file(int fd, std::int64_t size) {
+  return cut_back(handle_of(fd), size);
+}
+
+result<std::string> read_at(int fd, std::int64_t offset, std::size_t n) {
+  return read_handle_at(handle_of(fd), offset, n);
+}
+
+void pause_for(int ms) { ::Sleep(static_cast<DWORD>(ms)); }
 
 bool take_back(int, const std::string &path, std::int64_t before,
                std::size_t added) {
@@ -719,6 +797,23 @@ failure text_reader::open(const std::string &path) {
   return {};
 }
 
+failure text_reader::seek(std::int64_t offset) {
+  LARGE_INTEGER to;
+  to.QuadPart = offset;
+  if (!::SetFilePointerEx(reinterpret_cast<HANDLE>(file_), to, nullptr,
+                          FILE_BEGIN))
+    return last_error();
+  offset_ = offset;
+  return {};
+}
+
+result<file_id> text_reader::id() const {
+  result<file_state> st = state_of_handle(reinterpret_cast<HANDLE>(file_));
+  if (!st)
+    return st.error();
+  return st->id;
+}
+
 bool text_reader::fill() {
   DWORD n = 0;
   if (!::ReadFile(reinterpret_cast<HANDLE>(file_), buf_, sizeof buf_, &n,
@@ -728,6 +823,7 @@ bool text_reader::fill() {
   }
   pos_ = 0;
   len_ = n;
+  offset_ += n;
   return n > 0;
 }
 
@@ -888,6 +984,212 @@ void unseen_file::discard() {
     detail::pending_file_drop(temp_.c_str());
     temp_.clear();
   }
+}
+
+// ---- the user's own state --------------------------------------------------
+
+result<std::string> state_folder(bool make) {
+  // XDG_STATE_HOME, when set, as on the POSIX side (what wine keeps of the
+  // environment, which it gives its own LOCALAPPDATA).
+  std::string base = environment("XDG_STATE_HOME");
+  if (base.empty())
+    base = environment("LOCALAPPDATA");
+  if (base.empty()) {
+    std::string profile = environment("USERPROFILE");
+    if (profile.empty())
+      return failure::because("no folder to keep the state in");
+    base = profile + "\\AppData\\Local";
+  }
+  std::string dir = base + "\\tollivan";
+  auto fails = [&](const failure &why) {
+    return failure::because(dir + ": " + why.text());
+  };
+  DWORD a = ::GetFileAttributesW(wide(dir).c_str());
+  if (a == INVALID_FILE_ATTRIBUTES) {
+    failure why = last_error();
+    if (!make)
+      return why.is(sys_error::missing) ? why : fails(why);
+    // The folder lets its owner alone in, as a mode of 0700 does.
+    owner_only owner;
+    if (!::CreateDirectoryW(wide(dir).c_str(), owner.attributes()) &&
+        ::GetLastError() != ERROR_ALREADY_EXISTS)
+      return fails(last_error());
+    a = ::GetFileAttributesW(wide(dir).c_str());
+  }
+  if (a == INVALID_FILE_ATTRIBUTES || !(a & FILE_ATTRIBUTE_DIRECTORY) ||
+      (a & FILE_ATTRIBUTE_REPARSE_POINT))
+    return fails(failure::because("not a folder of the user running Tollivan"));
+  return dir + "\\";
+}
+
+held_file::held_file(held_file &&other) noexcept
+    : file_(other.file_), path_(std::move(other.path_)) {
+  other.file_ = -1;
+}
+
+held_file &held_file::operator=(held_file &&other) noexcept {
+  if (this != &other) {
+    close();
+    file_ = other.file_;
+    path_ = std::move(other.path_);
+    other.file_ = -1;
+  }
+  return *this;
+}
+
+held_file::~held_file() { close(); }
+
+namespace {
+
+// The held file's lock: its first byte, which every copy asks for.
+bool hold(HANDLE h, DWORD how) {
+  OVERLAPPED at{};
+  return ::LockFileEx(h, how, 0, 1, 0, &at);
+}
+
+} // namespace
+
+failure held_file::create(const std::string &path) {
+  close();
+  owner_only owner;
+  HANDLE h = ::CreateFileW(
+      wide(path).c_str(), GENERIC_READ | GENERIC_WRITE,
+      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+      owner.attributes(), CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE)
+    return last_error();
+  file_ = reinterpret_cast<std::intptr_t>(h);
+  path_ = path;
+  if (!hold(h, LOCKFILE_EXCLUSIVE_LOCK)) {
+    failure why = last_error();
+    remove();
+    return why;
+  }
+  return {};
+}
+
+failure held_file::take(const std::string &path) {
+  close();
+  HANDLE h = ::CreateFileW(
+      wide(path).c_str(), GENERIC_READ | GENERIC_WRITE,
+      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+      OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (h == INVALID_HANDLE_VALUE)
+    return last_error();
+  BY_HANDLE_FILE_INFORMATION info;
+  failure why;
+  if (!::GetFileInformationByHandle(h, &info))
+    why = last_error();
+  else if (info.dwFileAttributes &
+           (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY))
+    why = failure::of(sys_error::no_access);
+  else if (!hold(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY))
+    why = ::GetLastError() == ERROR_LOCK_VIOLATION
+              ? failure::of(sys_error::busy)
+              : last_error();
+  else if (result<file_id> named = id_of_name(path);
+           !named || !(*named == id_from(info)))
+    why = failure::of(sys_error::missing);
+  if (why) {
+    ::CloseHandle(h);
+    return why;
+  }
+  file_ = reinterpret_cast<std::intptr_t>(h);
+  path_ = path;
+  return {};
+}
+
+failure held_file::write(std::string_view data) {
+  LARGE_INTEGER zero{};
+  if (!::SetFilePointerEx(handle(file_), zero, nullptr, FILE_END))
+    return last_error();
+  return write_handle(handle(file_), data);
+}
+
+failure held_file::flush(bool) {
+  return ::FlushFileBuffers(handle(file_)) ? failure() : last_error();
+}
+
+result<std::int64_t> held_file::size() const {
+  LARGE_INTEGER n;
+  if (!::GetFileSizeEx(handle(file_), &n))
+    return last_error();
+  return static_cast<std::int64_t>(n.QuadPart);
+}
+
+result<std::string> held_file::read(std::int64_t offset, std::size_t n) const {
+  return read_handle_at(handle(file_), offset, n);
+}
+
+failure held_file::rename(const std::string &to) {
+  if (!::MoveFileExW(wide(path_).c_str(), wide(to).c_str(),
+                     MOVEFILE_WRITE_THROUGH))
+    return last_error();
+  path_ = to;
+  return {};
+}
+
+void held_file::remove() {
+  if (file_ != -1)
+    ::DeleteFileW(wide(path_).c_str());
+  close();
+}
+
+void held_file::close() {
+  if (file_ != -1)
+    ::CloseHandle(handle(file_));
+  file_ = -1;
+}
+
+failure lock_file::take(const std::string &path) {
+  release();
+  for (int tries = 0; tries < 2; ++tries) {
+    if (!detail::pending_file_add(path.c_str()))
+      return failure::of(sys_error::no_room);
+    HANDLE h = ::CreateFileW(wide(path).c_str(), GENERIC_WRITE | GENERIC_READ,
+                             FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                             CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h != INVALID_HANDLE_VALUE) {
+      path_ = path;
+      failure why =
+          write_handle(h, std::to_string(::GetCurrentProcessId()) + "\r\n");
+      ::CloseHandle(h);
+      if (why)
+        release();
+      return why;
+    }
+    DWORD error = ::GetLastError();
+    detail::pending_file_drop(path.c_str());
+    if (error != ERROR_FILE_EXISTS)
+      return failure::from_code(errno_of(error));
+    // A lock left by a process that no longer runs is nobody's.
+    HANDLE f =
+        ::CreateFileW(wide(path).c_str(), GENERIC_READ,
+                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, OPEN_EXISTING, 0, nullptr);
+    if (f == INVALID_HANDLE_VALUE)
+      return failure::of(sys_error::busy);
+    result<std::string> text = read_handle_at(f, 0, 31);
+    ::CloseHandle(f);
+    unsigned long pid = text ? std::strtoul(text->c_str(), nullptr, 10) : 0;
+    HANDLE p = pid ? ::OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(pid))
+                   : nullptr;
+    if (p || pid == 0 || ::GetLastError() != ERROR_INVALID_PARAMETER) {
+      if (p)
+        ::CloseHandle(p);
+      return failure::of(sys_error::busy);
+    }
+    ::DeleteFileW(wide(path).c_str());
+  }
+  return failure::of(sys_error::busy);
+}
+
+void lock_file::release() {
+  if (path_.empty())
+    return;
+  ::DeleteFileW(wide(path_).c_str());
+  detail::pending_file_drop(path_.c_str());
+  path_.clear();
 }
 
 } // namespace tollivan

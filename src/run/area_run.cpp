@@ -6,16 +6,48 @@
 #include "dialogue/form.h"
 #include "husky/husky.h"
 #include "model/model.h"
+#include "run/dry_run.h"
 #include "run/files.h"
+#include "run/journal.h"
 #include "run/writers.h"
 
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tollivan {
 
 namespace {
+
+// The journal can be kept, or the run ends before the form.
+void check_journal() {
+  std::string problem = journal_problem();
+  if (problem.empty())
+    return;
+  write_failed = true;
+  console_write(problem);
+  console_exit(run_status());
+}
+
+// What interrupted runs left in the files, repaired before they are read;
+// a file changed otherwise ends the run. True when something was cut off.
+bool repair(const std::vector<run_file> &files) {
+  repair_result r = repair_interrupted(files);
+  if (r.sound)
+    return r.cut;
+  write_failed = true;
+  console_exit(run_status());
+}
+
+// The file `name` stands for, as the journal knows it.
+std::vector<run_file> as_run_files(const std::vector<std::string> &names) {
+  std::vector<run_file> files;
+  for (const std::string &name : names)
+    if (result<std::string> path = write_target(name))
+      files.push_back({name, *path});
+  return files;
+}
 
 // A file the pass cannot extend ends the run before the form.
 void check_file(const std::string &name, file_kind kind) {
@@ -101,17 +133,40 @@ std::optional<file_kind> begin_pass(int arg, const std::string &argv1,
   console_cursor(cursor_shape::normal);
   console_clear();
 
-  // Read once a run, and checked every pass, before the form asks anything.
-  check_file(argv1, file_kind::area_control);
-  // A Husky configuration is never created: one that cannot be read ends
-  // the run before the form.
   std::optional<file_kind> tosser;
   if (argv2 && !husky_option.empty())
     tosser = file_kind::husky; // --husky: whatever its name
   else if (argv2)
-    tosser = tosser_named(*argv2);
+    tosser = tosser_named(*argv2); // a Husky configuration is never created:
+                                   // one that cannot be read ends the run
+                                   // before the form
+  // What interrupted runs left is repaired on the first pass, before the
+  // files are read; a Husky configuration's files are known once it is. A
+  // dry run only says what is pending.
+  bool first = test == 1 && !dry_run;
+  if (test == 1 && dry_run)
+    for (const std::string &line : journal_pending())
+      console_write(line + "\n");
+  if (first) {
+    check_journal();
+    std::vector<std::string> names{argv1};
+    if (tosser && tosser != file_kind::husky)
+      names.push_back(*argv2);
+    repair(as_run_files(names));
+  }
+  // Read once a run, and checked every pass, before the form asks anything.
+  check_file(argv1, file_kind::area_control);
   if (tosser)
     check_file(*argv2, *tosser);
+  if (first && tosser == file_kind::husky) {
+    std::vector<std::string> names;
+    for (const file_seen &f : known_as(*argv2, *tosser).husky.files)
+      names.push_back(f.path);
+    if (repair(as_run_files(names))) {
+      forget_known(*argv2, *tosser);
+      check_file(*argv2, *tosser);
+    }
+  }
   return tosser;
 }
 
@@ -121,7 +176,8 @@ void note_unannounced(const std::string *argv2,
     console_write(wrap_text(unannounced_note(*argv2), "       "));
 }
 
-void set_files(int arg, const std::string &argv1, const std::string *argv2) {
+std::vector<std::string> set_files(int arg, const std::string &argv1,
+                                   const std::string *argv2) {
   std::optional<file_kind> tosser = begin_pass(arg, argv1, argv2);
   note_unannounced(argv2, tosser);
   get_info(one_area_checks());
@@ -129,13 +185,18 @@ void set_files(int arg, const std::string &argv1, const std::string *argv2) {
   // path and the tag, and the next area starts from this path.
   close_path(base.path);
   area_def a = current_area();
-  write_blocks(argv1, one_area(a), false);
+  written block = write_blocks(argv1, one_area(a), false);
+  std::optional<written> line;
   if (tosser == file_kind::squish_cfg)
-    write_echoarea_lines(*argv2, one_area(a), false);
+    line = write_echoarea_lines(*argv2, one_area(a), false);
   if (tosser == file_kind::areas_bbs)
-    write_areas_lines(*argv2, one_area(a), false);
+    line = write_areas_lines(*argv2, one_area(a), false);
   if (tosser == file_kind::husky)
-    write_husky_lines(*argv2, one_area(a), false);
+    line = write_husky_lines(*argv2, one_area(a), false);
+  bool defined = block.out[0] || (line && line->out[0]);
+  if (!defined || (line && line->elsewhere[0]))
+    return {};
+  return {std::string(trim(base.msgname.view()))};
 }
 
 } // namespace tollivan

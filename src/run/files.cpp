@@ -48,6 +48,40 @@ failure read_known(known_file &f, const std::string &file) {
   return why.is(sys_error::missing) ? failure() : why;
 }
 
+// Reads what the file `file` holds from byte `from` on into `f`, by the
+// reader of its kind.
+failure read_from(known_file &f, const std::string &file, std::int64_t from) {
+  switch (f.kind) {
+  case file_kind::area_control:
+    return read_area_file(file, f, from);
+  case file_kind::squish_cfg:
+    return read_squish_cfg(file, f, from);
+  case file_kind::areas_bbs:
+    return read_areas_bbs(file, f, from);
+  case file_kind::husky:
+    break;
+  }
+  return {};
+}
+
+// The tags a Husky configuration's files define after what the run knew of
+// each of them.
+std::vector<std::string> husky_added(known_file &f) {
+  std::vector<std::string> found;
+  for (file_seen &s : f.husky.files) {
+    result<file_id> id = id_of_name(s.path);
+    if (!id)
+      continue;
+    bool same = s.size >= 0 && id->device == s.device && id->inode == s.inode;
+    file_state seen;
+    if (husky_tags_from(s.path, same ? s.size : 0, f.husky.comments, found,
+                        seen))
+      continue;
+    s = {s.path, seen.id.device, seen.id.inode, seen.size};
+  }
+  return found;
+}
+
 known_file *find_known(const std::string &name, file_kind kind) {
   for (known_file &f : known)
     if (f.name == name && f.kind == kind)
@@ -195,6 +229,12 @@ known_file &known_as(const std::string &name, file_kind kind) {
   return f;
 }
 
+void forget_known(const std::string &name, file_kind kind) {
+  std::erase_if(known, [&](const known_file &f) {
+    return f.name == name && f.kind == kind;
+  });
+}
+
 std::string extend_problem(const std::string &name, const std::string &file) {
   path_info there = look_at(file);
   switch (there.kind) {
@@ -273,21 +313,46 @@ std::string read_only(const std::string &name, file_kind kind, known_file &f) {
   result<std::string> file = find_name(name);
   if (!file)
     return complaint("Can't read ", name, file.error());
-  failure why;
-  switch (kind) {
-  case file_kind::area_control:
-    why = read_area_file(*file, f);
-    break;
-  case file_kind::squish_cfg:
-    why = read_squish_cfg(*file, f);
-    break;
-  case file_kind::areas_bbs:
-    why = read_areas_bbs(*file, f);
-    break;
-  case file_kind::husky:
-    break;
-  }
+  failure why = read_from(f, *file, 0);
   return why ? complaint("Can't read ", name, why) : std::string();
+}
+
+std::vector<std::string> defined_meanwhile(known_file &f,
+                                           const std::string &path,
+                                           const file_state &now) {
+  std::vector<std::string> found;
+  if (f.kind == file_kind::husky) {
+    found = husky_added(f);
+  } else {
+    file_seen &s = f.seen;
+    bool same =
+        s.size >= 0 && now.id.device == s.device && now.id.inode == s.inode;
+    if (same && now.size <= s.size)
+      return {};
+    known_file added;
+    added.kind = f.kind;
+    if (read_from(added, path, same ? s.size : 0))
+      return {};
+    f.seen = added.seen;
+    found = added.tags.held_words();
+  }
+  std::sort(found.begin(), found.end());
+  found.erase(std::unique(found.begin(), found.end()), found.end());
+  std::erase_if(found,
+                [&](const std::string &tag) { return f.tags.contains(tag); });
+  f.tags.added.insert(found.begin(), found.end());
+  return found;
+}
+
+void now_appended(known_file &f, const std::string &path,
+                  const file_state &after) {
+  if (f.kind != file_kind::husky) {
+    f.seen = {path, after.id.device, after.id.inode, after.size};
+    return;
+  }
+  for (file_seen &s : f.husky.files)
+    if (s.device == after.id.device && s.inode == after.id.inode)
+      s.size = after.size;
 }
 
 const known_file *husky_config() {

@@ -4,16 +4,21 @@
 #pragma once
 
 #include "model/model.h"
+#include "platform/platform.h"
 
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tollivan {
 
 // The file `name` of the given kind as the run knows it, read first when
 // the run has not named it before.
 known_file &known_as(const std::string &name, file_kind kind);
+
+// Forgets what the run read of the file, so that it is read again.
+void forget_known(const std::string &name, file_kind kind);
 
 // Reads the file once a run, and checks every pass that it can be extended:
 // gives "Can't read FILE" or "Can't write FILE" and the reason, each line
@@ -40,6 +45,18 @@ std::optional<file_kind> tosser_named(const std::string &name);
 // nothing: "Can't read NAME" and the reason, each line ended, when it
 // cannot be read (also when it does not exist); empty when it was read.
 std::string read_only(const std::string &name, file_kind kind, known_file &f);
+
+// The tags that another program defined in the file `f` since the run
+// read it or last appended to it: read from the file `path` (as it is now,
+// `now`) after what the run knew of it, or all of it when it is another
+// file than the one read; for a Husky configuration, from every file of it.
+// Those tags are known to be defined there from then on.
+std::vector<std::string> defined_meanwhile(known_file &f,
+                                           const std::string &path,
+                                           const file_state &now);
+// The run's own append to the file `path` of `f` left it as `after`.
+void now_appended(known_file &f, const std::string &path,
+                  const file_state &after);
 
 // Why the file `name` cannot be the run's area control file: it is named
 // SQUISH.CFG, AREAS.BBS, config or fidoconfig (any letter case), or holds a

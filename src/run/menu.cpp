@@ -18,12 +18,14 @@ namespace {
 // The address from which the latest version can be requested.
 constexpr const char *home_address = "9:999/999";
 
-// The request for the echoes of an echo-list run, or for the area just
-// defined; true when it is stored.
-bool store_request(const std::vector<std::string> *tags) {
-  return write_request(
-      tags ? *tags
-           : std::vector<std::string>{std::string(trim(base.msgname.view()))});
+// At the end of a run: the echoes of interrupted runs' requests that are
+// still not asked for.
+void note_unasked() {
+  std::size_t n = unasked_count();
+  if (n > 0)
+    console_write(" Note: " + grouped(n) + (n == 1 ? " echo" : " echoes") +
+                  " of an interrupted run " + (n == 1 ? "is" : "are") +
+                  " still not asked for\n");
 }
 
 // The columns a row of text takes at most: one less than the screen's, so
@@ -97,7 +99,7 @@ void farewell() {
 }
 
 void closing_menu(int argc, const std::string &argv1, const std::string *argv2,
-                  const std::vector<std::string> *tags) {
+                  const std::vector<std::string> &tags) {
   fidonet *entry = origin_entry();
   console_write("\n\nWould you like to create another entry? ");
   console_write("\n\n (1) No, Quit Now\n");
@@ -109,9 +111,10 @@ void closing_menu(int argc, const std::string &argv1, const std::string *argv2,
     files += " file";
   console_write(wrap_text(files, "     ") + "\n");
   // Only an echo the BBS now has can be linked at the uplink: for a Local
-  // area, one whose block was not written, or echoes all linked already,
-  // 3 and 4 are neither shown nor taken.
-  bool echo = has(base.bast, '1') && block_written && (!tags || !tags->empty());
+  // area, one whose block was not written, or echoes none of which is to be
+  // asked for (the uplink links them already), 3 and 4 are neither shown
+  // nor taken.
+  bool echo = has(base.bast, '1') && !tags.empty();
   if (echo) {
     console_write(" (3) No, Quit Now, but create request message to ");
     if (entry)
@@ -127,6 +130,7 @@ void closing_menu(int argc, const std::string &argv1, const std::string *argv2,
     if (key == '1') {
       console_clear();
       console_write("\n\n");
+      note_unasked();
       farewell();
       console_cursor(cursor_shape::normal);
       console_exit(run_status());
@@ -134,14 +138,14 @@ void closing_menu(int argc, const std::string &argv1, const std::string *argv2,
     if (key == '2')
       return;
     if (key == '3' && echo) {
-      if (!store_request(tags))
+      if (!write_request(tags))
         console_exit(run_status());
       farewell();
       console_cursor(cursor_shape::normal);
       console_exit(run_status());
     }
     if (key == '4' && echo) {
-      store_request(tags);
+      write_request(tags);
       return;
     }
     console_write("\n Invalid Selection, please try again\n");

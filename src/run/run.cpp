@@ -109,8 +109,8 @@ int run(int argc, char **argv) {
   for (;;) {
     if (test == 0)
       draw_intro();
-    set_files(count, argv1, argv2);
-    closing_menu(count, argv1, argv2);
+    std::vector<std::string> tags = set_files(count, argv1, argv2);
+    closing_menu(count, argv1, argv2, tags);
   }
 }
 

@@ -6,6 +6,7 @@
 #include "dialogue/form.h"
 #include "model/model.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -68,8 +69,11 @@ void note_unannounced(const std::string *argv2,
 // tag or block name defined already, what the Husky line leaves out).
 form_checks one_area_checks();
 // One pass: loads the configuration on the first, then the form and the
-// writers. argv2 is null when there is no second argument.
-void set_files(int arg, const std::string &argv1, const std::string *argv2);
+// writers. argv2 is null when there is no second argument. Gives the tags
+// to ask the uplink for: the area's, when this pass defined it and no
+// other program gave the tosser its line meanwhile.
+std::vector<std::string> set_files(int arg, const std::string &argv1,
+                                   const std::string *argv2);
 // The echo-list run: the echoes chosen from the list `list_name`, defined
 // through one pass of the form and asked for in one request. Returns when
 // the sysop goes on to define one more area.
@@ -79,9 +83,9 @@ void echolist_run(const std::string &list_name, int arg,
 void draw_intro();
 [[noreturn]] void show_syntax();
 // Ends the run, or returns when the next pass is to begin. The request asks
-// for `tags`, or, when it is null, for the area just defined.
+// for `tags`, and is offered for an EchoMail area only when there are any.
 void closing_menu(int argc, const std::string &argv1, const std::string *argv2,
-                  const std::vector<std::string> *tags = nullptr);
+                  const std::vector<std::string> &tags);
 void farewell();
 
 // Reads the configuration on the first pass: a missing file leads to the
@@ -94,9 +98,11 @@ void read_config_file();
 
 // Stores a request of ours from `entry` in the netmail folder, `lines` its
 // text lines: each message gets a MSGID whose serial no earlier request of
-// the run has had.
-request_outcome store_lines(fidonet &entry,
-                            const std::vector<std::string> &lines);
+// the run has had, and its name is flushed to disk before `stored(m)`, when
+// given, is told of message m (from 0).
+request_outcome
+store_lines(fidonet &entry, const std::vector<std::string> &lines,
+            const std::function<void(std::size_t)> &stored = {});
 // The serial the next request's first MSGID gets.
 std::uint32_t next_serial();
 
@@ -122,7 +128,12 @@ std::string_view our_name();
 // Stores the request for the echoes `tags` from the address entry the area
 // uses, and says where each message went; true when every message is
 // stored. A failure is reported, and the run is to end with the status of a
-// failed write.
+// failed write. The echoes of requests that interrupted runs did not store
+// from the same entry are asked for first, in their own request; each
+// message's echoes stay in the journal until it is on disk.
 bool write_request(const std::vector<std::string> &tags);
+// How many echoes of interrupted runs' requests from the address entry the
+// area uses are not asked for yet.
+std::size_t unasked_count();
 
 } // namespace tollivan

@@ -9,6 +9,7 @@
 #include "model/address.h"
 #include "model/model.h"
 #include "platform/platform.h"
+#include "run/journal.h"
 #include "run/run.h"
 
 #include <optional>
@@ -133,6 +134,9 @@ int show_run(const std::string &path) {
                      "\n");
     return 1;
   }
+  // What interrupted runs left is said, and left for a run that writes.
+  for (const std::string &line : journal_pending())
+    write_all(2, line + "\n");
   return 0;
 }
 

@@ -33,7 +33,9 @@ bool squish_area_keyword(std::string_view w) {
   return false;
 }
 
-failure read_squish_cfg(const std::string &file, known_file &f) {
+failure read_squish_cfg(const std::string &file, known_file &f,
+                        std::int64_t from) {
+  file_state st;
   failure why = read_lines(
       file, kept_line,
       [&](std::string_view l, bool cut) {
@@ -50,8 +52,29 @@ failure read_squish_cfg(const std::string &file, known_file &f) {
         else if (passthru(words(rest)))
           f.passthrough.hold(tag);
       },
-      f.crlf);
+      f.crlf, from, &st);
+  if (!why)
+    f.seen = {file, st.id.device, st.id.inode, st.size};
   return why;
+}
+
+failure squish_cfg_bases(const std::string &file,
+                         const std::unordered_set<std::string> &tags,
+                         base_map &out) {
+  bool crlf = false;
+  return read_lines(
+      file, kept_line,
+      [&](std::string_view l, bool) {
+        std::vector<std::string_view> w = words(l);
+        if (w.size() < 3 || !iequals(w[0], "EchoArea") ||
+            !tags.contains(upper(w[1])))
+          return;
+        bool squish = std::any_of(w.begin() + 3, w.end(), [](auto flag) {
+          return flag.starts_with("-$");
+        });
+        out.emplace(upper(w[1]), defined_base{unclosed(w[2]), squish, false});
+      },
+      crlf);
 }
 
 std::string echoarea_line(const area_def &a) {
@@ -61,7 +84,7 @@ std::string echoarea_line(const area_def &a) {
   l = "\nEchoArea ";
   l += v.msgname;
   l += " ";
-  l += base_file(v);
+  l += base_file(a);
   l += " ";
   if (squish_base(v)) {
     l += " -$";

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace tollivan {
@@ -24,8 +25,17 @@ bool squish_area_keyword(std::string_view word);
 // Reads SQUISH.CFG into `f`: its line end and the tags of its EchoArea,
 // NetArea, LocalArea, BadArea and DupeArea lines, those but EchoArea's as
 // local, and those of passthru echoes (the flag -0). A line whose first
-// word begins with ";" or "%" is a comment.
-failure read_squish_cfg(const std::string &file, known_file &f);
+// word begins with ";" or "%" is a comment. Read from byte `from` on, it
+// gives what was added after a first reading.
+failure read_squish_cfg(const std::string &file, known_file &f,
+                        std::int64_t from = 0);
+
+// The bases the EchoArea lines of SQUISH.CFG `file` name for the tags of
+// `tags` (in upper case): a Squish base with a -$ flag, else a *.MSG
+// folder.
+failure squish_cfg_bases(const std::string &file,
+                         const std::unordered_set<std::string> &tags,
+                         base_map &out);
 
 // The area's EchoArea line, "\n", the line and "\n".
 std::string echoarea_line(const area_def &a);

@@ -305,8 +305,10 @@ TEST_F(Request, AWriteThatFailsLeavesNoHalfMessage) {
   ::setrlimit(RLIMIT_FSIZE, &old_limit);
   EXPECT_FALSE(stored_it);
   EXPECT_EQ(run_status(), 5);
+  // The journal's record of the request could not be written either.
   EXPECT_EQ(con.transcript(),
-            "\n\nCan't Write NetMail Message, message not written\n"
+            "\n Note: the run journal does not keep this request: File too "
+            "large\n\nCan't Write NetMail Message, message not written\n"
             "NETMAIL/: File too large\n");
   EXPECT_TRUE(stored().empty());
 #endif

@@ -57,11 +57,11 @@ struct picked {
 };
 
 picked pick(scripted_console &, const echo_list &l,
-            const std::vector<bool> &defined,
+            const std::vector<echo_state> &states,
             const std::vector<bool> &linked = {}) {
   picked p{-1, std::nullopt};
   p.status = run_to_exit(
-      [&] { p.chosen = pick_echoes(l.echoes, defined, linked, "A.NA"); });
+      [&] { p.chosen = pick_echoes(l.echoes, states, linked, "A.NA"); });
   return p;
 }
 
@@ -83,11 +83,11 @@ TEST(PickList, RowsKeysAndStatusWithinTwentyFourRows) {
   echo_list l = numbered(25);
   const std::string long_description(70, 'd');
   l.echoes[1] = {"A_TAG_OF_THIRTY_CHARACTERS_XYZ", long_description};
-  std::vector<bool> defined(25, false);
-  defined[2] = true;
+  std::vector<echo_state> defined(25, echo_state::fresh);
+  defined[2] = echo_state::defined;
   scripted_console con("j \x20\x20", true);
   EXPECT_EQ(pick(con, l, defined).status, 3);
-  EXPECT_EQ(con.row(1), " A.NA: 25 echoes, 1 defined already (=)");
+  EXPECT_EQ(con.row(1), " A.NA: 25 echoes, = 1 defined");
   EXPECT_EQ(con.row(2), "");
   // Descriptions start two columns after the longest tag.
   EXPECT_EQ(con.row(3), "   ECHO1" + std::string(27, ' ') + "Echo number 1");
@@ -108,14 +108,15 @@ TEST(PickList, RowsKeysAndStatusWithinTwentyFourRows) {
 TEST(PickList, EchoesLinkedAtTheUplinkAreMarkedL) {
   reset_state();
   echo_list l = numbered(4);
-  std::vector<bool> defined{false, true, false, false};
+  std::vector<echo_state> states{echo_state::fresh, echo_state::defined,
+                                 echo_state::fresh, echo_state::fresh};
   std::vector<bool> linked{true, true, false, true};
   scripted_console con("  ", true);
-  picked p = pick(con, l, defined, linked);
+  picked p = pick(con, l, states, linked);
   // Input ends on ECHO3, written on the row below it.
   EXPECT_EQ(p.status, 3);
-  EXPECT_EQ(con.row(1), " A.NA: 4 echoes, 1 defined already (=), 3 linked at "
-                        "the uplink (L)");
+  EXPECT_EQ(con.row(1),
+            " A.NA: 4 echoes, = 1 defined, L 3 linked at the uplink");
   EXPECT_EQ(con.row(3), " *L ECHO1  Echo number 1");
   EXPECT_EQ(con.row(4), " =L ECHO2  Echo number 2");
   EXPECT_EQ(con.row(5), ">   ECHO3  Echo number 3");
@@ -131,7 +132,7 @@ TEST(PickList, FillsTheTerminalAndFollowsItsSize) {
   echo_list l = numbered(60);
   const std::string long_description(70, 'd');
   l.echoes[0] = {"ECHO1", long_description};
-  std::vector<bool> defined(60, false);
+  std::vector<echo_state> defined(60, echo_state::fresh);
   {
     // 45 rows down and 5 up: 39 echoes a screen, scrolled by 7. (The end
     // of input is written on the row below the cursor's.)
@@ -174,8 +175,8 @@ TEST(PickList, FillsTheTerminalAndFollowsItsSize) {
 TEST(PickList, CShowsOnlyTheChosenEchoesAndAgainAll) {
   reset_state();
   echo_list l = numbered(25);
-  std::vector<bool> defined(25, false);
-  defined[2] = true;
+  std::vector<echo_state> defined(25, echo_state::fresh);
+  defined[2] = echo_state::defined;
   {
     scripted_console con("j jjj c", true);
     EXPECT_EQ(pick(con, l, defined).status, 3);
@@ -189,7 +190,7 @@ TEST(PickList, CShowsOnlyTheChosenEchoesAndAgainAll) {
   {
     scripted_console con("j jjj cjcj", true);
     pick(con, l, defined);
-    EXPECT_EQ(con.row(1), " A.NA: 25 echoes, 1 defined already (=)");
+    EXPECT_EQ(con.row(1), " A.NA: 25 echoes, = 1 defined");
     EXPECT_EQ(con.row(4), " * ECHO2   Echo number 2");
     EXPECT_EQ(con.row(8), " * ECHO6   Echo number 6");
     EXPECT_EQ(con.row(9), ">  ECHO7   Echo number 7");
@@ -205,8 +206,8 @@ TEST(PickList, CShowsOnlyTheChosenEchoesAndAgainAll) {
 TEST(PickList, ScrollingPagingAllNoneMaskEnterAndQuit) {
   reset_state();
   echo_list l = numbered(45);
-  std::vector<bool> defined(45, false);
-  defined[0] = true;
+  std::vector<echo_state> defined(45, echo_state::fresh);
+  defined[0] = echo_state::defined;
   {
     // 21 rows down: the list has scrolled by two rows.
     scripted_console con(std::string(21, 'j'), true);
@@ -252,6 +253,48 @@ TEST(PickList, ScrollingPagingAllNoneMaskEnterAndQuit) {
     EXPECT_EQ(p.status, -1);
     EXPECT_FALSE(p.chosen) << quit;
   }
+}
+
+// '=' every file defines it, '+' an interrupted run left it unfinished,
+// '~' only some file defines it: the heading explains them, "all" takes
+// the fresh and the unfinished ones, a hand or a mask a '~' one too, and
+// nothing takes a '=' one.
+TEST(PickList, MarksShowHowEachEchoStandsAndWhatTakesIt) {
+  reset_state();
+  echo_list l = numbered(5);
+  std::vector<echo_state> states = {echo_state::fresh, echo_state::defined,
+                                    echo_state::unfinished, echo_state::partial,
+                                    echo_state::partial};
+  {
+    scripted_console con("ajjjj", true);
+    pick(con, l, states);
+    EXPECT_EQ(con.row(1), " A.NA: 5 echoes, = 1 defined, + 1 unfinished, ~ 2 "
+                          "in one file");
+    EXPECT_EQ(con.row(3).substr(0, 9), " * ECHO1 ");
+    EXPECT_EQ(con.row(4).substr(0, 9), " = ECHO2 ");
+    EXPECT_EQ(con.row(5).substr(0, 9), " * ECHO3 ");
+    EXPECT_EQ(con.row(6).substr(0, 9), " ~ ECHO4 ");
+    EXPECT_EQ(con.row(7).substr(0, 9), ">~ ECHO5 ");
+    EXPECT_EQ(con.row(24), " Chosen: 2 of 5");
+  }
+  struct {
+    const char *keys;
+    std::vector<int> chosen;
+  } cases[] = {
+      {"a\r", {1, 3}},
+      {"j  j \r", {3, 5}},   // Space does nothing on '=', chooses '+' and '~'
+      {"/echo[45]\r\r", {}}, // no tag of the list
+      {"/echo?\r\r", {1, 3, 4, 5}},
+  };
+  for (auto &c : cases) {
+    scripted_console con(c.keys, true);
+    EXPECT_EQ(chosen_numbers(pick(con, l, states)), c.chosen) << c.keys;
+  }
+  std::vector<bool> all = choose_by_masks("", l.echoes, states);
+  EXPECT_EQ(all, (std::vector<bool>{true, false, true, false, false}));
+  std::vector<bool> masked = choose_by_masks("ECHO2 ECHO4", l.echoes, states);
+  EXPECT_EQ(masked, (std::vector<bool>{false, false, false, true, false}));
+  EXPECT_EQ(marks_legend(std::vector<echo_state>(3, echo_state::fresh)), "");
 }
 
 TEST(ListForm, TheListsRowsAreShownNotAsked) {

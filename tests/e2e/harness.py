@@ -79,17 +79,44 @@ def sanitized():
         return b"__asan_init" in f.read()
 
 
+def _put_back(name, value):
+    if value is None:
+        os.environ.pop(name, None)
+    else:
+        os.environ[name] = value
+
+
 def posix_only(reason):
     """Marks a test of behaviour that only a POSIX system has."""
     return unittest.skipIf(WINDOWS, "POSIX only: " + reason)
 
 
 class Case(unittest.TestCase):
-    """A test with its own empty current directory, removed afterwards."""
+    """A test with its own empty current directory, removed afterwards, and
+    a state folder of its own (where the program keeps its journal), apart
+    from the directory and from every other test's."""
 
     def setUp(self):
         self.dir = tempfile.mkdtemp(prefix="tollivan-")
         self.addCleanup(shutil.rmtree, self.dir, ignore_errors=True)
+        self.state = tempfile.mkdtemp(prefix="state-")
+        self.addCleanup(shutil.rmtree, self.state, ignore_errors=True)
+        os.chmod(self.state, 0o755)
+        self.addCleanup(_put_back, "XDG_STATE_HOME",
+                        os.environ.get("XDG_STATE_HOME"))
+        os.environ["XDG_STATE_HOME"] = self.state
+
+    def clear_journal(self):
+        """Empties the state folder, as before the first run."""
+        shutil.rmtree(os.path.join(self.state, "tollivan"),
+                      ignore_errors=True)
+
+    def journal(self):
+        """The names of the journal's records, sorted."""
+        folder = os.path.join(self.state, "tollivan")
+        if not os.path.isdir(folder):
+            return []
+        return sorted(os.listdir(folder))
 
     def path(self, name):
         return os.path.join(self.dir, name)
@@ -142,6 +169,14 @@ class AsOtherUser(Case):
             shutil.copy(BINARY, cls.binary)
             cls.addClassCleanup(shutil.rmtree, bindir, ignore_errors=True)
 
+    def give_state_to_other_user(self):
+        """Makes the state folder, and what is in it, the other user's."""
+        if os.geteuid() != 0:
+            return
+        for root, dirs, names in os.walk(self.state):
+            for n in [root] + [os.path.join(root, d) for d in dirs + names]:
+                os.lchown(n, NOBODY, NOBODY)
+
     def run_as_other_user(self, args, keys, timeout=60):
         """Runs the binary as another user; gives (status, stdout bytes)."""
         if isinstance(keys, str):
@@ -150,6 +185,7 @@ class AsOtherUser(Case):
         if os.geteuid() == 0:
             extra = {"user": NOBODY, "group": NOBODY}
             os.chmod(self.dir, 0o755)
+            self.give_state_to_other_user()
         p = subprocess.run([self.binary] + list(args), input=keys,
                            cwd=self.dir, stdout=subprocess.PIPE,
                            stderr=subprocess.PIPE, timeout=timeout, **extra)

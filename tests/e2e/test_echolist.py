@@ -235,8 +235,11 @@ class EchoList(harness.Case):
                               "FITS fits\n")
         path = "C:\\" + "P" * 30  # closed, 34 bytes
         answers = ANSWERS.replace("C:\\MSGS\r", path + "\r")
-        out = self.run_list(["A.CTL", "SQUISH.CFG"], "x" "*\r" + answers +
+        # SHORT is in A.CTL only: every echo that "all" chooses is chosen.
+        out = self.run_list(["A.CTL", "SQUISH.CFG"], "x" "\r" + answers +
                             "y" "1")
+        self.assertIn(b"\n LIST.NA: 6 echoes, ~ 1 in one file\nEcho tags",
+                      out)
         self.assertIn(
             b"\n Not defined: COMP.OS.LINUX.DEVELOPMENT.SYS (area name "
             b"COMP.OS.LINUX.DE is taken)"

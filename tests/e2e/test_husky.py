@@ -384,9 +384,15 @@ class Husky(harness.Case):
         import resource
         import subprocess
 
+        # The limit holds for the journal's record too, which takes a few
+        # hundred bytes: the area file is longer.
+        old = b"% " + b"x" * 600 + b"\n"
+
         def small():
-            resource.setrlimit(resource.RLIMIT_FSIZE, (100, 100))
+            resource.setrlimit(resource.RLIMIT_FSIZE,
+                               (len(old) + 100, len(old) + 100))
         self.setup_files()
+        self.write("A.CTL", old)
         p = subprocess.run(harness.command("A.CTL", "fido/config"),
                            input=("x" + area_keys() + "y1").encode(),
                            cwd=self.dir, stdout=subprocess.PIPE,
@@ -397,7 +403,7 @@ class Husky(harness.Case):
         self.assertIn(b" Not announced to " + INC + b": the area block was "
                       b"not written\n", p.stdout)
         self.assertNotIn(b"(3)", p.stdout)
-        self.assertEqual(self.read("A.CTL"), b"")
+        self.assertEqual(self.read("A.CTL"), old)
         self.assert_unchanged()
 
 

@@ -456,3 +456,30 @@ TEST(HuskyLine, NoTagThatAnyCommentCharacterInForceWouldHide) {
 
 } // namespace
 } // namespace tollivan
+
+namespace tollivan {
+namespace {
+
+// What a line appended after a file's last bytes needs before it, as
+// fidoconfig reads lines.
+TEST(HuskyLineBreaks, ALastLineWithoutItsEndOrGoingOnGetsThem) {
+  struct {
+    std::string tail;
+    int breaks;
+  } cases[] = {
+      {"", 0},
+      {"EchoArea A /a\n", 0},
+      {"EchoArea A /a\r\n", 0},
+      {"EchoArea A /a", 1},
+      {"EchoArea A \\\n", 1},
+      {"EchoArea A \\\r\n", 1},
+      {"EchoArea A \\", 2},
+      {"EchoArea A\t\\\n", 0},
+      {"x\r", 1},
+  };
+  for (auto &c : cases)
+    EXPECT_EQ(husky_line_breaks(c.tail), c.breaks) << c.tail;
+}
+
+} // namespace
+} // namespace tollivan

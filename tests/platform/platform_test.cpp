@@ -57,24 +57,36 @@ class Files : public ::testing::Test, public scratch_dir {};
 // opened in text mode.
 const std::string dos_bytes = "one\r\ntwo\nthree\r\x1a\r\n";
 
+// Appends under the lock, in pieces; what is there is read back and cut
+// off again.
 TEST_F(Files, AnAppendGoesOutByteForByteAfterWhatIsThere) {
   write("a.ctl", "old\r\n");
   result<append_file> file = open_append("a.ctl");
   ASSERT_TRUE(file) << file.error().text();
   EXPECT_EQ(file->path, "a.ctl");
-  std::int64_t before = -1;
-  EXPECT_FALSE(append_whole(file->fd, dos_bytes, before));
-  EXPECT_EQ(before, 5);
-  EXPECT_FALSE(append_whole(file->fd, "\r\n", before));
-  EXPECT_EQ(before, static_cast<std::int64_t>(5 + dos_bytes.size()));
+  ASSERT_FALSE(lock_append(file->fd));
+  result<file_state> before = state_of(file->fd);
+  ASSERT_TRUE(before);
+  EXPECT_EQ(before->size, 5);
+  EXPECT_EQ(*id_of_name("a.ctl"), before->id);
+  EXPECT_EQ(*write_end(file->fd, dos_bytes), dos_bytes.size());
+  EXPECT_EQ(*write_end(file->fd, "\r\n"), 2u);
+  EXPECT_FALSE(flush_file(file->fd));
+  EXPECT_EQ(*read_at(file->fd, 3, 5), "\r\none");
+  EXPECT_EQ(*read_at(file->fd, 5 + dos_bytes.size(), 100), "\r\n");
+  unlock_append(file->fd);
   EXPECT_FALSE(close_file(file->fd));
   EXPECT_EQ(read("a.ctl"), "old\r\n" + dos_bytes + "\r\n");
+
   file = open_append("new.ctl");
   ASSERT_TRUE(file);
-  EXPECT_FALSE(append_whole(file->fd, dos_bytes, before));
-  EXPECT_EQ(before, 0);
+  EXPECT_EQ(state_of(file->fd)->size, 0);
+  EXPECT_EQ(*write_end(file->fd, dos_bytes), dos_bytes.size());
+  EXPECT_FALSE(cut_file(file->fd, 3));
   EXPECT_FALSE(close_file(file->fd));
-  EXPECT_EQ(read("new.ctl"), dos_bytes);
+  EXPECT_EQ(read("new.ctl"), "one");
+  EXPECT_FALSE(*id_of_name("new.ctl") == *id_of_name("a.ctl"));
+  EXPECT_TRUE(id_of_name("none").error().is(sys_error::missing));
 }
 
 TEST_F(Files, AnAppendIsTakenBackOnlyWhenTheFileEndsWithIt) {
@@ -84,6 +96,83 @@ TEST_F(Files, AnAppendIsTakenBackOnlyWhenTheFileEndsWithIt) {
   EXPECT_TRUE(take_back(-1, "a.ctl", 5, 5));
   EXPECT_EQ(read("a.ctl"), "old\r\n");
   EXPECT_FALSE(take_back(-1, "missing.ctl", 0, 0));
+}
+
+// A file of the state folder: made exclusively for the user alone, held
+// while it is open, taken by another only once it is let go.
+TEST_F(Files, AHeldFileIsTakenOnlyOnceItsHolderLetsItGo) {
+  held_file made;
+  ASSERT_FALSE(made.create("record"));
+  EXPECT_TRUE(owner_only("record"));
+  ASSERT_FALSE(made.write("head\n"));
+  ASSERT_FALSE(made.write("data"));
+  ASSERT_FALSE(made.flush());
+  EXPECT_EQ(*made.size(), 9);
+  EXPECT_EQ(*made.read(5, 10), "data");
+
+  held_file other;
+  EXPECT_TRUE(other.create("record").is(sys_error::exists));
+  EXPECT_TRUE(other.take("record").is(sys_error::busy));
+  made.close();
+  ASSERT_FALSE(other.take("record"));
+  EXPECT_EQ(*other.read(0, 4), "head");
+  ASSERT_FALSE(other.rename("moved"));
+  EXPECT_EQ(names(), std::vector<std::string>{"moved"});
+  EXPECT_TRUE(made.take("moved").is(sys_error::busy));
+  other.remove();
+  EXPECT_TRUE(names().empty());
+  EXPECT_TRUE(made.take("moved").is(sys_error::missing));
+#ifndef _WIN32 // links are not looked at on Windows
+  write("real", "x");
+  std::filesystem::create_symlink("real", "link");
+  EXPECT_TRUE(made.take("link").is(sys_error::no_access));
+  EXPECT_TRUE(made.create("link").is(sys_error::exists));
+  EXPECT_EQ(read("real"), "x");
+#endif
+}
+
+// A lock file holds its holder's process number while it is held; one
+// left by a process that is gone is taken over.
+TEST_F(Files, ALockFileIsTheHoldersUntilItLetsItGo) {
+  {
+    lock_file held;
+    ASSERT_FALSE(held.take("hpt.lck"));
+    std::string pid = read("hpt.lck");
+    EXPECT_GT(std::stol(pid), 0);
+    EXPECT_EQ(pid.back(), '\n');
+    lock_file second;
+    EXPECT_TRUE(second.take("hpt.lck").is(sys_error::busy));
+  }
+  EXPECT_TRUE(names().empty());
+  write("hpt.lck", "2000000000\n"); // no process has that number
+  lock_file taken;
+  ASSERT_FALSE(taken.take("hpt.lck"));
+  EXPECT_NE(read("hpt.lck"), "2000000000\n");
+  taken.release();
+  write("hpt.lck", "\n"); // no number: another program's, held
+  EXPECT_TRUE(taken.take("hpt.lck").is(sys_error::busy));
+  EXPECT_EQ(read("hpt.lck"), "\n");
+}
+
+TEST_F(Files, TheStateFolderIsTheUsersOwn) {
+  std::string folder = state_folder_path();
+  EXPECT_TRUE(state_folder(false).error().is(sys_error::missing));
+  result<std::string> made = state_folder(true);
+  ASSERT_TRUE(made) << made.error().text();
+  EXPECT_EQ(look_at(folder).kind, path_kind::directory);
+  EXPECT_EQ(made->substr(0, folder.size()), folder);
+  EXPECT_EQ(made->size(), folder.size() + 1);
+  EXPECT_EQ(*state_folder(false), *made);
+#ifndef _WIN32
+  EXPECT_EQ(look_at(folder).mode, 0700u);
+  std::filesystem::remove(folder);
+  std::filesystem::create_directory("elsewhere");
+  std::filesystem::create_symlink(path("elsewhere"), folder);
+  result<std::string> linked = state_folder(true);
+  ASSERT_FALSE(linked);
+  EXPECT_EQ(linked.error().text(),
+            folder + ": not a folder of the user running Tollivan");
+#endif
 }
 
 TEST_F(Files, AFolderOrAMissingFolderIsNoFileToAppendTo) {

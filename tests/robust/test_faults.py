@@ -123,6 +123,24 @@ class Traced:
                 return n
         raise AssertionError("no %r in the trace" % pattern)
 
+    @staticmethod
+    def nth_after(case, args, keys, strace_args, mark, syscall):
+        """Runs the program once, with `strace_args`, to learn which call
+        of `syscall`, counting from 1, is the first one after the call that
+        matches `mark`."""
+        run = Traced(case, args, keys,
+                     ["-e", "trace=openat,unlink,unlinkat," + syscall] +
+                     strace_args)
+        run.finish()
+        n, seen = 0, False
+        for line in run.lines():
+            if " %s(" % syscall in line:
+                n += 1
+                if seen:
+                    return n
+            seen = seen or re.search(mark, line) is not None
+        raise AssertionError("no %s after %r in the trace" % (syscall, mark))
+
 
 @posix_faults
 class Appends(harness.Case):
@@ -133,7 +151,9 @@ class Appends(harness.Case):
         self.write("tollivan.cfg", CONFIG)
 
     def test_a_file_size_limit_cuts_the_write_and_the_file_is_put_back(self):
-        old_ctl = b"\r\nArea OLD\r\nEnd Area\r\n"
+        # The limit holds for the journal's record too, which takes a few
+        # hundred bytes: the old file is longer.
+        old_ctl = b"% " + b"x" * 600 + b"\r\n\r\nArea OLD\r\nEnd Area\r\n"
         old_squish = b"EchoArea OLD msgs/OLD -$\r\n" * 5
         self.write("A.CTL", old_ctl)
         self.write("SQUISH.CFG", old_squish)
@@ -188,7 +208,9 @@ class Appends(harness.Case):
         """An append that failed is cut back only while the file holds the
         old bytes and its own: a program that appended without the lock in
         the meantime keeps its line, and the run's bytes stay before it."""
-        old = b"\r\nArea OLD\r\nEnd Area\r\n"
+        # The limit holds for the journal's record too, which takes a few
+        # hundred bytes: the old file is longer.
+        old = b"% " + b"x" * 600 + b"\r\n\r\nArea OLD\r\nEnd Area\r\n"
         other = b"; written by another program\r\n"
         cases = [
             # (what fails, the fault at the append's call, the file's end)
@@ -311,12 +333,15 @@ class Signals(harness.Case):
                                    "O_TMPFILE")]
                     self.start_with_one_message()
                     # The signal comes as the message is flushed, before it
-                    # is given its name (the first flush is the area
-                    # file's).
+                    # is given its name.
+                    nth = Traced.nth_after(
+                        self, ["A.CTL"], AREA + "3", refuse,
+                        r"openat\(.*netmail/.*(O_TMPFILE|tollivan-)", "fsync")
+                    self.start_with_one_message()
                     run = Traced(self, ["A.CTL"], AREA + "3",
                                  ["-e", "trace=fsync,openat,link,linkat",
-                                  "-e", "inject=fsync:signal=%s:when=2" %
-                                  sig.name] + refuse)
+                                  "-e", "inject=fsync:signal=%s:when=%d" %
+                                  (sig.name, nth)] + refuse)
                     status, _ = run.finish()
                     left = self.netmail_left()
                     self.assertEqual([n for n in left if n.lower().endswith(
@@ -336,6 +361,7 @@ class Signals(harness.Case):
                         self.assertEqual(left, ["4.msg"])
 
     def start_with_one_message(self):
+        self.clear_journal()
         self.write("netmail/4.msg", b"older")
         for name in self.netmail_left():
             if name != "4.msg":
@@ -554,6 +580,7 @@ class FolderChecks(harness.AsOtherUser):
         # tells a name is not there without the folder being searched (a
         # network one, that checks at its server) is played by strace: the
         # folder itself must then say no.
+        self.give_state_to_other_user()
         for what, faults, shown in (
                 ("looked at", [], b"Can't read sub/A.CTL\n"),
                 ("said to be missing",

@@ -165,7 +165,8 @@ class FailedFlushAndClose(harness.Case):
 
     def test_a_failed_flush_leaves_the_file_as_it_was(self):
         run = Traced(self, ["A.CTL"], AREA + "1",
-                     ["-e", "trace=fsync", "-e", "inject=fsync:error=EIO"])
+                     ["-P", "A.CTL", "-e", "trace=fsync",
+                      "-e", "inject=fsync:error=EIO"])
         status, out = run.finish()
         self.assertEqual(status, 5)
         self.assertIn(b"Writing input to A.CTL... Failed: Input/output error\n",
@@ -258,9 +259,10 @@ class Requests(harness.Case):
 
     @needs_strace
     def test_a_request_of_many_messages_is_reported_once_their_names_are_on_disk(self):
-        # 201 echoes ask for two messages; the folder is flushed once, after
-        # both are named, and only then is either reported. When the second
-        # cannot be named, the first is still flushed and reported.
+        # 201 echoes ask for two messages; the folder is flushed after each
+        # is named (the journal then lets go of its echoes), and they are
+        # reported once the request is stored. When the second cannot be
+        # named, the first is still flushed and reported.
         self.write("LIST.NA", "".join("ECHO%03d An echo\n" % i
                                       for i in range(201)))
         keys = " \r" + "\r" * 7 + "Y3"
@@ -281,8 +283,11 @@ class Requests(harness.Case):
                 first_link = next(i for i, line in enumerate(names)
                                   if " linkat(" in line)
                 after = names[first_link:]
-                self.assertEqual([" linkat(" in line for line in after],
-                                 [True] * (failing or 2) + [False], after)
+                named = [True, False] * ((failing or 3) - 1)
+                self.assertEqual([" linkat(" in line for line in after][
+                    :len(named)], named, after)
+                if failing:
+                    self.assertIn(" EIO ", after[len(named)])
                 reports = b"".join(b"\n Stored as netmail/%d.msg\n" % n
                                    for n in stored)
                 self.assertEqual(sorted(os.listdir(self.path("netmail"))),
@@ -342,6 +347,9 @@ class TemporaryNames(harness.Case):
         nth = self.the_temporary_open()
         for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
             with self.subTest(signal=sig.name):
+                # The request the run before was stopped in is not asked
+                # for here.
+                self.clear_journal()
                 # The signal comes while the file is being created; it is
                 # taken once the name is registered, and removes it.
                 run = Traced(self, ["A.CTL"], AREA + "3",
@@ -357,9 +365,20 @@ class TemporaryNames(harness.Case):
                 os.remove(self.path("A.CTL"))
 
     def test_a_temporary_name_that_cannot_be_removed_is_reported(self):
+        # The temporary name's removal comes after the journal's own.
+        run = Traced(self, ["A.CTL"], AREA + "3",
+                     ["-e", "trace=unlink,unlinkat,access"] + self.NO_PROC)
+        self.assertEqual(run.finish()[0], 1)
+        line = next(line for line in run.lines() if "netmail/tollivan-" in line)
+        syscall = line.split()[1].split("(")[0]
+        nth = calls(run, syscall).index(line) + 1
+        os.remove(self.path("A.CTL"))
+        for name in os.listdir(self.path("netmail")):
+            if name != ".keep":
+                os.remove(self.path("netmail/" + name))
         run = Traced(self, ["A.CTL"], AREA + "3",
                      ["-e", "trace=unlink,unlinkat,access"] + self.NO_PROC +
-                     ["-e", "inject=unlink,unlinkat:error=EPERM:when=1"])
+                     ["-e", "inject=%s:error=EPERM:when=%d" % (syscall, nth)])
         status, out = run.finish()
         self.assertEqual(status, 1)
         left = sorted(os.listdir(self.path("netmail")))
@@ -591,7 +610,7 @@ class PlantedLinks(harness.Case):
         names = [line.split()[1].split("(")[0] for line in run.lines()
                  if "(" in line]
         opened = next(i for i, line in enumerate(run.lines())
-                      if "openat(" in line and "O_WRONLY" in line)
+                      if "openat(" in line and "O_APPEND" in line)
         looks = names[:opened].count("newfstatat")
         os.remove(self.path("A.CTL"))
         run = Traced(self, ["A.CTL"], AREA + "1", trace + [

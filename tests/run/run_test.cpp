@@ -77,7 +77,7 @@ TEST(ClosingMenu, OffersTheRequestOnlyForEchoMailAndNamesTheFiles) {
     tempp.origin = c.origin;
     std::string second = c.second ? c.second : "";
     scripted_console con("2");
-    closing_menu(c.argc, "a.ctl", c.second ? &second : nullptr);
+    closing_menu(c.argc, "a.ctl", c.second ? &second : nullptr, {"ECHO"});
     EXPECT_EQ(con.transcript(), c.lines + "\nSelect Choice: 2") << c.bast;
   }
 }
@@ -109,7 +109,7 @@ TEST(ClosingMenu, ALongNameWrapsOnItsChoiceLine) {
   const std::string ctl = "/srv/bbs/ftn/areas/by/one/very/long/path/that/"
                           "goes/on/and/on/and/on/msgarea.ctl";
   scripted_console con("2");
-  closing_menu(3, ctl, &ctl);
+  closing_menu(3, ctl, &ctl, {});
   const std::string rows =
       " (2) Yes and use the " +
       shown_name("/srv/bbs/ftn/areas/by/one/very/long/path/that/goes/on/and/") +
@@ -125,7 +125,7 @@ TEST(ClosingMenu, OffersNoRequestForAnEchoWhoseBlockWasNotWritten) {
   base.bast = "1";
   write_failed = true;
   scripted_console con("31");
-  EXPECT_EQ(run_to_exit([] { closing_menu(2, "a.ctl", nullptr); }), 5);
+  EXPECT_EQ(run_to_exit([] { closing_menu(2, "a.ctl", nullptr, {}); }), 5);
   EXPECT_TRUE(con.transcript().starts_with(
       "\n\nWould you like to create another entry? \n\n (1) No, Quit Now\n"
       " (2) Yes and use the " +
@@ -140,7 +140,7 @@ TEST(ClosingMenu, RefusesOtherKeysThenQuitsWithTheFarewell) {
   base.bast = "2";
   // Enter is no answer here: the line ends after x are skipped.
   scripted_console con("x\r\r\n\n1");
-  EXPECT_EQ(run_to_exit([] { closing_menu(2, "a.ctl", nullptr); }), 1);
+  EXPECT_EQ(run_to_exit([] { closing_menu(2, "a.ctl", nullptr, {}); }), 1);
   const std::string &t = con.transcript();
   std::string tail =
       "\nSelect Choice: x\n Invalid Selection, please try again\n"

@@ -39,8 +39,7 @@ class PickList(terminal.SampleCase):
 
     def choose_and_define(self, rows):
         pane = self.pick(rows)
-        self.assertEqual(pane.row(1), " LIST.NA: 45 echoes, 1 defined already"
-                                      " (=)")
+        self.assertEqual(pane.row(1), " LIST.NA: 45 echoes, = 1 defined")
         self.assertEqual(pane.row(2), "")
         self.assertEqual(pane.row(23), KEYS)
         self.assertShows(pane, 1, 1)
