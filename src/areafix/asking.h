@@ -58,4 +58,27 @@ std::optional<own_request> own_request_of(const stored_text &m,
                                           std::span<const uplink> uplinks,
                                           std::string_view from);
 
+// The record of a request of ours, kept after the tosser has sent (and
+// deleted) its message: a small text file of its own,
+//
+//   tollivan request 1
+//   node 1:234/56           the address entry: our address and its hub
+//   hub 1:234/1
+//   date 2027-01-04 15:48:02
+//   msgid 1:234/56 6b3bbe5e
+//   number 8                its message's number in the netmail folder
+//   +FIDO.SYSOP             its echoes, with their signs
+//   -RU.LINUX
+//   end
+//
+// The last line tells a whole record from one cut short.
+std::string record_text(const own_request &r, std::string_view node,
+                        std::string_view hub);
+
+// The request a record's text is, its entry the uplink of `uplinks` whose
+// own and hub addresses the record names; nothing for a record cut short,
+// of another form, or of an entry no longer there.
+std::optional<own_request> request_of_record(std::string_view text,
+                                             std::span<const uplink> uplinks);
+
 } // namespace tollivan

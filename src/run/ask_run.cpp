@@ -64,10 +64,13 @@ int ask_run(const std::vector<std::string> &commands, int entry) {
       pending_message(folder.str(), std::move(m));
     return print(dry_run_report());
   }
-  request_outcome out = store_lines(*e, lines);
+  lines_stored sent = store_lines(*e, lines);
+  const request_outcome &out = sent.outcome;
   std::string said;
   for (const stored_request &m : out.stored)
     said += where_stored(m);
+  if (sent.unrecorded)
+    said += unrecorded_note(sent.unrecorded);
   int printed = print(said);
   if (!out.failure.empty()) {
     write_all(2, "tollivan: " + std::string(trim(out.failure, "\n")) + "\n");

@@ -10,6 +10,7 @@
 #include "model/model.h"
 #include "run/dry_run.h"
 #include "run/journal.h"
+#include "run/sent.h"
 
 #include <algorithm>
 #include <optional>
@@ -43,9 +44,12 @@ request_entry entry_of(const fidonet &e) {
 // (and said why).
 bool store(fidonet &e, const std::vector<std::string> &lines,
            const std::function<void(std::size_t)> &stored) {
-  request_outcome out = store_lines(e, lines, stored);
+  lines_stored sent = store_lines(e, lines, stored);
+  const request_outcome &out = sent.outcome;
   for (const stored_request &m : out.stored)
     console_write("\n" + where_stored(m));
+  if (sent.unrecorded)
+    console_write(unrecorded_note(sent.unrecorded));
   return out.failure.empty() || give_up(out.failure);
 }
 
@@ -62,22 +66,32 @@ std::string where_stored(const stored_request &m) {
 }
 
 std::uint32_t next_serial() {
-  return std::max(msgid_serial(message_clock()), last_serial + 1);
+  return std::max(
+      {msgid_serial(message_clock()), last_serial + 1, highest_recorded() + 1});
 }
 
-request_outcome store_lines(fidonet &entry,
-                            const std::vector<std::string> &lines,
-                            const std::function<void(std::size_t)> &stored) {
+lines_stored store_lines(fidonet &entry, const std::vector<std::string> &lines,
+                         const std::function<void(std::size_t)> &stored) {
   std::uint32_t first = next_serial();
-  request_outcome out = store_request(entry, base.netpath, lines, our_name(),
-                                      first, [&](std::size_t m) {
-                                        flush_folder(base.netpath.str());
-                                        if (stored)
-                                          stored(m);
-                                      });
+  reply_date date = now_date();
+  lines_stored sent;
+  sent.outcome = store_request(entry, base.netpath, lines, our_name(), first,
+                               [&](std::size_t m) {
+                                 flush_folder(base.netpath.str());
+                                 if (stored)
+                                   stored(m);
+                               });
+  const request_outcome &out = sent.outcome;
   if (!out.stored.empty())
     last_serial = first + static_cast<std::uint32_t>(out.stored.size()) - 1;
-  return out;
+  sent.unrecorded = record_sent(entry, lines, out, date);
+  return sent;
+}
+
+std::string unrecorded_note(const failure &why) {
+  return " Note: the state folder keeps no record of this request, which "
+         "--status reads once the tosser has sent it: " +
+         why.text() + "\n";
 }
 
 std::string_view our_name() {

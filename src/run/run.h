@@ -96,15 +96,24 @@ void read_config_file();
 // file and ends the program.
 [[noreturn]] void get_config_data();
 
+// What storing a request of ours came to: its messages, and why the state
+// folder keeps no record of them (none when it does).
+struct lines_stored {
+  request_outcome outcome;
+  failure unrecorded;
+};
+
 // Stores a request of ours from `entry` in the netmail folder, `lines` its
-// text lines: each message gets a MSGID whose serial no earlier request of
-// the run has had, and its name is flushed to disk before `stored(m)`, when
-// given, is told of message m (from 0).
-request_outcome
-store_lines(fidonet &entry, const std::vector<std::string> &lines,
-            const std::function<void(std::size_t)> &stored = {});
+// text lines: each message gets a MSGID whose serial no earlier request has
+// had (of the run, or in the records), and its name is flushed to disk
+// before `stored(m)`, when given, is told of message m (from 0); then each
+// message stored is recorded in the state folder.
+lines_stored store_lines(fidonet &entry, const std::vector<std::string> &lines,
+                         const std::function<void(std::size_t)> &stored = {});
 // The serial the next request's first MSGID gets.
 std::uint32_t next_serial();
+// The note that a request has no record, after the messages stored.
+std::string unrecorded_note(const failure &why);
 
 // Where a stored message went, under the folder's name as configured:
 // " Stored as netmail/8.msg", and the temporary file it left behind.

@@ -9,10 +9,12 @@
 #include "platform/platform.h"
 #include "run/files.h"
 #include "run/netmail.h"
+#include "run/sent.h"
 #include "run/status.h"
 
-#include <ctime>
+#include <span>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace tollivan {
@@ -27,9 +29,19 @@ int refuse(const std::string &why) {
   return 64;
 }
 
-reply_date date_of(const std::tm &t) {
-  return {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday,
-          t.tm_hour,        t.tm_min,     t.tm_sec};
+// Our requests: those still in the netmail folder, and those the state
+// folder records that are not (a message the tosser has sent and deleted).
+std::vector<own_request> our_requests(const netmail_read &netmail,
+                                      std::span<const uplink> uplinks) {
+  std::vector<own_request> out = netmail.requests;
+  std::unordered_set<std::string> there;
+  for (const own_request &r : out)
+    if (!r.msgid.empty())
+      there.insert(r.msgid);
+  for (own_request &r : sent_requests(uplinks))
+    if (!there.contains(r.msgid))
+      out.push_back(std::move(r));
+  return out;
 }
 
 } // namespace
@@ -79,8 +91,8 @@ int status_run(const std::vector<std::string> &files) {
   sides.bbs = &bbs;
   sides.tosser = tosser_kind ? &tosser : nullptr;
   sides.netmail = &netmail;
-  sides.requests = netmail.requests;
-  sides.today = date_of(message_clock());
+  sides.requests = our_requests(netmail, uplinks);
+  sides.today = now_date();
   status_view view = status_of(sides);
   status_files names{files[1], tosser_kind ? files[2] : std::string(),
                      uplinks.size()};

@@ -129,6 +129,54 @@ TEST(OwnRequests, KnownByTheirSenderAndAddressesWhateverTheirFlags) {
   EXPECT_FALSE(own_request_of(zoneless, uplinks, "Tollivan"));
 }
 
+TEST(RequestRecords, ARecordReadsBackAsTheRequestOfItsEntry) {
+  own_request r;
+  r.entry = 1;
+  r.date = {2027, 1, 4, 15, 48, 2};
+  r.msgid = "2:5020/9999 6b3bbe5e";
+  r.number = 8;
+  r.tags = {{'+', "FIDO.SYSOP"}, {'-', "RU.LINUX"}};
+  const std::string text = record_text(r, "2:5020/9999", "2:5020/1");
+  EXPECT_EQ(text, "tollivan request 1\n"
+                  "node 2:5020/9999\n"
+                  "hub 2:5020/1\n"
+                  "date 2027-01-04 15:48:02\n"
+                  "msgid 2:5020/9999 6b3bbe5e\n"
+                  "number 8\n"
+                  "+FIDO.SYSOP\n"
+                  "-RU.LINUX\n"
+                  "end\n");
+  // The entry is found by its addresses, wherever it stands now.
+  std::vector<uplink> uplinks{{0, {1, 234, 56, 0, {}}, {1, 234, 1, 0, {}}},
+                              {4, {2, 5020, 9999, 0, {}}, {2, 5020, 1, 0, {}}}};
+  std::optional<own_request> back = request_of_record(text, uplinks);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->entry, 4);
+  EXPECT_EQ(back->date, r.date);
+  EXPECT_EQ(back->msgid, r.msgid);
+  EXPECT_EQ(back->number, 8u);
+  EXPECT_EQ(back->tags, r.tags);
+  EXPECT_EQ(back->file, "");
+
+  std::string crlf;
+  for (char c : text)
+    crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  EXPECT_TRUE(request_of_record(crlf, uplinks));
+  const std::pair<const char *, std::string> others[] = {
+      {"cut short", text.substr(0, text.size() - 4)},
+      {"another form", "tollivan request 2" + text.substr(18)},
+      {"an entry no longer there", record_text(r, "2:5020/9999", "2:5020/2")},
+      {"an unknown line", text.substr(0, text.size() - 4) + "what\nend\n"},
+      {"an empty line", text.substr(0, text.size() - 4) + "\nend\n"},
+      {"a date that is none",
+       record_text({1, {2027, 13, 4, 15, 48, 2}, "x", {}, "", 1}, "2:5020/9999",
+                   "2:5020/1")},
+      {"nothing", ""},
+  };
+  for (const auto &[what, bad] : others)
+    EXPECT_FALSE(request_of_record(bad, uplinks)) << what;
+}
+
 TEST(MsgId, OurAddressAndTheSecondsOfTheClockInEightHexDigits) {
   EXPECT_EQ(msgid_serial(october_25_1993()), 0x2ccbdcb9u);
   std::tm epoch{};

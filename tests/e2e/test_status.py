@@ -109,6 +109,28 @@ class Status(harness.Case):
         self.assertIn("\n1 defined here but not linked:\n"
                       "    tollivan --ask +RU.LINUX\n", out)
 
+    def test_a_request_the_tosser_sent_is_known_from_its_record(self):
+        self.write("AREAS.CTL", CTL.split("Area CHAT")[0])
+        self.write("netmail/.keep", b"")
+        p = subprocess.run(harness.command("--ask", "+WAIT.ECHO", "-OLD.ECHO"),
+                           cwd=self.dir, stdin=subprocess.DEVNULL,
+                           stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        self.assertEqual((p.returncode, p.stdout),
+                         (0, b" Stored as netmail/1.msg\n"))
+        self.assertEqual(len(self.state_files()), 1)
+        _, today = days_ago(0)
+        expected = ("Tag         BBS  Uplink  Asked\n"
+                    "FIDO.SYSOP  yes  -\n"
+                    "OLD.ECHO    -    -       asked to unlink %s\n"
+                    "WAIT.ECHO   -    -       asked %s\n" % (today, today))
+        # Asked once, whether its message is still there or not.
+        for sent in (False, True):
+            with self.subTest(sent=sent):
+                if sent:
+                    os.remove(self.path("netmail/1.msg"))
+                status, out, _ = self.status("AREAS.CTL")
+                self.assertEqual(out.split("\n\n")[0] + "\n", expected)
+
     def test_every_side_agrees(self):
         self.write("AREAS.CTL", CTL.split("Area LINUX")[0])
         self.write("squish.cfg", SQUISH.replace(

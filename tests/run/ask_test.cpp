@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
@@ -98,6 +100,53 @@ TEST_F(Ask, ASecondRequestWithinTheSecondTakesTheNextSerial) {
   ask({"%LIST"});
   EXPECT_EQ(read("netmail/2.msg").substr(190, 25),
             "\x01MSGID: 1:234/56 2ccbdcba");
+}
+
+// Each message stored is recorded in the state folder, as the status view
+// reads it once the tosser has sent the message.
+TEST_F(Ask, EachRequestIsRecordedInTheStateFolder) {
+  ask({"%LIST", "+fido.sysop", "-RU.*", "-SU.GENERAL"});
+  EXPECT_EQ(names(state_folder_path()),
+            std::vector<std::string>{"request-2ccbdcb9-1"});
+  const std::string record = state_folder_path() + "/request-2ccbdcb9-1";
+  EXPECT_EQ(read(record), "tollivan request 1\n"
+                          "node 1:234/56.0\n"
+                          "hub 1:234/1.0\n"
+                          "date 1993-10-25 14:03:37\n"
+                          "msgid 1:234/56 2ccbdcb9\n"
+                          "number 1\n"
+                          "+FIDO.SYSOP\n"
+                          "-SU.GENERAL\n"
+                          "end\n");
+#ifndef _WIN32
+  EXPECT_EQ(fs::status(record).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+#endif
+}
+
+// A serial no record has: one more than the highest of any address. A
+// record older than 90 days goes when a new one comes; a younger one stays.
+TEST_F(Ask, TheRecordsGiveTheNextSerialAndTheOldOnesGo) {
+  fs::create_directories(state_folder_path());
+  constexpr std::uint32_t now = 0x2ccbdcb9, day = 86400;
+  auto name = [](std::uint32_t serial, int number) {
+    char hex[9];
+    std::snprintf(hex, sizeof hex, "%08x", serial);
+    return "request-" + std::string(hex) + "-" + std::to_string(number);
+  };
+  for (auto [serial, number] :
+       {std::pair{now + 100, 7}, std::pair{now - 91 * day, 3},
+        std::pair{now - 89 * day, 4}}) {
+    write(state_folder_path() + "/" + name(serial, number), "a record");
+    fs::permissions(state_folder_path() + "/" + name(serial, number),
+                    fs::perms::owner_read | fs::perms::owner_write);
+  }
+  ask({"%QUERY"});
+  EXPECT_EQ(read("netmail/1.msg").substr(190, 25),
+            "\x01MSGID: 1:234/56 2ccbdd1e");
+  EXPECT_EQ(names(state_folder_path()),
+            (std::vector<std::string>{name(now - 89 * day, 4),
+                                      name(now + 100, 7), name(now + 101, 1)}));
 }
 
 TEST_F(Ask, RefusalsComeFirstAndNothingIsWritten) {
