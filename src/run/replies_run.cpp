@@ -5,6 +5,7 @@
 #include "areafix/replies.h"
 #include "model/model.h"
 #include "platform/platform.h"
+#include "run/journal.h"
 #include "run/netmail.h"
 
 #include <string>
@@ -54,7 +55,11 @@ int replies_run() {
   std::string out = rows.empty() ? "No reply of an uplink's robot in " +
                                        shown_name(base.netpath.view()) + "\n"
                                  : aligned(rows, "");
-  return print(out + unreadable_notes(n.unreadable));
+  int printed = print(out + unreadable_notes(n.unreadable));
+  // What interrupted runs left is said, and left for a run that writes.
+  for (const std::string &line : journal_pending())
+    write_all(2, line + "\n");
+  return printed;
 }
 
 } // namespace tollivan

@@ -8,6 +8,7 @@
 #include "model/model.h"
 #include "platform/platform.h"
 #include "run/files.h"
+#include "run/journal.h"
 #include "run/netmail.h"
 #include "run/sent.h"
 #include "run/status.h"
@@ -101,6 +102,9 @@ int status_run(const std::vector<std::string> &files) {
     printed = print(status_text(view, sides, names));
   if (printed != 0)
     return printed;
+  // What interrupted runs left is said, and left for a run that writes.
+  for (const std::string &line : journal_pending())
+    write_all(2, line + "\n");
   return disagrees(view) ? 1 : 0;
 }
 
