@@ -504,7 +504,9 @@ std::string table_of(const status_view &v, const status_sides &s,
   auto hub = [&](const status_row &r) -> std::string_view {
     if (r.uplink.said != word::none)
       return hub_of[static_cast<std::size_t>(r.uplink.entry)];
-    return r.asked ? hub_of[static_cast<std::size_t>(r.asked->entry)] : "-";
+    if (r.asked)
+      return hub_of[static_cast<std::size_t>(r.asked->entry)];
+    return "-";
   };
   std::size_t tag_w = 3, bbs_w = 3, tosser_w = 6, uplink_w = 6, hub_w = 3;
   std::string cell;

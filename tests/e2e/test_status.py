@@ -171,7 +171,8 @@ class Status(harness.Case):
     def test_each_line_names_the_hub_when_there_are_several(self):
         self.write("tollivan.cfg", netmail.CONFIG +
                    "Aka01 2:5020/9999 2:5020/2 AreaFix OTHER\r\n")
-        self.write("AREAS.CTL", CTL.split("Area CHAT")[0])
+        # A local area has no word of an uplink, nor a hub.
+        self.write("AREAS.CTL", CTL.split("Area LINUX")[0])
         listed, day = days_ago(1)
         other = netmail.hpt_query(["OTHER.ECHO"], date=listed).replace(
             b"2:5020/9999 2:5020/1", b"2:5020/9999 2:5020/2")
@@ -180,9 +181,10 @@ class Status(harness.Case):
             (2, other[:166] + bytes([2, 0]) + other[168:])])
         status, out, _ = self.status("AREAS.CTL")
         self.assertEqual(out.split("\n\n")[0], (
-            "Tag         BBS  Uplink             Hub\n"
-            "FIDO.SYSOP  yes  linked %s  2:5020/1\n"
-            "OTHER.ECHO  -    linked %s  2:5020/2") % (day, day))
+            "Tag         BBS    Uplink             Hub\n"
+            "FIDO.SYSOP  yes    linked %s  2:5020/1\n"
+            "LOCAL.CHAT  local  -                  -\n"
+            "OTHER.ECHO  -      linked %s  2:5020/2") % (day, day))
 
     def test_files_that_cannot_be_read_or_named(self):
         cases = [
