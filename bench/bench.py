@@ -33,6 +33,10 @@ of them by default):
   of 10,000 lines and writes them into an area control file, SQUISH.CFG
   and a request, as a ratio to one piped run that defines one area into
   the same files with its request;
+- the time of `tollivan --status` over an area control file and a Husky
+  configuration of 10,000 areas each, a %LIST reply of 10,000 echoes, 100
+  requests of ours and 100 replies, as a ratio to one piped run of one area
+  into the same two files;
 - the peak resident memory of one piped area with a sparse tollivan.cfg of
   2 GB, as a ratio to the same run with one of 1 KB;
 - the peak resident memory per echo of one piped echo-list run that defines
@@ -795,6 +799,93 @@ def removal_rows(binary):
              removal / one <= 3)]
 
 
+def stored_message(sender, to, subject, orig, dest, body):
+    """The bytes of a stored *.MSG message: its 190-byte header, written on
+    4 Jan 2027 at noon, then `body`. `orig` and `dest` are (net, node)."""
+    def field(text, width):
+        return text.encode()[:width - 1].ljust(width, b"\0")
+
+    def words(*w):
+        return b"".join(bytes([n & 0xff, n >> 8]) for n in w)
+    return (field(sender, 36) + field(to, 36) + field(subject, 72) +
+            field("04 Jan 27  12:00:00", 20) +
+            words(0, dest[1], orig[1], 0, orig[0], dest[0], 0, 0, 0, 0, 0,
+                  0x0181, 0) + body.encode())
+
+
+def hpt_reply(report, subject, msgid):
+    """A reply of hpt's robot from the sample configuration's hub, 1:234/1,
+    to us at 1:234/56: its kludges, the report and its tail."""
+    text = (report + "\nFollowing is the original message text\n" +
+            "-" * 38 + "\n%LIST\n\n" + "-" * 38 +
+            "\n\n--- hpt/lnx 1.9 2024-03-02 areafix\n")
+    body = ("\x01INTL 1:234/56 1:234/1\r\x01MSGID: 1:234/1 %08x\r"
+            "\x01PID: hpt/lnx 1.9 2024-03-02\r" % msgid +
+            text.replace("\n", "\r"))
+    return stored_message("AreaFix", "Tollivan", subject, (234, 1), (234, 56),
+                          body)
+
+
+def status_files(cwd, areas=10000, messages=100):
+    """The files of the status bench in `cwd`: the area control file and a
+    Husky configuration of `areas` areas each, in the netmail folder a %LIST
+    reply of `areas` lines (one echo in two linked), `messages` requests of
+    ours of five tags each, and `messages` replies to them."""
+    _repeated(os.path.join(cwd, "BENCH.CTL"), AREA_BLOCK, areas, 3)
+    husky_config(os.path.join(cwd, "fido"), areas)
+    netmail = os.path.join(cwd, "netmail")
+    listed = "".join("%s    OLD.ECHO.%07d\n" % ("*" if i % 2 else " ", i)
+                     for i in range(areas))
+    report = ("Available areas for 1:234/56\n\n" + listed +
+              "\n'*' = area is active\n\n %d area(s) available, %d area(s) "
+              "linked\n" % (areas, areas // 2))
+    with open(os.path.join(netmail, "1.msg"), "wb") as f:
+        f.write(hpt_reply(report, "Areafix reply: list request", 1))
+    for n in range(messages):
+        tags = ["NEW.ECHO.%05d" % (n * 5 + k) for k in range(5)]
+        request = ("\x01MSGID: 1:234/56 %08x\r\x01PID: Tollivan\r" % n +
+                   "".join("+" + t + "\r" for t in tags) +
+                   "\r--- Tollivan .010\r")
+        with open(os.path.join(netmail, "%d.msg" % (2 + 2 * n)), "wb") as f:
+            f.write(stored_message("Tollivan", "AreaFix", "DEMOPASS",
+                                   (234, 56), (234, 1), request))
+        results = "".join(" %s %s  added\n" % (t, "." * (49 - len(t)))
+                          for t in tags)
+        report = (" Area" + " " * 48 + "Status\n " + "-" * 50 + "  " +
+                  "-" * 25 + "\n" + results)
+        with open(os.path.join(netmail, "%d.msg" % (3 + 2 * n)), "wb") as f:
+            f.write(hpt_reply(report, "Areafix reply: node change request",
+                              100 + n))
+
+
+def status_figures(binary, rounds=15):
+    """Seconds of `tollivan --status` over the status bench's files, its
+    table read from a pipe, and of one piped run of one area into the same
+    area control file and Husky configuration (cut back after each run):
+    the best of alternating runs."""
+    cwd = scratch("status")
+    status_files(cwd)
+    files = [os.path.join(cwd, "BENCH.CTL")] + [
+        os.path.join(r, f) for r, _, names in os.walk(os.path.join(cwd, "fido"))
+        for f in names]
+    lengths = {f: os.path.getsize(f) for f in files}
+    one = (" " + "\r".join(AREA_ANSWERS) + "\rY1").encode()
+    runs = [("status", [binary, "--status", "BENCH.CTL", "fido/config"], b"",
+             True, 1),
+            ("one area", [binary, "BENCH.CTL", "fido/config"], one, False, 1)]
+    best = {}
+    for _ in range(rounds):
+        for name, argv, keys, drained, expected in runs:
+            elapsed, _, status = timed(argv, cwd, keys, drained)
+            if status != expected:
+                raise RuntimeError("the %s run ended with %d" % (name, status))
+            for f, length in lengths.items():
+                os.truncate(f, length)
+            best[name] = min(elapsed, best.get(name, elapsed))
+    shutil.rmtree(cwd)
+    return best["status"], best["one area"]
+
+
 def picklist_session(binary, cols=COLS, rows=ROWS):
     """The frames and the bytes we sent for a pick-list session on a
     terminal of cols x rows, from start to exit: the intro, the list, 20
@@ -940,6 +1031,7 @@ def run_rows(binary):
     scan, defined, big, empty = append_figures(binary)
     husky_read, husky_defined, husky_big, husky_small = husky_figures(binary)
     chosen, many_echoes, one_echo = echo_list_figures(binary)
+    status_view, status_one = status_figures(binary)
     small_config, huge_config = peak_memory(binary, 1 << 10), peak_memory(
         binary, 2 << 30)
     per_echo, echoes = echo_memory(binary)
@@ -964,6 +1056,11 @@ def run_rows(binary):
          "%.2f ms / %.2f ms = %.2f" % (many_echoes * 1e3, one_echo * 1e3,
                                        many_echoes / one_echo),
          "<= 3", many_echoes / one_echo <= 3),
+        ("the status view of 10,000 echoes, 100 requests and replies / one "
+         "area over the same files",
+         "%.2f ms / %.2f ms = %.2f" % (status_view * 1e3, status_one * 1e3,
+                                       status_view / status_one),
+         "<= 3", status_view / status_one <= 3),
         ("peak memory, 2 GB tollivan.cfg / 1 KB",
          "%d KiB / %d KiB = %.2f" % (huge_config, small_config,
                                      huge_config / small_config),

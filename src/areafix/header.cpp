@@ -37,6 +37,40 @@ void split_address(XMSG *pmsg, text<node_s> &naddress, text<hub_s> &haddress) {
   pmsg->dest = header_address(haddress);
 }
 
+std::uint32_t msgid_serial(const std::tm &t) {
+  // Days from the civil date (the proleptic Gregorian calendar), as
+  // Howard Hinnant's days_from_civil counts them.
+  std::int64_t y = t.tm_year + 1900, m = t.tm_mon + 1;
+  y -= m <= 2;
+  std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+  std::int64_t yoe = y - era * 400;
+  std::int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + t.tm_mday - 1;
+  std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  std::int64_t days = era * 146097 + doe - 719468;
+  return static_cast<std::uint32_t>(days * 86400 + t.tm_hour * 3600 +
+                                    t.tm_min * 60 + t.tm_sec);
+}
+
+std::string msgid_text(std::string_view address, std::uint32_t serial) {
+  std::optional<fido_address> a = parse_address(address);
+  std::string out;
+  if (a) {
+    out = std::to_string(a->zone) + ":" + std::to_string(a->net) + "/" +
+          std::to_string(a->node);
+    if (a->point != 0)
+      out += "." + std::to_string(a->point);
+    if (!a->domain.empty())
+      out += "@" + a->domain;
+  } else {
+    out = address;
+  }
+  static constexpr char hex[] = "0123456789abcdef";
+  out += ' ';
+  for (int shift = 28; shift >= 0; shift -= 4)
+    out += hex[serial >> shift & 0xf];
+  return out;
+}
+
 void set_message_time(XMSG *pMsg, const fidonet &entry) {
   std::tm t = message_clock();
   _stamp &s = pMsg->date_written;

@@ -162,9 +162,10 @@ std::optional<reply_date> date_text(std::string_view s) {
                     static_cast<int>(*minute),    static_cast<int>(*second)};
 }
 
-// The message's date: its date text, else the stamp of its writing, which
-// not every writer fills in.
-reply_date date_of(const stored_text &m) {
+} // namespace
+
+// The date text first: not every writer fills in the stamp.
+reply_date message_date(const stored_text &m) {
   if (std::optional<reply_date> d = date_text(m.date))
     return *d;
   const _stamp &s = m.written;
@@ -173,6 +174,8 @@ reply_date date_of(const stored_text &m) {
   return {1980 + s.date.yr, s.date.mo, s.date.da,
           s.time.hh,        s.time.mm, s.time.ss * 2};
 }
+
+namespace {
 
 // True when the part `next` follows `prev` in the same reply: by hpt's and
 // CrashMail's numbers, and CrashMail's marks at the cut; an SBBSecho
@@ -196,7 +199,7 @@ reply read_parts(std::span<const stored_text> messages,
   r.entry = entry;
   const stored_text &first = messages[parts.front()];
   const part_marks &m = marks[parts.front()];
-  r.date = date_of(first);
+  r.date = message_date(first);
   r.msgid = kludge(first, "MSGID");
   r.replied = kludge(first, "REPLY");
   const part_marks &last = marks[parts.back()];

@@ -104,6 +104,11 @@ struct reply_date {
   auto operator<=>(const reply_date &) const = default;
 };
 
+// A message's date: its date text ("DD Mon YY  HH:MM:SS", or SEAdog's
+// "Www DD Mon YY HH:MM"), else the stamp of its writing; year 0 when it
+// gives neither.
+reply_date message_date(const stored_text &m);
+
 // How many of the lines not understood are kept by their place.
 inline constexpr std::size_t lines_kept = 5;
 

@@ -43,17 +43,20 @@ constexpr std::uint16_t own_zone = 1;
 // One message of a request as composed: its header, control items and text.
 struct composed {
   XMSG msg{};
-  std::string ctrl; // "\x01PID: ..."
+  std::string msgid; // the MSGID's value
+  std::string ctrl;  // "\x01MSGID: ...\x01PID: ..."
   std::string text;
 };
 
 // The message asking for the given tags, one a line, from `from` at the
-// entry's address to its robot at its hub.
+// entry's address to its robot at its hub, its MSGID of the serial `serial`
+// so that a robot's REPLY can name it back.
 composed compose(fidonet &e, std::span<const std::string> tags,
-                 std::string_view from) {
+                 std::string_view from, std::uint32_t serial) {
   composed c;
   split_address(&c.msg, e.node, e.hub);
-  c.ctrl = "\x01PID: Tollivan";
+  c.msgid = msgid_text(e.node, serial);
+  c.ctrl = "\x01MSGID: " + c.msgid + "\x01PID: Tollivan";
   set_field(c.msg.from, from);
   set_field(c.msg.to, e.name);
   set_field(c.msg.subj, e.password);
@@ -68,12 +71,11 @@ composed compose(fidonet &e, std::span<const std::string> tags,
 
 // Stores in the open netmail area one message asking for the given tags,
 // one a line; nothing when it is not stored, and then why in `failure`.
-std::optional<stored_request> store_one(MSG &area, fidonet &e,
-                                        std::string_view folder,
-                                        std::span<const std::string> tags,
-                                        std::string_view from,
-                                        std::string &failure) {
-  composed c = compose(e, tags, from);
+std::optional<stored_request>
+store_one(MSG &area, fidonet &e, std::string_view folder,
+          std::span<const std::string> tags, std::string_view from,
+          std::uint32_t serial, std::string &failure) {
+  composed c = compose(e, tags, from, serial);
   std::unique_ptr<char[]> ctrl(new (std::nothrow) char[ctrl_size]());
   if (!ctrl) {
     failure = "\nOut of Memory!\n";
@@ -100,7 +102,7 @@ std::optional<stored_request> store_one(MSG &area, fidonet &e,
                 folder, msgh->Failure());
     return std::nullopt;
   }
-  return stored_request{msgh->MsgNum(), msgh->LeftBehind()};
+  return stored_request{msgh->MsgNum(), c.msgid, msgh->LeftBehind()};
 }
 
 // The request's tags in the messages that carry them: a robot applies each
@@ -126,6 +128,7 @@ bool request_possible(const fidonet *e, std::string_view netpath) {
 request_outcome
 store_request(fidonet &entry, std::string_view netpath,
               std::span<const std::string> tags, std::string_view from,
+              std::uint32_t serial,
               const std::function<void(std::size_t message)> &stored) {
   request_outcome out;
   _minf mi{};
@@ -142,8 +145,9 @@ store_request(fidonet &entry, std::string_view netpath,
   }
   // The names are on disk once the area is closed.
   for (std::span<const std::string> part : in_messages(tags)) {
-    std::optional<stored_request> m =
-        store_one(*mh, entry, netpath, part, from, out.failure);
+    std::optional<stored_request> m = store_one(
+        *mh, entry, netpath, part, from,
+        serial + static_cast<std::uint32_t>(out.stored.size()), out.failure);
     if (!m)
       break;
     out.stored.push_back(std::move(*m));
@@ -157,10 +161,12 @@ store_request(fidonet &entry, std::string_view netpath,
 
 std::vector<std::string> request_messages(fidonet &entry,
                                           std::span<const std::string> tags,
-                                          std::string_view from) {
+                                          std::string_view from,
+                                          std::uint32_t serial) {
   std::vector<std::string> out;
   for (std::span<const std::string> part : in_messages(tags)) {
-    composed c = compose(entry, part, from);
+    composed c = compose(entry, part, from,
+                         serial + static_cast<std::uint32_t>(out.size()));
     out.push_back(message_bytes(c.msg, c.text, c.ctrl, own_zone));
   }
   return out;

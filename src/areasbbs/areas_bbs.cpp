@@ -33,13 +33,22 @@ failure read_areas_bbs(const std::string &file, known_file &f,
         }
         // "$" and a blank before the path still mark a Squish area: the tag
         // is the word after the path.
+        std::string_view path = first, tag;
         if (first == "$") {
-          auto [path, after] = next_word(rest);
-          if (!path.empty())
-            f.tags.hold(next_word(after).first);
+          auto [p, after] = next_word(rest);
+          if (p.empty())
+            return;
+          path = p;
+          tag = next_word(after).first;
         } else {
-          f.tags.hold(whole_word(rest, cut));
+          tag = whole_word(rest, cut);
         }
+        f.tags.hold(tag);
+        // A path that begins with "#" (after a "$") is a passthru area's.
+        if (path.starts_with('$'))
+          path.remove_prefix(1);
+        if (path.starts_with('#'))
+          f.passthrough.hold(tag);
       },
       f.crlf, from, &st);
   if (!why)

@@ -15,7 +15,8 @@ namespace tollivan {
 
 // Reads AREAS.BBS into `f`: its line end and the tags of its area lines
 // (the word after the path; a "$" before the path, with or without a blank
-// after it, marks a Squish base). The first line of content is the origin
+// after it, marks a Squish base; a "#" that begins the path, a passthru
+// echo, which has none). The first line of content is the origin
 // line when it holds a "!"; a line whose first word begins with ";" is a
 // comment. Read from byte `from` on, it gives what was added after a first
 // reading.

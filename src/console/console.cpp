@@ -717,6 +717,13 @@ void console_code_page(std::string_view name,
     c.terminal_set = page_of(terminal_set, *t);
 }
 
+std::string console_plain(std::string_view s) {
+  std::string plain = plain_text(s);
+  if (!console_now().terminal_set)
+    return plain;
+  return for_terminal(plain);
+}
+
 std::string for_terminal(std::string_view s) {
   const std::optional<code_page> &t = console_now().terminal_set;
   if (!t)

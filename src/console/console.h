@@ -178,6 +178,11 @@ void console_aside(std::string_view line);
 // what only a screen shows is seen there; false for a transcript.
 bool console_draws();
 
+// Text that a run which asks nothing prints to standard output, as the
+// plain output sends its transcript: no control byte but the line ends,
+// in the terminal's character set.
+std::string console_plain(std::string_view s);
+
 // Ends the program with the given status, restoring the terminal.
 [[noreturn]] void console_exit(int status);
 // What console_exit writes first, once: the report of a run that wrote

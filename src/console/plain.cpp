@@ -17,6 +17,15 @@ std::string plain_text(std::string_view s) {
   std::string out;
   out.reserve(s.size());
   for (std::size_t i = 0; i < s.size();) {
+    // A run of printable ASCII and line ends goes out as it is, at once.
+    std::size_t plain = i;
+    while (plain < s.size() &&
+           ((s[plain] >= 0x20 && s[plain] < 0x7F) || s[plain] == '\n' ||
+            s[plain] == '\r' || s[plain] == '\t'))
+      ++plain;
+    out.append(s, i, plain - i);
+    if ((i = plain) == s.size())
+      break;
     auto b = static_cast<unsigned char>(s[i]);
     std::size_t n = utf8_sequence_length(s.substr(i));
     if (n >= 2) {

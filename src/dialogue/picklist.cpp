@@ -2,12 +2,12 @@
 // form's 80 x 25. Of U rows (the terminal's, or 24 on a terminal of 24 or
 // 25 rows, so that one of 24 shows all of it):
 //
-//   row 1        the heading: the file and its counts
+//   row 1        the heading: the file, its counts and the marks' legend
 //   rows 3-U-2   one echo a row: '>' at the current one, the mark ('*'
 //                chosen, else the echo's state: '=' defined already, '+'
-//                left unfinished, '~' in one file only), the tag, the
-//                description
-//                (as wide as the terminal allows)
+//                left unfinished, '~' in one file only), for a reply's
+//                list 'L' when the uplink links it already, the tag, the
+//                description (as wide as the terminal allows)
 //   row U-1      the keys
 //   row U        "Chosen: 12 of 1,234", or the mask being typed
 //
@@ -56,23 +56,39 @@ std::size_t tag_width(const std::deque<listed_echo> &echoes) {
 }
 
 // An echo's columns as its row shows them after the cursor's: the mark,
-// the tag in a column of `width`, the description.
-std::string echo_columns(const listed_echo &e, char mark, std::size_t width) {
+// for a list that tells links the column of `link` ('L' linked, else a
+// blank; none when it is '\0'), the tag in a column of `width`, the
+// description.
+std::string echo_columns(const listed_echo &e, char mark, char link,
+                         std::size_t width) {
   std::string line(1, mark);
+  if (link != '\0')
+    line += link;
   line += ' ';
+  std::size_t tag_at = line.size();
   line += e.tag;
-  line.resize(2 + width + 2, ' ');
+  line.resize(tag_at + width + 2, ' ');
   line += outside_text(printable(e.description));
   return line;
+}
+
+// The link column of echo e: none when `linked` is empty (the list says
+// nothing of links), else 'L' for a linked echo and a blank for another.
+char link_mark(const std::vector<bool> &linked, std::size_t e) {
+  if (linked.empty())
+    return '\0';
+  return linked[e] ? 'L' : ' ';
 }
 
 class pick_list {
 public:
   pick_list(const std::deque<listed_echo> &echoes,
-            const std::vector<echo_state> &states, std::string_view name,
+            const std::vector<echo_state> &states,
+            const std::vector<bool> &linked, std::string_view name,
             pick_offer offer)
-      : echoes_(echoes), states_(states), name_(name), offer_(offer),
-        chosen_(echoes.size(), false), width_(tag_width(echoes)) {
+      : echoes_(echoes), states_(states), linked_(linked), name_(name),
+        offer_(offer), chosen_(echoes.size(), false),
+        width_(tag_width(echoes)) {
     show_all();
   }
 
@@ -227,7 +243,8 @@ private:
            (echoes_.size() == 1 ? " echo" : " echoes") + " (c shows all)";
     } else {
       h += grouped(echoes_.size()) +
-           (echoes_.size() == 1 ? " echo" : " echoes") + marks_legend(states_);
+           (echoes_.size() == 1 ? " echo" : " echoes") +
+           marks_legend(states_, linked_);
     }
     console_clear_from(1, 1);
     console_write(fit_cells(h, last_col_));
@@ -246,7 +263,7 @@ private:
         continue;
       std::size_t e = echo(i);
       std::string line = i == current_ ? ">" : " ";
-      line += echo_columns(echoes_[e], mark(e), width_);
+      line += echo_columns(echoes_[e], mark(e), link_mark(linked_, e), width_);
       console_write(fit_cells(line, last_col_));
     }
   }
@@ -274,6 +291,7 @@ private:
 
   const std::deque<listed_echo> &echoes_;
   const std::vector<echo_state> &states_;
+  const std::vector<bool> &linked_;
   std::string name_;
   pick_offer offer_;
   std::vector<bool> chosen_;
@@ -286,7 +304,8 @@ private:
 
 } // namespace
 
-std::string marks_legend(const std::vector<echo_state> &states) {
+std::string marks_legend(const std::vector<echo_state> &states,
+                         const std::vector<bool> &linked) {
   constexpr std::pair<echo_state, std::string_view> words[] = {
       {echo_state::defined, " defined"},
       {echo_state::unfinished, " unfinished"},
@@ -300,14 +319,19 @@ std::string marks_legend(const std::vector<echo_state> &states) {
       legend += ", " + std::string(1, mark_of(state)) + " " + grouped(n) +
                 std::string(word);
   }
+  if (std::size_t n = static_cast<std::size_t>(
+          std::count(linked.begin(), linked.end(), true));
+      n > 0)
+    legend += ", L " + grouped(n) + " linked at the uplink";
   return legend;
 }
 
 std::optional<std::vector<bool>>
 pick_echoes(const std::deque<listed_echo> &echoes,
-            const std::vector<echo_state> &states, std::string_view shown_name,
+            const std::vector<echo_state> &states,
+            const std::vector<bool> &linked, std::string_view shown_name,
             pick_offer offer) {
-  pick_list p(echoes, states, shown_name, offer);
+  pick_list p(echoes, states, linked, shown_name, offer);
   bool done = p.run();
   console_resize(form_size);
   if (!done)
@@ -316,10 +340,12 @@ pick_echoes(const std::deque<listed_echo> &echoes,
 }
 
 void list_echoes(const std::deque<listed_echo> &echoes,
-                 const std::vector<echo_state> &states) {
+                 const std::vector<echo_state> &states,
+                 const std::vector<bool> &linked) {
   std::size_t width = tag_width(echoes);
   for (std::size_t e = 0; e < echoes.size(); ++e)
-    console_aside(echo_columns(echoes[e], mark_of(states[e]), width));
+    console_aside(echo_columns(echoes[e], mark_of(states[e]),
+                               link_mark(linked, e), width));
 }
 
 } // namespace tollivan

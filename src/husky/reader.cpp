@@ -315,9 +315,11 @@ private:
       // A comment can start no sooner than the tag, and only when the tag
       // is a comment character: read so by every character that may be in
       // force, the tag is defined unless it is the only one.
-      std::string_view tag = next_word(after).first;
-      if (tag != possible_)
+      auto [tag, past_tag] = next_word(after);
+      if (tag != possible_) {
         add_tag(tag);
+        kind_of_tag(keyword, tag, next_word(past_tag).first);
+      }
       if (kind == area_line::echo_or_local) {
         if (areas_ && !tag.empty() && tag != possible_)
           list_area(keyword, tag, number, last);
@@ -464,6 +466,17 @@ private:
   }
 
   void add_tag(std::string_view word) { f_.tags.hold(husky_tag(word)); }
+
+  // An area that carries no echomail (LocalArea, NetmailArea, BadArea,
+  // DupeArea), or an echo passed through without a base: by its path, or
+  // by EchoAreaDefaults passthrough in force.
+  void kind_of_tag(std::string_view keyword, std::string_view tag,
+                   std::string_view path) {
+    if (!iequals(keyword, "EchoArea"))
+      f_.local.hold(husky_tag(tag));
+    else if (iequals(path, "passthrough") || !defaults_.passthrough.empty())
+      f_.passthrough.hold(husky_tag(tag));
+  }
 
   known_file &f_;
   husky_areas *areas_;    // where the area lines are listed, if anywhere

@@ -2,7 +2,6 @@
 // interrupted append left in its file.
 #include "journal/journal.h"
 
-
 #include <algorithm>
 #include <cstdio>
 
@@ -159,8 +158,8 @@ std::string header_bytes(const journal_header &h) {
       out += "kind " + std::string(name) + "\n";
   for (const journal_file &f : h.files) {
     out += "file " + escaped(f.path) + "\n";
-    out += "id " + std::to_string(f.device) + " " + std::to_string(f.inode) +
-           "\n";
+    out +=
+        "id " + std::to_string(f.device) + " " + std::to_string(f.inode) + "\n";
   }
   if (h.kind == record_kind::append) {
     out += "before " + std::to_string(h.before) + "\n";
@@ -238,9 +237,8 @@ std::int64_t piece_end(std::int64_t at) { return (at / page + 1) * page; }
 
 void piece_sums::add(std::string_view bytes) {
   while (!bytes.empty()) {
-    std::size_t n = static_cast<std::size_t>(
-        std::min<std::int64_t>(piece_end(at_) - at_,
-                               static_cast<std::int64_t>(bytes.size())));
+    std::size_t n = static_cast<std::size_t>(std::min<std::int64_t>(
+        piece_end(at_) - at_, static_cast<std::int64_t>(bytes.size())));
     piece_.add(bytes.substr(0, n));
     open_ = true;
     at_ += static_cast<std::int64_t>(n);
@@ -308,7 +306,8 @@ tail_verdict judge_tail(std::int64_t before, std::int64_t length,
   bool zeros = size <= end;
   for (std::int64_t from = at; zeros && from < size;) {
     std::string bytes = file(
-        from, static_cast<std::size_t>(std::min<std::int64_t>(65536, size - from)));
+        from,
+        static_cast<std::size_t>(std::min<std::int64_t>(65536, size - from)));
     zeros = !bytes.empty() && std::all_of(bytes.begin(), bytes.end(),
                                           [](char c) { return c == '\0'; });
     from += static_cast<std::int64_t>(bytes.size());

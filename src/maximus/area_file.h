@@ -17,10 +17,11 @@ namespace tollivan {
 
 // Reads the area control file `file` into `f`: its line end, whether it
 // speaks the 3.x dialect (a MsgArea, division or FileArea line and no Area
-// line), its tags (MsgName and Tag lines) and its block names (an area in
-// a division is named DIVISION.AREA, as the compiler names it). A line
-// whose first word begins with ";" or "%" is a comment. Read from byte
-// `from` on, it gives what was added after a first reading.
+// line), its tags (MsgName and Tag lines), the tags of local and netmail
+// areas among them, and its block names (an area in a division is named
+// DIVISION.AREA, as the compiler names it). A line whose first word begins
+// with ";" or "%" is a comment. Read from byte `from` on, it gives what was
+// added after a first reading.
 failure read_area_file(const std::string &file, known_file &f,
                        std::int64_t from = 0);
 

@@ -25,7 +25,11 @@ enum class keyword {
   division_begin,
   division_end,
   file_area,
-  tag
+  tag,
+  block_end, // End Area, End MsgArea
+  echomail,  // a base that carries echomail: EchoMail, Conference
+  local,     // one that does not: Local, NetMail
+  style,     // Maximus 3 says which in its Style line
 };
 
 // Which keyword a line's first word is, in any letter case; most lines of
@@ -33,15 +37,26 @@ enum class keyword {
 keyword keyword_of(std::string_view w) {
   switch (w.size()) {
   case 3:
-    return iequals(w, "Tag") ? keyword::tag : keyword::none;
+    return iequals(w, "Tag")   ? keyword::tag
+           : iequals(w, "End") ? keyword::block_end
+                               : keyword::none;
   case 4:
     return iequals(w, "Area") ? keyword::area : keyword::none;
+  case 5:
+    return iequals(w, "Local")   ? keyword::local
+           : iequals(w, "Style") ? keyword::style
+                                 : keyword::none;
   case 7:
     return iequals(w, "MsgArea")   ? keyword::msgarea
            : iequals(w, "MsgName") ? keyword::tag
+           : iequals(w, "NetMail") ? keyword::local
                                    : keyword::none;
   case 8:
-    return iequals(w, "FileArea") ? keyword::file_area : keyword::none;
+    return iequals(w, "FileArea")   ? keyword::file_area
+           : iequals(w, "EchoMail") ? keyword::echomail
+                                    : keyword::none;
+  case 10:
+    return iequals(w, "Conference") ? keyword::echomail : keyword::none;
   case 14:
     return iequals(w, "MsgDivisionEnd") ? keyword::division_end : keyword::none;
   case 16:
@@ -78,12 +93,17 @@ public:
     std::string_view name = whole_word(rest, cut);
     switch (k) {
     case keyword::area:
+      end_block();
       area_ = true;
       f_.names.hold(name);
       break;
     case keyword::msgarea:
+      end_block();
       msgarea_ = true;
       f_.names.hold(name, division_);
+      break;
+    case keyword::block_end:
+      end_block();
       break;
     case keyword::division_begin:
       // The compiler names the areas inside DIVISION.AREA.
@@ -103,20 +123,51 @@ public:
       break;
     case keyword::tag:
       f_.tags.hold(name);
+      if (!name.empty())
+        block_tags_.emplace_back(name);
+      break;
+    case keyword::echomail:
+      echo_ = true;
+      break;
+    case keyword::local:
+      local_ = true;
+      break;
+    case keyword::style:
+      for (std::string_view w : words(rest)) {
+        echo_ = echo_ || one_of(w, {"Echo", "Conf"});
+        local_ = local_ || one_of(w, {"Local", "Net", "Matrix"});
+      }
       break;
     case keyword::none:
       break;
     }
   }
 
-  void finish() { f_.msgarea = msgarea_ && !area_; }
+  void finish() {
+    end_block();
+    f_.msgarea = msgarea_ && !area_;
+  }
 
 private:
+  // A block ends: its tags are those of a local area when it says it is
+  // one (Local or NetMail, a Style of Local, Net or Matrix) and never that
+  // it carries echomail.
+  void end_block() {
+    if (local_ && !echo_)
+      for (const std::string &t : block_tags_)
+        f_.local.hold(t);
+    block_tags_.clear();
+    echo_ = local_ = false;
+  }
+
   known_file &f_;
   std::string division_;               // "DIV." for each message division open
   std::vector<std::size_t> divisions_; // division_'s length before each
   bool area_ = false;                  // a line begins with "Area"
   bool msgarea_ = false; // a line begins with a Maximus 3 block keyword
+  std::vector<std::string> block_tags_; // the tags of the block being read
+  bool echo_ = false;                   // it says it carries echomail
+  bool local_ = false;                  // it says it is local or netmail
 };
 
 } // namespace

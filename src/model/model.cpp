@@ -22,6 +22,7 @@ int x1 = 0, y1 = 0;
 bool write_failed = false;
 bool block_written = false;
 std::vector<known_file> known;
+std::uint32_t last_serial = 0;
 text<32> charset;
 
 void reset_state() {
@@ -36,6 +37,7 @@ void reset_state() {
   write_failed = false;
   block_written = false;
   known.clear();
+  last_serial = 0;
   charset.clear();
 }
 

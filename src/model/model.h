@@ -153,6 +153,18 @@ public:
   bool none_held() const { return hashes_.empty(); }
   // The held words, in the order the file held them.
   std::vector<std::string> held_words() const;
+  // Calls each() with every held word in that order, without a string of
+  // its own for each (a view valid during the call).
+  template <class F> void each_held(F &&each) const {
+    std::string word;
+    auto at = text_.begin();
+    for (std::size_t end : ends_) {
+      auto to = text_.begin() + static_cast<std::ptrdiff_t>(end);
+      word.assign(at, to);
+      each(std::string_view(word));
+      at = to;
+    }
+  }
 
   std::unordered_set<std::string> added; // by the run, after the reading
 
@@ -243,8 +255,12 @@ struct known_file {
   bool msgarea = false; // an area control file of MsgArea blocks
   defined_words tags;   // echo tags
   defined_words names;  // area names of its blocks
-  husky_facts husky;    // a Husky configuration's facts
-  file_seen seen;       // the file as read (a Husky one: husky.files)
+  // Of its tags, those of areas that carry no echomail (local, netmail, bad
+  // and dupe areas), and the echoes a tosser passes through without a base.
+  defined_words local;
+  defined_words passthrough;
+  husky_facts husky; // a Husky configuration's facts
+  file_seen seen;    // the file as read (a Husky one: husky.files)
 };
 
 extern std::array<fidonet, 13> fido;
@@ -261,6 +277,9 @@ extern int x1, y1;         // where the default hint is written
 extern bool write_failed;  // something the sysop confirmed was not written
 extern bool block_written; // the current area's block is in its file
 extern std::vector<known_file> known; // in the order the run first names them
+// The highest MSGID serial the run has given a request: the next request
+// of the run, even within the same second, gets a higher one.
+extern std::uint32_t last_serial;
 // The code page of the files the run reads and writes, TOLLIVAN.CFG
 // included, as its Charset line names it; empty: bytes shown as they are.
 extern text<32> charset;

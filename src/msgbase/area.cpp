@@ -50,15 +50,6 @@ result<std::string> find_dir(std::string_view name) {
   return found;
 }
 
-// The message number of a file name "N.msg" (any letter case), if it is one.
-std::optional<std::uint32_t> message_number(std::string_view leaf) {
-  number_read n =
-      read_number(leaf, 0, std::numeric_limits<std::uint32_t>::max());
-  if (n.why || !iequals(leaf.substr(n.length), ".msg"))
-    return std::nullopt;
-  return static_cast<std::uint32_t>(n.value);
-}
-
 // The highest message number in the directory, 0 when it holds none; the
 // failure when it cannot be listed to the end: numbering from a part of the
 // list could take the number of a message already there.
@@ -74,6 +65,36 @@ result<std::uint32_t> highest_message(const std::string &dir) {
 }
 
 } // namespace
+
+result<std::vector<numbered_message>> read_area(std::string_view name) {
+  result<std::string> dir = find_dir(name);
+  if (!dir)
+    return dir.error();
+  std::vector<std::pair<std::uint32_t, std::string>> names;
+  if (failure why = list_dir(*dir, [&names](std::string_view leaf) {
+        if (std::optional<std::uint32_t> n = message_number(leaf))
+          names.emplace_back(*n, leaf);
+        return true;
+      }))
+    return why;
+  std::sort(names.begin(), names.end());
+  std::vector<numbered_message> out;
+  out.reserve(names.size());
+  for (auto &[number, leaf] : names) {
+    std::string file = *dir + leaf;
+    result<stored_text> m = read_stored_message(file);
+    out.push_back({number, std::move(file), std::move(m)});
+  }
+  return out;
+}
+
+std::optional<std::uint32_t> message_number(std::string_view leaf) {
+  number_read n =
+      read_number(leaf, 0, std::numeric_limits<std::uint32_t>::max());
+  if (n.why || !iequals(leaf.substr(n.length), ".msg"))
+    return std::nullopt;
+  return static_cast<std::uint32_t>(n.value);
+}
 
 int MSGOPENAPI(_minf *mi) {
   mi->haveshare = 1; // files may be opened by other programs at any time

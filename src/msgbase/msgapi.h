@@ -21,6 +21,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -180,6 +181,28 @@ result<stored_text> parse_stored_message(std::string_view bytes);
 // control items of `ctrl` (each begun by 0x01; a NUL ends them), the text.
 std::string message_bytes(const XMSG &msg, std::string_view text,
                           std::string_view ctrl, std::uint16_t def_zone);
+
+// Whether the file `path` (found regardless of letter case) begins as a
+// stored message does: a header of 190 bytes whose From, To and Subject are
+// each ended by a NUL within their fields, which no text file holds. Only
+// the header is read. The failure when the file cannot be read.
+result<bool> holds_message(const std::string &path);
+
+// The message number of a file name "N.msg" (any letter case), if it is
+// one.
+std::optional<std::uint32_t> message_number(std::string_view leaf);
+
+// A message of an area as read back, by its number.
+struct numbered_message {
+  std::uint32_t number;
+  std::string file;            // the directory as found, closed, and N.msg
+  result<stored_text> message; // or why it could not be read
+};
+
+// Reads every message N.msg (any letter case) of the area in the directory
+// `name`, found as MSGOPENAREA finds it, in the order of their numbers.
+// The failure when the directory cannot be found or listed to the end.
+result<std::vector<numbered_message>> read_area(std::string_view name);
 
 // Starts the layer; always gives 0.
 int MSGOPENAPI(_minf *mi);

@@ -75,7 +75,33 @@ void address_kludge(std::string_view k, stored_text &m) {
   }
 }
 
+// True when the bytes begin with a header whose texts end within their
+// fields.
+bool header_texts(std::string_view h) {
+  std::string from, to, subject;
+  return h.size() >= header_size && field_at(h, 0, 36, from) &&
+         field_at(h, 36, 36, to) && field_at(h, 72, 72, subject);
+}
+
 } // namespace
+
+result<bool> holds_message(const std::string &path) {
+  result<std::string> file = find_name(path);
+  if (!file)
+    return file.error();
+  text_reader r;
+  if (failure why = r.open(*file))
+    return why;
+  if (!r.regular())
+    return failure::of(sys_error::not_regular);
+  std::string head;
+  for (std::string_view piece;
+       head.size() < header_size && r.next_piece(piece);)
+    head += piece.substr(0, header_size - head.size());
+  if (r.failed())
+    return r.error();
+  return header_texts(head);
+}
 
 result<stored_text> read_stored_message(const std::string &path) {
   result<std::string> file = find_name(path);
@@ -97,9 +123,11 @@ result<stored_text> read_stored_message(const std::string &path) {
 result<stored_text> parse_stored_message(std::string_view bytes) {
   stored_text m;
   failure none = failure::because("not a stored message");
-  if (bytes.size() < header_size || !field_at(bytes, 0, 36, m.from) ||
-      !field_at(bytes, 36, 36, m.to) || !field_at(bytes, 72, 72, m.subject))
+  if (!header_texts(bytes))
     return none;
+  field_at(bytes, 0, 36, m.from);
+  field_at(bytes, 36, 36, m.to);
+  field_at(bytes, 72, 72, m.subject);
   std::string_view h = bytes;
   m.date =
       std::string(h.substr(144, 20).substr(0, h.substr(144, 20).find('\0')));

@@ -20,13 +20,6 @@ namespace tollivan {
 
 namespace {
 
-// True when `tail`, a path's last separator (of either kind) and what
-// follows it, names the file `name`, given with its leading backslash,
-// regardless of letter case.
-bool names_file(std::string_view tail, std::string_view name) {
-  return tail.size() == name.size() && iequals(tail.substr(1), name.substr(1));
-}
-
 // The journal can be kept, or the run ends before the form.
 void check_journal() {
   std::string problem = journal_problem();
@@ -145,22 +138,7 @@ std::optional<file_kind> tosser_kind(const std::string *argv2) {
     return std::nullopt;
   if (!husky_option.empty())
     return file_kind::husky; // --husky: whatever its name
-  // The last path separator in the second argument, and what follows it.
-  std::optional<std::string_view> file1;
-  std::size_t cut = argv2->find_last_of("\\/");
-  if (cut != std::string::npos)
-    file1 = std::string_view(*argv2).substr(cut);
-  // A bare name matches only the first test of a pair, a name with a path
-  // only the second, so each tosser file gets at most one line a pass.
-  if (iequals(*argv2, str2) || (file1 && names_file(*file1, str22)))
-    return file_kind::squish_cfg;
-  if (iequals(*argv2, str1) || (file1 && names_file(*file1, str11)))
-    return file_kind::areas_bbs;
-  // A Husky configuration goes by the names its tosser looks for.
-  std::string_view leaf = file1 ? file1->substr(1) : *argv2;
-  if (iequals(leaf, "config") || iequals(leaf, "fidoconfig"))
-    return file_kind::husky;
-  return std::nullopt;
+  return tosser_named(*argv2);
 }
 
 void open_journal() {

@@ -246,4 +246,20 @@ void get_config_data() {
   console_exit(1);
 }
 
+bool quiet_config(int &status) {
+  config_read r = load_config_file(run_config.name);
+  if (r.state == config_state::loaded) {
+    use_code_page(r);
+    return true;
+  }
+  std::string why = r.state == config_state::missing
+                        ? "there is no TOLLIVAN.CFG (tollivan SETUP makes "
+                          "one).\n" +
+                              std::string(trim(where_looked()))
+                        : r.why;
+  write_all(2, "tollivan: " + why + "\n");
+  status = 2;
+  return false;
+}
+
 } // namespace tollivan

@@ -6,6 +6,7 @@
 // file has it.
 #include "run/run.h"
 
+#include "areafix/replies.h"
 #include "areasbbs/areas_bbs.h"
 #include "console/console.h"
 #include "dialogue/form.h"
@@ -15,6 +16,9 @@
 #include "maximus/area_file.h"
 #include "model/model.h"
 #include "model/rules.h"
+#include "model/text.h"
+#include "msgbase/msgapi.h"
+#include "platform/platform.h"
 #include "run/echo_plan.h"
 #include "run/files.h"
 #include "run/journal.h"
@@ -22,6 +26,9 @@
 #include "squish/squish_cfg.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -175,6 +182,23 @@ void note_husky_lines(planned_areas &areas, const echo_plan &plan) {
     console_write("\n Note: " + outside_text(note));
 }
 
+// How many of the echoes to define the reply says are linked already,
+// which the request leaves out; and a reply with a part missing.
+void note_linked(const echo_plan &plan, const std::vector<bool> &linked,
+                 bool complete, const std::string &list_shown) {
+  if (!complete)
+    console_write("\n Note: " + list_shown +
+                  " is a split reply with a part missing: the echoes of the "
+                  "parts there are listed");
+  std::size_t n = 0;
+  for (std::size_t i : plan.echoes)
+    n += !linked.empty() && linked[i];
+  if (n > 0)
+    console_write("\n Note: " + grouped(n) +
+                  (n == 1 ? " echo is" : " echoes are") +
+                  " linked at the uplink already: not asked for again");
+}
+
 // An echo that the tosser passes through without a base gets a BBS area
 // that no mail reaches.
 void note_passthrough(planned_areas &areas, const echo_plan &plan,
@@ -213,22 +237,105 @@ void note_areas(planned_areas &areas) {
   console_write(line);
 }
 
+// The echoes of a reply given as the echo list, and which of them it says
+// are linked to us.
+struct reply_list {
+  echo_list list;
+  std::vector<bool> linked;
+  bool complete = true;
+};
+
+// The reply of the uplink's robot that the stored message `file` is, with
+// the other parts of a split reply from the folder it lies in.
+reply reply_in(const std::string &file, std::span<const uplink> uplinks) {
+  std::size_t leaf = leaf_start(file);
+  std::optional<std::uint32_t> number =
+      message_number(std::string_view(file).substr(leaf));
+  if (number)
+    if (result<std::vector<numbered_message>> area =
+            read_area(leaf == 0 ? "." : file.substr(0, leaf))) {
+      std::vector<stored_text> messages;
+      std::vector<std::uint32_t> numbers;
+      for (numbered_message &n : *area)
+        if (n.message) {
+          messages.push_back(std::move(*n.message));
+          numbers.push_back(n.number);
+        }
+      for (reply &r : join_parts(messages, uplinks))
+        for (std::size_t i : r.parts)
+          if (numbers[i] == *number)
+            return std::move(r);
+    }
+  result<stored_text> m = read_stored_message(file);
+  if (!m)
+    end_with("Can't read " + shown_name(file) + ": " + m.error().text(), 5);
+  return read_reply(*m, uplinks);
+}
+
+// Why a reply is no echo list; empty when it lists echoes.
+std::string not_a_list(const reply &r, const std::string &list_shown) {
+  switch (r.kind) {
+  case reply_kind::available:
+  case reply_kind::linked:
+  case reply_kind::unlinked:
+  case reply_kind::results_and_list:
+    return {};
+  case reply_kind::results:
+    return list_shown + " is a reply to a change, not a list of echoes";
+  case reply_kind::security:
+    return list_shown + " is a reply that refused the request (" +
+           outside_text(r.violation) + "), not a list of echoes";
+  case reply_kind::notice:
+    return list_shown + " is a robot's help or notice, not a list of echoes";
+  case reply_kind::file_areas:
+    return list_shown + " lists file areas, not echoes";
+  case reply_kind::not_reply:
+    break;
+  }
+  return list_shown +
+         " is a stored message, but no reply of an uplink's robot to this "
+         "node";
+}
+
+// The echoes of the reply `file`, each once, its description cut to the
+// form's field, as an echo list gives them.
+reply_list list_of_reply(const std::string &file,
+                         const std::string &list_shown) {
+  reply r = reply_in(file, uplinks_of(fido));
+  if (std::string why = not_a_list(r, list_shown); !why.empty())
+    end_with(why, 5);
+  reply_list out;
+  out.complete = r.complete;
+  std::unordered_set<std::string> seen;
+  for (const listed_area &a : r.list) {
+    if (!seen.insert(upper(a.tag)).second)
+      continue;
+    text<info_s> description = trim(a.description);
+    out.list.add(a.tag, description.view());
+    out.linked.push_back(a.linked);
+  }
+  if (out.list.echoes.empty())
+    end_with(list_shown + " lists no echo", 5);
+  return out;
+}
+
 // The choice: the pick list on a terminal drawn on, else a line of tag
 // masks after the marks, when any echo has one; a dumb terminal is shown
 // the echoes first, one a line.
 std::vector<bool> choose(const echo_list &list,
                          const std::vector<echo_state> &states,
+                         const std::vector<bool> &linked,
                          const std::string &list_shown) {
   if (console_on_terminal() && console_draws()) {
-    auto picked = pick_echoes(list.echoes, states, list_shown);
+    auto picked = pick_echoes(list.echoes, states, linked, list_shown);
     console_clear();
     if (!picked)
       console_exit(1);
     return *picked;
   }
   if (console_on_terminal())
-    list_echoes(list.echoes, states);
-  std::string legend = marks_legend(states);
+    list_echoes(list.echoes, states, linked);
+  std::string legend = marks_legend(states, linked);
   if (!legend.empty())
     console_write("\n " + list_shown + ": " + grouped(list.echoes.size()) +
                   (list.echoes.size() == 1 ? " echo" : " echoes") + legend);
@@ -238,17 +345,21 @@ std::vector<bool> choose(const echo_list &list,
 }
 
 // What the run asks the uplink for: every echo this run defined in a file,
-// unless the tosser file carried it before the run, or another program gave
-// it the tosser's line meanwhile (that one asks for it).
+// unless the tosser file carried it before the run, another program gave it
+// the tosser's line meanwhile (that one asks for it), or the reply the list
+// is says the uplink links it (`linked`, by the list's places; empty for a
+// list that says nothing of links).
 std::vector<std::string> to_ask(planned_areas &areas, const echo_plan &plan,
                                 const written &blocks,
-                                const std::optional<written> &lines) {
+                                const std::optional<written> &lines,
+                                const std::vector<bool> &linked) {
   std::vector<std::string> tags;
   tags.reserve(areas.size());
   for (std::size_t i = 0; i < areas.size(); ++i) {
     bool defined = blocks.out[i] || (lines && lines->out[i]);
     bool carried = lines && (!plan.line_due[i] || lines->elsewhere[i]);
-    if (defined && !carried)
+    bool links = !linked.empty() && linked[plan.echoes[i]];
+    if (defined && !carried && !links)
       tags.push_back(areas.at(i).msgname.str());
   }
   return tags;
@@ -259,22 +370,31 @@ std::vector<std::string> to_ask(planned_areas &areas, const echo_plan &plan,
 void echolist_run(const std::string &list_name, int arg,
                   const std::string &argv1, const std::string *argv2) {
   std::string list_shown = shown_name(list_name);
-  echo_list list;
+  // A reply of the uplink's robot is told by its message header, whatever
+  // its name; it is read once the configuration gives our addresses.
+  result<bool> message = holds_message(list_name);
+  if (!message)
+    end_with("Can't read " + list_shown + ": " + message.error().text(), 5);
+  reply_list from_reply;
+  echo_list &list = from_reply.list;
+  std::vector<bool> &linked = from_reply.linked;
   std::string why;
-  if (!read_echo_list(list_name, list, why))
+  if (!*message && !read_echo_list(list_name, list, why))
     end_with("Can't read " + list_shown + ": " + why, 5);
-  if (list.echoes.empty())
+  if (!*message && list.echoes.empty())
     end_with(list_shown + " lists no echo", 5);
 
   draw_intro();
   std::optional<file_kind> tosser = begin_pass(arg, argv1, argv2);
+  if (*message)
+    from_reply = list_of_reply(list_name, list_shown);
   run_files files = files_of(argv1, argv2, tosser);
   unfinished_runs interrupted(files.named);
   auto everywhere = [&](const std::string &tag) {
     return files.everywhere(tag);
   };
   std::vector<echo_state> states = states_of(list, files, interrupted.tags());
-  std::vector<bool> chosen = choose(list, states, list_shown);
+  std::vector<bool> chosen = choose(list, states, linked, list_shown);
   std::size_t count =
       static_cast<std::size_t>(std::count(chosen.begin(), chosen.end(), true));
   if (count == 0) {
@@ -303,6 +423,8 @@ void echolist_run(const std::string &list_name, int arg,
                                          files.tosser, bases, squish_cfg);
                          planned_areas areas(plan, list.echoes, base, bases);
                          note_skipped(list, list_shown);
+                         note_linked(plan, linked, from_reply.complete,
+                                     list_shown);
                          for (const std::string &why_not : plan.left_out)
                            console_write("\n Not defined: " + why_not);
                          note_husky_lines(areas, plan);
@@ -355,7 +477,7 @@ void echolist_run(const std::string &list_name, int arg,
   if (!write_failed)
     record.end();
   interrupted.settle(everywhere);
-  closing_menu(arg, argv1, argv2, to_ask(planned, plan, blocks, lines));
+  closing_menu(arg, argv1, argv2, to_ask(planned, plan, blocks, lines, linked));
 }
 
 } // namespace tollivan

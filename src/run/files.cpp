@@ -286,6 +286,37 @@ std::string know_file(const std::string &name, file_kind kind) {
   return complaint("Can't read ", name, why);
 }
 
+std::optional<file_kind> tosser_named(const std::string &name) {
+  // The last path separator, and what follows it.
+  std::size_t cut = name.find_last_of("\\/");
+  std::string_view leaf = name;
+  if (cut != std::string::npos)
+    leaf.remove_prefix(cut + 1);
+  // A bare name matches only its own name, a name with a path only its
+  // leaf, as the DOS program told them apart.
+  if (iequals(leaf, str2))
+    return file_kind::squish_cfg;
+  if (iequals(leaf, str1))
+    return file_kind::areas_bbs;
+  if (iequals(leaf, "config") || iequals(leaf, "fidoconfig"))
+    return file_kind::husky;
+  return std::nullopt;
+}
+
+std::string read_only(const std::string &name, file_kind kind, known_file &f) {
+  f.name = name;
+  f.kind = kind;
+  if (kind == file_kind::husky) {
+    read_husky(f);
+    return f.husky.failure.empty() ? std::string() : f.husky.failure + "\n";
+  }
+  result<std::string> file = find_name(name);
+  if (!file)
+    return complaint("Can't read ", name, file.error());
+  failure why = read_from(f, *file, 0);
+  return why ? complaint("Can't read ", name, why) : std::string();
+}
+
 std::vector<std::string> defined_meanwhile(known_file &f,
                                            const std::string &path,
                                            const file_state &now) {

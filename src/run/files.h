@@ -35,6 +35,17 @@ std::string know_file(const std::string &name, file_kind kind);
 // NAME" and the reason, each line ended; empty when nothing does.
 std::string extend_problem(const std::string &name, const std::string &file);
 
+// The kind of tosser file a run's second file is by its name: SQUISH.CFG,
+// AREAS.BBS (either alone or with a path before it), or a Husky
+// configuration by the names its tosser looks for (config, fidoconfig);
+// nothing for any other name.
+std::optional<file_kind> tosser_named(const std::string &name);
+
+// Reads the file `name` of the given kind into `f`, for a run that writes
+// nothing: "Can't read NAME" and the reason, each line ended, when it
+// cannot be read (also when it does not exist); empty when it was read.
+std::string read_only(const std::string &name, file_kind kind, known_file &f);
+
 // The tags that another program defined in the file `f` since the run
 // read it or last appended to it: read from the file `path` (as it is now,
 // `now`) after what the run knew of it, or all of it when it is another

@@ -111,8 +111,9 @@ void closing_menu(int argc, const std::string &argv1, const std::string *argv2,
     files += " file";
   console_write(wrap_text(files, "     ") + "\n");
   // Only an echo the BBS now has can be linked at the uplink: for a Local
-  // area, or one whose block was not written, 3 and 4 are neither shown nor
-  // taken.
+  // area, one whose block was not written, or echoes none of which is to be
+  // asked for (the uplink links them already), 3 and 4 are neither shown
+  // nor taken.
   bool echo = has(base.bast, '1') && !tags.empty();
   if (echo) {
     console_write(" (3) No, Quit Now, but create request message to ");

@@ -2,6 +2,8 @@
 
 #include "model/text.h"
 
+#include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -9,13 +11,19 @@ namespace tollivan {
 
 namespace {
 
+std::string refusal(const std::string &text) {
+  return "tollivan: " + text + "\nTry 'tollivan --help'.\n";
+}
+
 // What an option sets, once its argument (if it takes one) is read.
 using set_option = void (*)(command_line &, const std::string &argument);
 
 struct option {
   std::string_view name;     // "--echolist"; "--" for the end of options
   std::string_view short_of; // "-l", or empty
-  std::string_view argument; // "FILE" when it takes one, else empty
+  // "FILE" when it takes one, else empty; "COMMAND..." takes every word up
+  // to "--" or the end, each given to `set`.
+  std::string_view argument;
   std::string_view help;
   set_option set;
   bool run = false; // it chooses the run: one of them at a time
@@ -38,6 +46,23 @@ constexpr option options[] = {
      [](command_line &c, const std::string &) { c.remove = true; }, true},
     {"--show", "", "FILE", "print the stored message FILE (request or reply)",
      [](command_line &c, const std::string &file) { c.show = file; }, true},
+    {"--ask", "", "COMMAND...", "store a request of AreaFix commands (below)",
+     [](command_line &c, const std::string &command) {
+       c.ask->push_back(command);
+     },
+     true},
+    {"--aka", "", "N", "before --ask: ask from address entry N (0 to 12)",
+     [](command_line &c, const std::string &n) {
+       if (std::optional<std::int64_t> k = to_number(n, 0, 12))
+         c.aka = static_cast<int>(*k);
+       else
+         c.error = refusal("--aka takes an address entry, 0 to 12: " + n);
+     }},
+    {"--replies", "", "", "list the uplinks' replies in the netmail folder",
+     [](command_line &c, const std::string &) { c.replies = true; }, true},
+    {"--status", "", "",
+     "show where the BBS, the tosser and the uplink disagree",
+     [](command_line &c, const std::string &) { c.status = true; }, true},
     {"--help", "-h", "", "this text",
      [](command_line &c, const std::string &) { c.help = true; }},
     {"--version", "-V", "", "the version",
@@ -45,6 +70,8 @@ constexpr option options[] = {
     {"--", "", "", "the rest are file names, even those beginning with -",
      nullptr},
 };
+
+constexpr std::string_view many = "...";
 
 const option *find_option(std::string_view word) {
   for (const option &o : options)
@@ -54,8 +81,13 @@ const option *find_option(std::string_view word) {
   return nullptr;
 }
 
-std::string refusal(const std::string &text) {
-  return "tollivan: " + text + "\nTry 'tollivan --help'.\n";
+// --aka names the entry of a request: alone it has nothing to do.
+void check_request_entry(command_line &c) {
+  if (c.error.empty() && c.aka && !c.ask)
+    c.error = refusal("--aka goes before --ask");
+  if (c.error.empty() && (c.ask || c.replies) && c.files.size() > 1)
+    c.error = refusal(std::string(c.ask ? "--ask" : "--replies") +
+                      " takes no file: " + c.files[1]);
 }
 
 // A second word that chooses a run is refused: one run does one thing.
@@ -104,24 +136,35 @@ command_line read_command_line(const std::vector<std::string> &words) {
       c.error = refusal("unknown option '" + words[i] + "'");
       return c;
     }
+    if (o->run && !choose_run(c, std::string(w.substr(0, eq))))
+      return c;
+    // --ask takes every word up to "--" as a command, "-TAG" too.
+    if (o->argument.ends_with(many)) {
+      c.ask.emplace();
+      for (++i; i < words.size() && words[i] != "--"; ++i)
+        o->set(c, words[i]);
+      continue;
+    }
     std::string argument;
     if (eq != std::string_view::npos) {
       argument = std::string(w.substr(eq + 1));
     } else if (!o->argument.empty()) {
       if (i + 1 == words.size()) {
-        c.error = refusal("option '" + words[i] + "' needs a file");
+        c.error = refusal("option '" + words[i] + "' needs " +
+                          (o->argument == "FILE" ? "a file" : "a number"));
         return c;
       }
       argument = words[++i];
     }
-    if (o->run && !choose_run(c, std::string(w.substr(0, eq))))
-      return c;
     o->set(c, argument);
+    if (!c.error.empty())
+      return c;
     // --help and --version answer at once, whatever follows.
     if (c.help || c.version)
       return c;
   }
   check_files(c);
+  check_request_entry(c);
   return c;
 }
 
@@ -144,6 +187,21 @@ const char *syntax_text() {
          "\n";
 }
 
+// The commands --ask takes, and which robots take them.
+constexpr std::string_view ask_help =
+    "\n"
+    " AreaFix commands for --ask, each a line of the request:\n"
+    "   %LIST      the echoes the uplink offers      hpt, SBBSecho, CrashMail\n"
+    "   %QUERY     the echoes linked to us           hpt, SBBSecho, CrashMail\n"
+    "   %UNLINKED  the echoes offered, not linked    hpt, SBBSecho, CrashMail\n"
+    "   %HELP      the robot's help                  hpt, SBBSecho, CrashMail\n"
+    "   %LINKED    as %QUERY                         hpt only\n"
+    "   %AVAIL     what the uplink's uplinks offer   hpt only\n"
+    "   +TAG       link the echo; -TAG unlink it     all three\n"
+    "   CrashMail answers %LINKED and %AVAIL `Unknown command`, SBBSecho\n"
+    "   passes over them; masks in a TAG (* and ?) are for hpt and "
+    "CrashMail.\n";
+
 std::string help_text() {
   // Each option's names, its short name first, then its help from column
   // 26, or on a line of its own below names that reach it.
@@ -154,6 +212,9 @@ std::string help_text() {
       "       tollivan [OPTIONS] -r AREAFILE [TOSSERFILE]\n"
       "       tollivan [OPTIONS] SETUP\n"
       "       tollivan [OPTIONS] --show FILE.msg\n"
+      "       tollivan [OPTIONS] [--aka N] --ask COMMAND...\n"
+      "       tollivan [OPTIONS] --replies\n"
+      "       tollivan [OPTIONS] --status [AREAFILE [TOSSERFILE]]\n"
       "\n"
       "Defines message areas in a BBS's area control file (AREAFILE),\n"
       "announces them to the tosser (TOSSERFILE: SQUISH.CFG, AREAS.BBS or a\n"
@@ -177,19 +238,23 @@ std::string help_text() {
       out += "\n" + std::string(help_col, ' ');
     out += std::string(o.help) + "\n";
   }
+  out += ask_help;
   out +=
       "\n"
       "Exit status:\n"
-      "   0  --help, --version or --show\n"
-      "   1  the normal end: everything confirmed was written\n"
+      "   0  --help, --version, --show, --ask, --replies, or --status when\n"
+      "      every side agrees\n"
+      "   1  the normal end: everything confirmed was written; --status when\n"
+      "      something disagrees\n"
       "   2  the configuration is missing, unreadable or not written\n"
       "   3  input ended before the dialogue was finished\n"
       "   4  the terminal is smaller than 80 x 24\n"
       "   5  a file cannot be read or written, something confirmed was not\n"
-      "      written whole, the echo list lists no echo, or FILE.msg is no\n"
-      "      stored message\n"
+      "      written whole, a request was not stored, the echo list lists no\n"
+      "      echo, or FILE.msg is no stored message\n"
       "  64  an unknown option or a wrong command line (two runs at once, a\n"
-      "      tosser's file named as the area control file)\n"
+      "      tosser's file named as the area control file, a command --ask\n"
+      "      does not take)\n"
       " 130  ended by a signal (Ctrl-C)\n";
   return out;
 }

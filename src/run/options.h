@@ -12,11 +12,16 @@ namespace tollivan {
 struct command_line {
   std::vector<std::string> files; // the program's name first, then the files
   std::optional<std::string> echo_list; // --echolist FILE
-  std::optional<std::string> show;      // --show FILE
-  std::optional<std::string> config;    // --config FILE
-  std::optional<std::string> husky;     // --husky FILE
-  bool dry_run = false;                 // --dry-run
-  bool remove = false;                  // --remove
+  // --ask COMMAND...: the words after it, up to "--" or the end.
+  std::optional<std::vector<std::string>> ask;
+  std::optional<int> aka; // --aka N: the address entry a request is from
+  bool replies = false;   // --replies
+  bool status = false;    // --status
+  bool remove = false;    // --remove
+  std::optional<std::string> show;   // --show FILE
+  std::optional<std::string> config; // --config FILE
+  std::optional<std::string> husky;  // --husky FILE
+  bool dry_run = false;              // --dry-run
   bool help = false;
   bool version = false;
   // The word that chose a run other than the one-area run ("-l", "SETUP");

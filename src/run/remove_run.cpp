@@ -311,16 +311,18 @@ echo_rows rows_of(const removal_file &ctl,
 std::vector<std::string> choose(const echo_rows &rows,
                                 const std::string &heading) {
   std::vector<echo_state> none(rows.echoes.size(), echo_state::fresh);
+  const std::vector<bool> no_link_column;
   std::vector<bool> chosen;
   if (console_on_terminal() && console_draws()) {
-    auto picked = pick_echoes(rows.echoes, none, heading, {.all = false});
+    auto picked =
+        pick_echoes(rows.echoes, none, no_link_column, heading, {.all = false});
     console_clear();
     if (!picked)
       console_exit(1);
     chosen = *picked;
   } else {
     if (console_on_terminal())
-      list_echoes(rows.echoes, none);
+      list_echoes(rows.echoes, none, no_link_column);
     console_write("\nEcho tags to take out (masks with * and ?): ");
     bool cut = false;
     std::string line = console_line(choice_line, cut);

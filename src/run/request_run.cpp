@@ -10,6 +10,7 @@
 #include "model/model.h"
 #include "run/dry_run.h"
 #include "run/journal.h"
+#include "run/sent.h"
 
 #include <algorithm>
 #include <optional>
@@ -28,20 +29,6 @@ bool give_up(std::string_view why) {
   return false;
 }
 
-// Says where a stored message went, under the folder's name as configured.
-void say_stored(const stored_request &m) {
-  path_text folder = base.netpath;
-  close_path(folder);
-  console_write("\n Stored as ");
-  console_write(outside_text(folder));
-  console_write(std::to_string(m.number) + ".msg\n");
-  if (!m.left.empty()) {
-    console_write(" Its temporary file could not be removed: ");
-    console_write(m.left);
-    console_write("\n");
-  }
-}
-
 std::string four_d_of(std::string_view address) {
   std::optional<fido_address> a = parse_address(address);
   return a ? four_d(*a) : std::string(address);
@@ -53,17 +40,16 @@ request_entry entry_of(const fidonet &e) {
 }
 
 // Stores one request, each message's name flushed to disk as it comes and
-// then told to `stored`; false when it failed (and said why).
+// then told to `stored`, and says where each went; false when it failed
+// (and said why).
 bool store(fidonet &e, const std::vector<std::string> &lines,
-           std::string_view from,
            const std::function<void(std::size_t)> &stored) {
-  request_outcome out =
-      store_request(e, base.netpath, lines, from, [&](std::size_t m) {
-        flush_folder(base.netpath.str());
-        stored(m);
-      });
+  lines_stored sent = store_lines(e, lines, stored);
+  const request_outcome &out = sent.outcome;
   for (const stored_request &m : out.stored)
-    say_stored(m);
+    console_write("\n" + where_stored(m));
+  if (sent.unrecorded)
+    console_write(unrecorded_note(sent.unrecorded));
   return out.failure.empty() || give_up(out.failure);
 }
 
@@ -80,6 +66,45 @@ std::vector<std::string> signed_lines(const std::vector<std::string> &tags,
 }
 
 } // namespace
+
+std::string where_stored(const stored_request &m) {
+  path_text folder = base.netpath;
+  close_path(folder);
+  std::string out = " Stored as " + outside_text(folder.view()) +
+                    std::to_string(m.number) + ".msg\n";
+  if (!m.left.empty())
+    out += " Its temporary file could not be removed: " + m.left + "\n";
+  return out;
+}
+
+std::uint32_t next_serial() {
+  return std::max(
+      {msgid_serial(message_clock()), last_serial + 1, highest_recorded() + 1});
+}
+
+lines_stored store_lines(fidonet &entry, const std::vector<std::string> &lines,
+                         const std::function<void(std::size_t)> &stored) {
+  std::uint32_t first = next_serial();
+  reply_date date = now_date();
+  lines_stored sent;
+  sent.outcome = store_request(entry, base.netpath, lines, our_name(), first,
+                               [&](std::size_t m) {
+                                 flush_folder(base.netpath.str());
+                                 if (stored)
+                                   stored(m);
+                               });
+  const request_outcome &out = sent.outcome;
+  if (!out.stored.empty())
+    last_serial = first + static_cast<std::uint32_t>(out.stored.size()) - 1;
+  sent.unrecorded = record_sent(entry, lines, out, date);
+  return sent;
+}
+
+std::string unrecorded_note(const failure &why) {
+  return " Note: the state folder keeps no record of this request, which "
+         "--status reads once the tosser has sent it: " +
+         why.text() + "\n";
+}
 
 std::string_view our_name() {
   return settings.from.empty() ? std::string_view(default_from)
@@ -110,16 +135,17 @@ bool write_request_to(fidonet *e, const std::vector<std::string> &tags,
     close_path(folder);
     std::vector<std::vector<std::string>> requests = left.requests();
     requests.push_back(signed_lines(tags, sign));
+    std::uint32_t serial = next_serial();
     for (const std::vector<std::string> &lines : requests)
-      for (std::string &m : request_messages(*e, lines, from)) {
+      for (std::string &m : request_messages(*e, lines, from, serial)) {
         pending_message(folder.str(), std::move(m));
         console_write("\n Not stored (dry run)\n");
+        ++serial;
       }
     return true;
   }
   for (std::size_t i = 0; i < left.requests().size(); ++i)
-    if (!store(*e, left.requests()[i], from,
-               [&](std::size_t) { left.stored(i); }))
+    if (!store(*e, left.requests()[i], [&](std::size_t) { left.stored(i); }))
       return false;
   // Without its records the request is stored all the same; only a run
   // killed meanwhile would then leave its rest unasked.
@@ -127,7 +153,7 @@ bool write_request_to(fidonet *e, const std::vector<std::string> &tags,
   if (failure why = records.begin(entry, sign, tags, request_tags))
     console_write("\n Note: the run journal does not keep this request: " +
                   why.text());
-  return store(*e, signed_lines(tags, sign), from,
+  return store(*e, signed_lines(tags, sign),
                [&](std::size_t m) { records.stored(m); });
 }
 

@@ -19,19 +19,16 @@ namespace tollivan {
 config_place run_config{config_name, config_source::folder};
 std::string husky_option;
 
-namespace {
-
-// Writes the text of --help or --version; the status is 0 once standard
-// output has taken all of it, 1 with the reason on standard error when it
-// has not.
 int print(std::string_view text) {
-  failure why = write_all(1, text);
+  failure why = write_all(1, console_plain(text));
   if (!why)
     return 0;
   write_all(2,
             "tollivan: cannot write to standard output: " + why.text() + "\n");
   return 1;
 }
+
+namespace {
 
 // The configuration the run reads: -c FILE, else $TOLLIVAN_CONFIG, else
 // TOLLIVAN.CFG here.
@@ -90,7 +87,14 @@ int run(int argc, char **argv) {
   run_config = config_for(c);
   if (c.show)
     return show_run(*c.show);
+  dry_run = c.dry_run;
+  if (c.ask)
+    return ask_run(*c.ask, c.aka.value_or(0));
+  if (c.replies)
+    return replies_run();
   take_files(c);
+  if (c.status)
+    return status_run(c.files);
   int count = static_cast<int>(c.files.size());
   ignore_file_size_signal();
   console_start();

@@ -2,9 +2,11 @@
 // list), the intro and usage screens and the closing menu.
 #pragma once
 
+#include "areafix/request.h"
 #include "dialogue/form.h"
 #include "model/model.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +17,28 @@ namespace tollivan {
 // The program: --help, --version and --show, else passes until an exit
 // ends it.
 int main(int argc, char **argv);
+
+// Writes the text of a run that asks nothing (--help, --version, --ask,
+// --replies, --status) to standard output, as console_plain() gives it;
+// the status is 0 once standard output has taken all of it, 1 with the
+// reason on standard error when it has not.
+int print(std::string_view text);
+
+// Reads the configuration for a run that asks nothing: true when it is
+// loaded; else false, with the reason on standard error and the status to
+// end with (2) in `status`.
+bool quiet_config(int &status);
+
+// `tollivan --ask COMMAND...`: one request to the uplink of the address
+// entry `entry` (0 the primary address), each command a line. Gives the
+// status: 64 for a command refused, before anything is read or written.
+int ask_run(const std::vector<std::string> &commands, int entry);
+// `tollivan --replies`: the replies in the netmail folder, one a line.
+int replies_run();
+// `tollivan --status AREAS.CTL [TOSSER]`, `files` the program's name and
+// the files: where the BBS, the tosser and the uplinks disagree. 0 when
+// every side agrees, 1 when not.
+int status_run(const std::vector<std::string> &files);
 
 // Where the run's configuration is: the file -c names, else the one
 // $TOLLIVAN_CONFIG names, else TOLLIVAN.CFG in the current folder (found in
@@ -86,6 +110,29 @@ void read_config_file();
 // The setup dialogue, which offers what an existing file holds; writes the
 // file and ends the program.
 [[noreturn]] void get_config_data();
+
+// What storing a request of ours came to: its messages, and why the state
+// folder keeps no record of them (none when it does).
+struct lines_stored {
+  request_outcome outcome;
+  failure unrecorded;
+};
+
+// Stores a request of ours from `entry` in the netmail folder, `lines` its
+// text lines: each message gets a MSGID whose serial no earlier request has
+// had (of the run, or in the records), and its name is flushed to disk
+// before `stored(m)`, when given, is told of message m (from 0); then each
+// message stored is recorded in the state folder.
+lines_stored store_lines(fidonet &entry, const std::vector<std::string> &lines,
+                         const std::function<void(std::size_t)> &stored = {});
+// The serial the next request's first MSGID gets.
+std::uint32_t next_serial();
+// The note that a request has no record, after the messages stored.
+std::string unrecorded_note(const failure &why);
+
+// Where a stored message went, under the folder's name as configured:
+// " Stored as netmail/8.msg", and the temporary file it left behind.
+std::string where_stored(const stored_request &m);
 
 // Prints the stored message in the file `path` as a sysop reads it; its
 // subject is masked when it is a request of ours (see show.cpp). Gives the

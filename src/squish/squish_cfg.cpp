@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tollivan {
 
@@ -15,6 +16,12 @@ constexpr std::size_t kept_line = 1024;
 
 // Room for a whole line, so that it is built without growing.
 constexpr std::size_t line_room = 192;
+
+// An EchoArea line's words after the keyword hold Squish's passthru flag.
+bool passthru(const std::vector<std::string_view> &w) {
+  return std::find(w.begin() + std::min<std::size_t>(w.size(), 2), w.end(),
+                   "-0") != w.end();
+}
 
 } // namespace
 
@@ -36,8 +43,14 @@ failure read_squish_cfg(const std::string &file, known_file &f,
         if (first.empty() || first[0] == ';' || first[0] == '%' ||
             (cut && rest.empty()))
           return;
-        if (squish_area_keyword(first))
-          f.tags.hold(whole_word(rest, cut));
+        if (!squish_area_keyword(first))
+          return;
+        std::string_view tag = whole_word(rest, cut);
+        f.tags.hold(tag);
+        if (!iequals(first, "EchoArea"))
+          f.local.hold(tag);
+        else if (passthru(words(rest)))
+          f.passthrough.hold(tag);
       },
       f.crlf, from, &st);
   if (!why)

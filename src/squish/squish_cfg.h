@@ -23,9 +23,10 @@ inline constexpr std::size_t squish_word_max = 63;
 bool squish_area_keyword(std::string_view word);
 
 // Reads SQUISH.CFG into `f`: its line end and the tags of its EchoArea,
-// NetArea, LocalArea, BadArea and DupeArea lines. A line whose first word
-// begins with ";" or "%" is a comment. Read from byte `from` on, it gives
-// what was added after a first reading.
+// NetArea, LocalArea, BadArea and DupeArea lines, those but EchoArea's as
+// local, and those of passthru echoes (the flag -0). A line whose first
+// word begins with ";" or "%" is a comment. Read from byte `from` on, it
+// gives what was added after a first reading.
 failure read_squish_cfg(const std::string &file, known_file &f,
                         std::int64_t from = 0);
 

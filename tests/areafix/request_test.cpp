@@ -21,6 +21,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -44,7 +45,13 @@ const std::string header_names = pad("Tollivan", 36) + pad("AreaFix", 36) +
                                  pad("25 Oct 93  14:03:36", 20);
 // The two stamps: 25 Oct 1993 is 0x1b59, 14:03:36 is 0x7072; none arrived.
 const std::string stamps = bytes({0x59, 0x1b, 0x72, 0x70, 0, 0, 0, 0});
-const std::string pid = "\x01PID: Tollivan\r";
+// The MSGID of a request from `address` with a serial in hex, and the PID.
+// The clock's time, 25 Oct 1993 14:03:37, is the serial 2ccbdcb9; each
+// further request of a run takes the next.
+std::string ids(const std::string &address, const std::string &serial) {
+  return "\x01MSGID: " + address + " " + serial + "\r\x01PID: Tollivan\r";
+}
+const std::string pid = ids("1:234/56", "2ccbdcb9");
 const std::string body = "FIDO_SYSOP\r\r--- Tollivan .010\r";
 
 // The request for the area in `base`, as the closing menu stores it.
@@ -97,15 +104,15 @@ TEST_F(Request, FromAPointInZoneTwoNamesTheZonesAndThePoint) {
                 stamps + bytes({0, 0, 0x01, 0x01, 0, 0}) +
                 "\x01INTL 2:250/1 2:250/10\r\x01"
                 "FMPT 5\r" +
-                pid + body);
+                ids("2:250/10.5", "2ccbdcb9") + body);
 }
 
 TEST_F(Request, BetweenZonesEitherWayTheIntlLineNamesBoth) {
   struct {
-    const char *node, *hub, *control;
+    const char *node, *hub, *control, *serial;
   } cases[] = {
-      {"2:250/10", "1:234/1", "\x01INTL 1:234/1 2:250/10\r"},
-      {"1:234/56", "2:250/1", "\x01INTL 2:250/1 1:234/56\r"},
+      {"2:250/10", "1:234/1", "\x01INTL 1:234/1 2:250/10\r", "2ccbdcb9"},
+      {"1:234/56", "2:250/1", "\x01INTL 2:250/1 1:234/56\r", "2ccbdcba"},
   };
   for (const auto &c : cases) {
     fs::remove_all("netmail");
@@ -116,7 +123,7 @@ TEST_F(Request, BetweenZonesEitherWayTheIntlLineNamesBoth) {
     write_netmail_message();
     // The control lines follow the header of 190 bytes.
     EXPECT_EQ(read("netmail/1.msg").substr(190),
-              std::string(c.control) + pid + body)
+              std::string(c.control) + ids(c.node, c.serial) + body)
         << c.node << " to " << c.hub;
   }
 }
@@ -131,9 +138,12 @@ TEST_F(Request, AHubInAnotherNetGetsItsOwnNetAndOursStaysOurs) {
 }
 
 TEST_F(Request, ToAHubWithAPointAndWithFlags) {
-  const std::pair<const char *, std::uint16_t> cases[] = {
-      {"", 0x0101}, {"C", 0x0103}, {"HK", 0x0381}, {"hck", 0x0383}};
-  for (const auto &[flags, attr] : cases) {
+  const std::tuple<const char *, std::uint16_t, const char *> cases[] = {
+      {"", 0x0101, "2ccbdcb9"},
+      {"C", 0x0103, "2ccbdcba"},
+      {"HK", 0x0381, "2ccbdcbb"},
+      {"hck", 0x0383, "2ccbdcbc"}};
+  for (const auto &[flags, attr, serial] : cases) {
     fs::remove_all("netmail");
     fs::create_directory("netmail");
     fido[0].hub = "1:234/1.3";
@@ -145,7 +155,7 @@ TEST_F(Request, ToAHubWithAPointAndWithFlags) {
                   stamps +
                   bytes({0, 0, static_cast<unsigned char>(attr & 0xff),
                          static_cast<unsigned char>(attr >> 8), 0, 0}) +
-                  "\x01TOPT 3\r" + pid + body)
+                  "\x01TOPT 3\r" + ids("1:234/56", serial) + body)
         << flags;
   }
 }
@@ -167,7 +177,8 @@ TEST_F(Request, TheEntryOfTheAreasOriginIsUsed) {
             bytes({7, 0, 2, 0, 56, 0, 0xf8, 0xff, 234, 0, 234, 0}));
   EXPECT_EQ(file.substr(190), "\x01"
                               "FMPT 7\r" +
-                                  pid + "ASIAN_LINK\r\r--- Tollivan .010\r");
+                                  ids("1:234/56.7", "2ccbdcb9") +
+                                  "ASIAN_LINK\r\r--- Tollivan .010\r");
   EXPECT_EQ(fido[0].node, "1:234/56"); // the primary entry stays as it was
 }
 
@@ -182,7 +193,7 @@ TEST_F(Request, NumbersFollowTheDirectoryAndASecondRequestTakesTheNext) {
   EXPECT_EQ(read("netmail/14.msg").substr(164, 12),
             bytes({0, 0, 1, 0, 56, 0, 0, 0, 234, 0, 234, 0}));
   EXPECT_EQ(read("netmail/14.msg").substr(190),
-            pid + "SECOND\r\r--- Tollivan .010\r");
+            ids("1:234/56", "2ccbdcba") + "SECOND\r\r--- Tollivan .010\r");
   EXPECT_EQ(read("netmail/12.MSG"), "old");
 }
 

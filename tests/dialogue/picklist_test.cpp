@@ -57,10 +57,11 @@ struct picked {
 };
 
 picked pick(scripted_console &, const echo_list &l,
-            const std::vector<echo_state> &states) {
+            const std::vector<echo_state> &states,
+            const std::vector<bool> &linked = {}) {
   picked p{-1, std::nullopt};
-  p.status =
-      run_to_exit([&] { p.chosen = pick_echoes(l.echoes, states, "A.NA"); });
+  p.status = run_to_exit(
+      [&] { p.chosen = pick_echoes(l.echoes, states, linked, "A.NA"); });
   return p;
 }
 
@@ -99,6 +100,27 @@ TEST(PickList, RowsKeysAndStatusWithinTwentyFourRows) {
   EXPECT_EQ(con.row(22).substr(0, 9), "   ECHO20");
   EXPECT_EQ(con.row(23), short_keys);
   EXPECT_EQ(con.row(24), " Chosen: 2 of 25");
+}
+
+// A list from an uplink's reply marks the echoes it says are linked with
+// L beside the choice mark, and row 1 says how many; a linked echo can be
+// chosen like any other.
+TEST(PickList, EchoesLinkedAtTheUplinkAreMarkedL) {
+  reset_state();
+  echo_list l = numbered(4);
+  std::vector<echo_state> states{echo_state::fresh, echo_state::defined,
+                                 echo_state::fresh, echo_state::fresh};
+  std::vector<bool> linked{true, true, false, true};
+  scripted_console con("  ", true);
+  picked p = pick(con, l, states, linked);
+  // Input ends on ECHO3, written on the row below it.
+  EXPECT_EQ(p.status, 3);
+  EXPECT_EQ(con.row(1),
+            " A.NA: 4 echoes, = 1 defined, L 3 linked at the uplink");
+  EXPECT_EQ(con.row(3), " *L ECHO1  Echo number 1");
+  EXPECT_EQ(con.row(4), " =L ECHO2  Echo number 2");
+  EXPECT_EQ(con.row(5), ">   ECHO3  Echo number 3");
+  EXPECT_EQ(con.row(6).substr(0, 8), "Input en");
 }
 
 // On a larger terminal the list takes all of it: as many echoes as fit
@@ -281,8 +303,10 @@ TEST(PickList, AListWithoutAllTakesNoA) {
   echo_list l = numbered(3);
   std::vector<echo_state> fresh(3, echo_state::fresh);
   scripted_console con("aAj ", true);
-  EXPECT_EQ(run_to_exit(
-                [&] { pick_echoes(l.echoes, fresh, "A.CTL", {.all = false}); }),
+  EXPECT_EQ(run_to_exit([&] {
+              pick_echoes(l.echoes, fresh, std::vector<bool>(), "A.CTL",
+                          {.all = false});
+            }),
             3);
   EXPECT_EQ(con.row(3).substr(0, 9), "   ECHO1 ");
   EXPECT_EQ(con.row(4).substr(0, 9), " * ECHO2 ");

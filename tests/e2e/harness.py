@@ -112,7 +112,12 @@ class Case(unittest.TestCase):
                       ignore_errors=True)
 
     def journal(self):
-        """The names of the journal's records, sorted."""
+        """The names of the journal's records, sorted (not the records of
+        the requests stored, which stay)."""
+        return [n for n in self.state_files() if not n.startswith("request-")]
+
+    def state_files(self):
+        """The names of every file of the state folder, sorted."""
         folder = os.path.join(self.state, "tollivan")
         if not os.path.isdir(folder):
             return []

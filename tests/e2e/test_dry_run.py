@@ -33,8 +33,11 @@ def block(tag):
 
 
 def dated(report):
-    """The report with each date of a message as DATE."""
-    return re.sub(rb"\nDate    : [^\n]*\n", b"\nDate    : DATE\n", report)
+    """The report with each date of a message as DATE, and the serial of
+    each MSGID, which counts the seconds of that date, as SERIAL."""
+    report = re.sub(rb"\nDate    : [^\n]*\n", b"\nDate    : DATE\n", report)
+    return re.sub(rb"\n\^AMSGID: ([0-9:/.]+) [0-9a-f]{8}\n",
+                  rb"\n^AMSGID: \1 SERIAL\n", report)
 
 
 def request(tag):
@@ -44,6 +47,7 @@ def request(tag):
             b"Date    : DATE\n"
             b"Subject : ********\n"
             b"Flags   : Private Local Hold\n"
+            b"^AMSGID: 1:234/56 SERIAL\n"
             b"^APID: Tollivan\n"
             b"\n" + tag + b"\n"
             b"\n"
@@ -225,9 +229,8 @@ class Show(harness.Case):
         os.mkdir(self.path("netmail"))
         status, _ = self.tollivan(["A.CTL"], "x" + area("TESTECHO") + "3")
         self.assertEqual(status, 1)
-        date = self.read("netmail/1.msg")[144:163]
         out = self.show("netmail/1.msg")
-        self.assertEqual(out, request(b"TESTECHO").replace(b"DATE", date))
+        self.assertEqual(dated(out), request(b"TESTECHO"))
 
     def test_a_reply_as_a_sysop_reads_it(self):
         self.write("tollivan.cfg", CONFIG)

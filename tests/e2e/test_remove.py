@@ -151,7 +151,10 @@ class Remove(harness.Case):
         # dest node, orig node, cost, orig net, dest net.
         self.assertEqual(data[164:176], bytes(
             [0, 0, 1, 0, 56, 0, 0, 0, 234, 0, 234, 0]))
-        self.assertEqual(data[190:], b"\x01PID: Tollivan\r" +
+        text = data[190:]
+        self.assertRegex(text, rb"^\x01MSGID: 1:234/56 [0-9a-f]{8}\r")
+        self.assertEqual(text[text.index(b"\r") + 1:],
+                         b"\x01PID: Tollivan\r" +
                          b"".join(b"-" + t + b"\r" for t in tags) +
                          b"\r--- Tollivan .010\r")
 

@@ -39,8 +39,18 @@ class Start(harness.Case):
                      b"  -V, --version           the version\n",
                      b"      --                  the rest are file names",
                      b"Exit status:\n",
-                     b"   0  --help, --version or --show\n",
-                     b"   1  the normal end: everything confirmed was written\n",
+                     b"      --ask COMMAND...    store a request",
+                     b"      --aka N             before --ask",
+                     b"      --replies           list the uplinks' replies",
+                     b"      --status            show where the BBS",
+                     b" AreaFix commands for --ask, each a line of the "
+                     b"request:\n",
+                     b"   %LINKED    as %QUERY                         hpt "
+                     b"only\n",
+                     b"   0  --help, --version, --show, --ask, --replies, or "
+                     b"--status when\n      every side agrees\n",
+                     b"   1  the normal end: everything confirmed was written; "
+                     b"--status when\n      something disagrees\n",
                      b"   2  the configuration is missing",
                      b"   3  input ended", b"   4  the terminal is smaller",
                      b"   5  a file cannot be read or written",

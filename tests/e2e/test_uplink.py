@@ -1,5 +1,6 @@
 """The real binary stores the AreaFix request for a new echo in the netmail
 folder (closing menu choices 3 and 4) and refuses an incomplete one."""
+import calendar
 import re
 
 import harness
@@ -46,8 +47,17 @@ class Request(harness.Case):
         self.assertEqual((time >> 11, time >> 5 & 63, (time & 31) * 2),
                          (int(hh), int(mm), int(ss)))
         self.assertEqual(data[180:190], bytes([0, 0, 0, 0, 0, 0, 1, 1, 0, 0]))
-        self.assertEqual(data[190:], b"\x01PID: Tollivan\r" + tag +
-                         b"\r\r--- Tollivan .010\r")
+        # The MSGID's serial counts the seconds of the time written (the
+        # stamp keeps even seconds), one more for a second request of the
+        # run within the same second.
+        serial = calendar.timegm((1980 + (date >> 9), date >> 5 & 15, date & 31,
+                                  int(hh), int(mm), int(ss)))
+        m = re.fullmatch(rb"\x01MSGID: 1:234/56 ([0-9a-f]{8})\r"
+                         rb"\x01PID: Tollivan\r(.*)", data[190:], re.S)
+        self.assertIsNotNone(m, data[190:])
+        self.assertIn(int(m.group(1), 16) - serial, (0, 1, 2))
+        self.assertEqual(m.group(2), tag + b"\r\r--- Tollivan .010\r")
+        return int(m.group(1), 16)
 
     def test_choice_3_stores_the_request_and_ends(self):
         self.write("tollivan.cfg", CONFIG)
@@ -85,8 +95,9 @@ class Request(harness.Case):
         keys = "x" + area("first") + "4" + area("second") + "3"
         status, out = self.tollivan(["a.ctl", "squish.cfg"], keys)
         self.assertEqual(status, 1)
-        self.assert_request("netmail/1.msg", b"FIRST")
-        self.assert_request("netmail/2.msg", b"SECOND")
+        first = self.assert_request("netmail/1.msg", b"FIRST")
+        self.assertGreater(self.assert_request("netmail/2.msg", b"SECOND"),
+                           first)
         self.assertEqual(
             self.read("squish.cfg"), harness.native(
                 b"\nEchoArea FIRST msgs/FIRST/  -p1:234/56 1:234/1\n"

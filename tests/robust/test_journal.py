@@ -148,6 +148,16 @@ class KilledAppends(JournalCase):
         self.assertEqual(p.returncode, 0)
         self.assertIn(note, p.stderr)
         self.assertEqual(self.journal(), journal)
+        # So do the runs that only look at the uplink's side.
+        for args in (["--status", "A.CTL"], ["--replies"]):
+            with self.subTest(args=args):
+                p = subprocess.run(harness.command(*args), cwd=self.dir,
+                                   stdout=subprocess.PIPE,
+                                   stderr=subprocess.PIPE)
+                self.assertIn(p.returncode, (0, 1), p.stderr)
+                self.assertIn(note, p.stderr)
+                self.assertEqual(self.read("A.CTL"), torn)
+                self.assertEqual(self.journal(), journal)
 
     def test_a_file_changed_otherwise_is_reported_once_and_left_alone(self):
         torn = self.killed_in_the_middle()

@@ -265,5 +265,69 @@ TEST_F(Reader, ASecondFileThatGetsNoLineIsNoted) {
             " Note: " + shown_name("sqiush.cfg") + " (no such file)" + gets);
 }
 
+// What a run that only looks reads of each kind: the tags, those of areas
+// that carry no echomail, and the echoes passed through without a base.
+TEST_F(Reader, EachKindTellsLocalAreasAndPassthroughEchoes) {
+  using tags = std::set<std::string>;
+  struct {
+    const char *name;
+    file_kind kind;
+    std::string content;
+    tags all, local, passthrough;
+  } cases[] = {
+      {"areas.ctl",
+       file_kind::area_control,
+       "Area ECHO\n MsgName ECHO.ONE\n EchoMail e\nEnd Area\n"
+       "Area LOC\n Tag loc.one\n Local l\nEnd Area\n"
+       "Area NET\n MsgName NET.ONE\n NetMail n\nEnd Area\n"
+       "Area BOTH\n MsgName BOTH.ONE\n Local l\n Conference c\nEnd Area\n"
+       "MsgArea M3\n Tag M3.LOCAL\n Style Squish Local Pvt\nEnd MsgArea\n"
+       "MsgArea M4\n Style Squish Echo\n Tag M4.ECHO\nEnd MsgArea\n"
+       "MsgArea M5\n Tag M5.NET\n Style Net\n",
+       {"ECHO.ONE", "LOC.ONE", "NET.ONE", "BOTH.ONE", "M3.LOCAL", "M4.ECHO",
+        "M5.NET"},
+       {"LOC.ONE", "NET.ONE", "M3.LOCAL", "M5.NET"},
+       {}},
+      {"squish.cfg",
+       file_kind::squish_cfg,
+       "EchoArea ECHO.ONE e 1:2/3\nEchoArea PASS.ONE p -0 1:2/3\n"
+       "EchoArea NOT.PASS -0\nLocalArea LOC.ONE l\nNetArea NET.ONE n\n"
+       "BadArea BAD.ONE b\nDupeArea DUPE.ONE d\n",
+       {"ECHO.ONE", "PASS.ONE", "NOT.PASS", "LOC.ONE", "NET.ONE", "BAD.ONE",
+        "DUPE.ONE"},
+       {"LOC.ONE", "NET.ONE", "BAD.ONE", "DUPE.ONE"},
+       {"PASS.ONE"}},
+      {"areas.bbs",
+       file_kind::areas_bbs,
+       "Origin line! of the system\nd:\\e ECHO.ONE 1:2/3\n"
+       "#d:\\p PASS.ONE 1:2/3\n$#d:\\q PASS.TWO\n$ #d:\\r PASS.THREE\n"
+       "$d:\\s SQUISH.ONE\n",
+       {"ECHO.ONE", "PASS.ONE", "PASS.TWO", "PASS.THREE", "SQUISH.ONE"},
+       {},
+       {"PASS.ONE", "PASS.TWO", "PASS.THREE"}},
+      {"config",
+       file_kind::husky,
+       "EchoArea ECHO.ONE /m/e -b Squish\nEchoArea pass.one Passthrough\n"
+       "LocalArea LOC.ONE /m/l\nNetmailArea NET.ONE /m/n\n"
+       "BadArea BAD.ONE /m/b\nDupeArea DUPE.ONE /m/d\n",
+       {"ECHO.ONE", "PASS.ONE", "LOC.ONE", "NET.ONE", "BAD.ONE", "DUPE.ONE"},
+       {"LOC.ONE", "NET.ONE", "BAD.ONE", "DUPE.ONE"},
+       {"PASS.ONE"}},
+  };
+  for (const auto &c : cases) {
+    write(c.name, c.content);
+    known_file f;
+    EXPECT_EQ(read_only(c.name, c.kind, f), "") << c.name;
+    EXPECT_EQ(sorted(f.tags), c.all) << c.name;
+    EXPECT_EQ(sorted(f.local), c.local) << c.name;
+    EXPECT_EQ(sorted(f.passthrough), c.passthrough) << c.name;
+  }
+  known_file f;
+  std::string said = "Can't read " + shown_name("missing.ctl") + "\n";
+  EXPECT_EQ(read_only("missing.ctl", file_kind::area_control, f)
+                .substr(0, said.size()),
+            said);
+}
+
 } // namespace
 } // namespace tollivan

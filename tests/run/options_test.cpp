@@ -83,10 +83,16 @@ TEST(CommandLine, HelpIsGeneratedFromTheOptionsOneALine) {
         "TOSSERFILE\n",
         "\n  -h, --help              this text\n",
         "\n  -V, --version           the version\n",
-        "\nExit status:\n   0  --help, --version or --show\n",
+        "\n      --ask COMMAND...    store a request of AreaFix commands",
+        "\n      --aka N             before --ask: ask from address entry N",
+        "\n      --replies           list the uplinks' replies",
+        "\n      --status            show where the BBS, the tosser and",
+        "\nExit status:\n   0  --help, --version, --show, --ask, --replies, or "
+        "--status when\n      every side agrees\n",
         "\n  64  an unknown option or a wrong command line (two runs at once, "
         "a\n"
-        "      tosser's file named as the area control file)\n"})
+        "      tosser's file named as the area control file, a command --ask\n"
+        "      does not take)\n"})
     EXPECT_NE(help.find(line), std::string::npos) << line;
   std::istringstream in(help);
   for (std::string l; std::getline(in, l);)

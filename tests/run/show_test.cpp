@@ -80,13 +80,14 @@ TEST(ShowMessage, OurRequestWithItsPasswordMasked) {
   e.flags = "c";
   std::string tags[] = {"TESTECHO", "OTHER"};
   result<stored_text> m =
-      parse_stored_message(request_messages(e, tags, "John Doe")[0]);
+      parse_stored_message(request_messages(e, tags, "John Doe", 42)[0]);
   ASSERT_TRUE(m.ok());
   EXPECT_EQ(message_text(*m, true), "From    : John Doe, 234/56\n"
                                     "To      : AreaFix, 234/1\n"
                                     "Date    : 25 Oct 93  14:03:36\n"
                                     "Subject : ********\n"
                                     "Flags   : Private Crash Local\n"
+                                    "^AMSGID: 1:234/56 0000002a\n"
                                     "^APID: Tollivan\n"
                                     "\n"
                                     "TESTECHO\n"
