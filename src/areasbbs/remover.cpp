@@ -112,7 +112,8 @@ removal remove_from_areas_bbs(std::string_view bytes,
                               std::string_view date) {
   removal r = choose_definitions(defined, tags);
   keep_first_area(bytes, r);
-  r.bytes = comment_out(bytes, r.taken, ";", taken_out_note(';', date));
+  r.bytes =
+      comment_out(bytes, r.taken, ";", taken_out_note(';', date), native_crlf);
   return r;
 }
 

@@ -127,7 +127,7 @@ std::string held_because(husky_hold hold) {
 std::string comment_lines(std::string_view bytes,
                           const std::vector<const husky_area *> &taken,
                           std::string_view date) {
-  std::string_view eol = own_line_end(bytes);
+  std::string_view eol = own_line_end(bytes, native_crlf);
   std::string out;
   out.reserve(bytes.size() + taken.size() * 64);
   auto next = taken.begin(); // the first area not yet passed

@@ -141,7 +141,8 @@ removal remove_from_area_file(std::string_view bytes,
                               const std::vector<std::string> &tags,
                               std::string_view date) {
   removal r = choose_definitions(defined, tags);
-  r.bytes = comment_out(bytes, r.taken, "% ", taken_out_note('%', date));
+  r.bytes =
+      comment_out(bytes, r.taken, "% ", taken_out_note('%', date), native_crlf);
   return r;
 }
 

@@ -2,7 +2,6 @@
 
 #include "model/address.h"
 #include "model/model.h"
-#include "platform/platform.h"
 
 #include <cstddef>
 #include <optional>
@@ -13,10 +12,10 @@
 
 namespace tollivan {
 
-std::string_view own_line_end(std::string_view bytes) {
+std::string_view own_line_end(std::string_view bytes, bool crlf) {
   std::size_t lf = bytes.find('\n');
   if (lf == std::string_view::npos)
-    return native_crlf ? "\r\n" : "\n";
+    return crlf ? "\r\n" : "\n";
   return lf > 0 && bytes[lf - 1] == '\r' ? "\r\n" : "\n";
 }
 
@@ -89,8 +88,9 @@ removal choose_definitions(const std::vector<defined_echo> &defined,
 
 std::string comment_out(std::string_view bytes,
                         const std::vector<defined_echo> &taken,
-                        std::string_view mark, std::string_view note) {
-  std::string_view eol = own_line_end(bytes);
+                        std::string_view mark, std::string_view note,
+                        bool crlf) {
+  std::string_view eol = own_line_end(bytes, crlf);
   std::string out;
   if (taken.empty()) {
     out = bytes;

@@ -69,14 +69,17 @@ removal choose_definitions(const std::vector<defined_echo> &defined,
 
 // The bytes with the lines of each definition of `taken` (in file order, as
 // from choose_definitions) commented out: `mark` before each of them, and
-// the line `note` before the first line of each.
+// the line `note` before the first line of each. `crlf` is the system's
+// line end (see own_line_end).
 std::string comment_out(std::string_view bytes,
                         const std::vector<defined_echo> &taken,
-                        std::string_view mark, std::string_view note);
+                        std::string_view mark, std::string_view note,
+                        bool crlf);
 
 // The line end the file's readers take as its own: that of its first line,
-// or the platform's when no line has one. A comment line put in ends so.
-std::string_view own_line_end(std::string_view bytes);
+// or the system's (CR LF when `crlf`) when no line has one. A comment line
+// put in ends so.
+std::string_view own_line_end(std::string_view bytes, bool crlf);
 
 // Calls `each(i, text)` for each line of the definitions `defs` (in file
 // order, as a lister gives them), i being the definition's place in `defs`,

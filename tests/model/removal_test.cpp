@@ -33,11 +33,16 @@ TEST(ByteLines, GivesEachLineWithItsOwnEnd) {
 }
 
 TEST(CommentOut, TheNoteEndsAsTheFirstLineEndsAndEveryOtherByteStays) {
-  EXPECT_EQ(comment_out("a\r\nb\nc\r\nd", {{"C", 3, 4}}, "# ", "# note"),
+  EXPECT_EQ(comment_out("a\r\nb\nc\r\nd", {{"C", 3, 4}}, "# ", "# note", false),
             "a\r\nb\n# note\r\n# c\r\n# d");
-  EXPECT_EQ(comment_out("a\nb\r\n", {{"B", 2, 2}}, ";", "; note"),
+  EXPECT_EQ(comment_out("a\nb\r\n", {{"B", 2, 2}}, ";", "; note", false),
             "a\n; note\n;b\r\n");
-  EXPECT_EQ(comment_out("a\nb\n", {}, ";", "; note"), "a\nb\n");
+  EXPECT_EQ(comment_out("a\nb\n", {}, ";", "; note", false), "a\nb\n");
+  // A file with no line end yet: the note takes the system's.
+  for (bool crlf : {false, true})
+    EXPECT_EQ(comment_out("only", {{"O", 1, 1}}, ";", "; note", crlf),
+              std::string("; note") + (crlf ? "\r\n" : "\n") + ";only")
+        << crlf;
 }
 
 TEST(ChooseDefinitions, TagsInAnyCaseAndWhatSharesTheirLines) {
