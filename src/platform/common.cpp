@@ -192,6 +192,25 @@ result<std::string> entry_like(const std::string &dir, std::string_view name) {
   return *found;
 }
 
+// ---- files held while the run lives ----------------------------------------
+
+held_file::held_file(held_file &&other) noexcept
+    : file_(other.file_), path_(std::move(other.path_)) {
+  other.file_ = -1;
+}
+
+held_file &held_file::operator=(held_file &&other) noexcept {
+  if (this != &other) {
+    close();
+    file_ = other.file_;
+    path_ = std::move(other.path_);
+    other.file_ = -1;
+  }
+  return *this;
+}
+
+held_file::~held_file() { close(); }
+
 // ---- reading a text file --------------------------------------------------
 
 bool text_reader::next_piece(std::string_view &piece) {

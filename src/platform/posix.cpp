@@ -703,23 +703,6 @@ result<std::string> state_folder(bool make) {
   return dir + "/";
 }
 
-held_file::held_file(held_file &&other) noexcept
-    : file_(other.file_), path_(std::move(other.path_)) {
-  other.file_ = -1;
-}
-
-held_file &held_file::operator=(held_file &&other) noexcept {
-  if (this != &other) {
-    close();
-    file_ = other.file_;
-    path_ = std::move(other.path_);
-    other.file_ = -1;
-  }
-  return *this;
-}
-
-held_file::~held_file() { close(); }
-
 failure held_file::create(const std::string &path) {
   close();
   int fd = ::open(path.c_str(),
