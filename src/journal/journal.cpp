@@ -2,8 +2,11 @@
 // interrupted append left in its file.
 #include "journal/journal.h"
 
+#include "model/text.h"
+
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
 namespace tollivan {
 
@@ -53,31 +56,15 @@ std::optional<std::string> unescaped(std::string_view line) {
   return out;
 }
 
+// A length or a size, as the record writes it: decimal, not negative.
 std::optional<std::uint64_t> number(std::string_view s) {
-  std::uint64_t n = 0;
-  if (s.empty() || s.size() > 19)
-    return std::nullopt;
-  for (char c : s) {
-    if (c < '0' || c > '9')
-      return std::nullopt;
-    n = n * 10 + static_cast<std::uint64_t>(c - '0');
-  }
-  return n;
+  std::optional<std::int64_t> n =
+      to_number(s, 0, std::numeric_limits<std::int64_t>::max());
+  return n ? std::optional<std::uint64_t>(static_cast<std::uint64_t>(*n))
+           : std::nullopt;
 }
 
-// The two numbers of "A B".
-std::optional<std::pair<std::uint64_t, std::uint64_t>>
-two_numbers(std::string_view s) {
-  std::size_t blank = s.find(' ');
-  if (blank == std::string_view::npos)
-    return std::nullopt;
-  auto a = number(s.substr(0, blank));
-  auto b = number(s.substr(blank + 1));
-  if (!a || !b)
-    return std::nullopt;
-  return std::pair{*a, *b};
-}
-
+// A 64-bit value (a sum, a device, an inode) as sixteen hexadecimal digits.
 std::string hex(std::uint64_t v) {
   char out[17];
   std::snprintf(out, sizeof out, "%016llx", static_cast<unsigned long long>(v));
@@ -87,16 +74,29 @@ std::string hex(std::uint64_t v) {
 std::optional<std::uint64_t> from_hex(std::string_view s) {
   if (s.size() != 16)
     return std::nullopt;
-  std::uint64_t v = 0;
-  for (char c : s) {
-    int d = c >= '0' && c <= '9'   ? c - '0'
-            : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                                   : -1;
-    if (d < 0)
-      return std::nullopt;
-    v = v << 4 | static_cast<std::uint64_t>(d);
-  }
-  return v;
+  // Each half fits the number parser's range.
+  constexpr std::int64_t half = 0xffffffff;
+  std::optional<std::int64_t> high = to_number(s.substr(0, 8), 0, half, nullptr,
+                                               16),
+                              low =
+                                  to_number(s.substr(8), 0, half, nullptr, 16);
+  if (!high || !low)
+    return std::nullopt;
+  return static_cast<std::uint64_t>(*high) << 32 |
+         static_cast<std::uint64_t>(*low);
+}
+
+// The two values of "A B", each as hex() writes it.
+std::optional<std::pair<std::uint64_t, std::uint64_t>>
+two_hex(std::string_view s) {
+  std::size_t blank = s.find(' ');
+  if (blank == std::string_view::npos)
+    return std::nullopt;
+  auto a = from_hex(s.substr(0, blank));
+  auto b = from_hex(s.substr(blank + 1));
+  if (!a || !b)
+    return std::nullopt;
+  return std::pair{*a, *b};
 }
 
 // Reads one header line ("key value") into h; false when it is none.
@@ -118,7 +118,7 @@ bool take_line(std::string_view key, std::string_view value,
     return true;
   }
   if (key == "id") {
-    auto id = two_numbers(value);
+    auto id = two_hex(value);
     if (!id || h.files.empty())
       return false;
     h.files.back().device = id->first;
@@ -158,8 +158,7 @@ std::string header_bytes(const journal_header &h) {
       out += "kind " + std::string(name) + "\n";
   for (const journal_file &f : h.files) {
     out += "file " + escaped(f.path) + "\n";
-    out +=
-        "id " + std::to_string(f.device) + " " + std::to_string(f.inode) + "\n";
+    out += "id " + hex(f.device) + " " + hex(f.inode) + "\n";
   }
   if (h.kind == record_kind::append) {
     out += "before " + std::to_string(h.before) + "\n";

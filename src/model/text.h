@@ -125,16 +125,19 @@ struct number_read {
 };
 
 // Reads the number at the start of s: a sign when `min` is negative, then
-// the decimal digits up to the first other byte. A number outside min to
-// max is held at the end it passed, however many digits it has, so none
-// overflows or wraps round into one that a range check would take.
-number_read read_number(std::string_view s, std::int64_t min, std::int64_t max);
+// the digits up to the first other byte, decimal or, with `base` 16,
+// hexadecimal in either letter case. A number outside min to max is held
+// at the end it passed, however many digits it has, so none overflows or
+// wraps round into one that a range check would take.
+number_read read_number(std::string_view s, std::int64_t min, std::int64_t max,
+                        int base = 10);
 
 // The whole text as a number from min to max, in the manner of strtonum:
 // nothing when it is not, with why not in `why` when given.
 std::optional<std::int64_t> to_number(std::string_view s, std::int64_t min,
                                       std::int64_t max,
-                                      std::string *why = nullptr);
+                                      std::string *why = nullptr,
+                                      int base = 10);
 
 // The leading decimal number of a text: blanks and tabs skipped, an
 // optional sign, then the digits up to the first other character; 0

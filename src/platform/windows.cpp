@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -365,12 +366,11 @@ UINT code_page_number(std::string_view name) {
   if (n.size() < 3 || n.size() > 7 || !n.starts_with("CP"))
     return 0;
   UINT number = 0;
-  for (char c : n.substr(2)) {
-    if (c < '0' || c > '9')
-      return 0;
-    number = number * 10 + static_cast<UINT>(c - '0');
-  }
-  return number;
+  std::string_view digits = std::string_view(n).substr(2);
+  auto [end, error] =
+      std::from_chars(digits.data(), digits.data() + digits.size(), number);
+  return error == std::errc() && end == digits.data() + digits.size() ? number
+                                                                      : 0;
 }
 
 } // namespace

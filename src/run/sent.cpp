@@ -22,16 +22,11 @@ std::optional<std::uint32_t> serial_of_name(std::string_view name) {
   std::string_view hex = name.substr(0, name.find('-'));
   if (hex.size() != 8)
     return std::nullopt;
-  std::uint32_t serial = 0;
-  for (char c : hex) {
-    int d = c >= '0' && c <= '9'   ? c - '0'
-            : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                                   : -1;
-    if (d < 0)
-      return std::nullopt;
-    serial = serial << 4 | static_cast<std::uint32_t>(d);
-  }
-  return serial;
+  std::optional<std::int64_t> serial =
+      to_number(hex, 0, 0xffffffff, nullptr, 16);
+  if (!serial)
+    return std::nullopt;
+  return static_cast<std::uint32_t>(*serial);
 }
 
 // The names of the records in the state folder, with their serials.

@@ -55,7 +55,7 @@ TEST(Records, ComeBackAsTheyWereWrittenAndATornOneIsNone) {
   }
   EXPECT_EQ(header_bytes(append),
             "tollivan journal 1\nkind append\n"
-            "file /srv/bbs/odd name%25%0A.ctl\nid 2049 1234567\n"
+            "file /srv/bbs/odd name%25%0A.ctl\nid 0000000000000801 000000000012d687\n"
             "before 81920\nlength 260890\n\n");
   EXPECT_FALSE(read_header("tollivan journal 1\nkind other\n\n"));
   EXPECT_FALSE(read_header("tollivan journal 2\nkind run\n\n"));

@@ -68,6 +68,12 @@ TEST(Texts, NumbersAreReadOneWay) {
       {"x1", 0, 9, 0, 0, "is not a number"},
       {"4294967295.msg", 0, 4294967295, 4294967295, 10, nullptr},
       {"4294967296.msg", 0, 4294967295, 4294967295, 10, "is too large"},
+      // The whole range of the value, and past it.
+      {"9223372036854775807", 0, INT64_MAX, INT64_MAX, 19, nullptr},
+      {"99999999999999999999", 0, INT64_MAX, INT64_MAX, 20, "is too large"},
+      {"-9223372036854775808", INT64_MIN, 0, INT64_MIN, 20, nullptr},
+      {"-9223372036854775809", INT64_MIN, 0, INT64_MIN, 20, "is too small"},
+      {"7", 0, 0, 0, 1, "is too large"},
   };
   for (auto &c : cases) {
     SCOPED_TRACE(c.in);
@@ -89,6 +95,11 @@ TEST(Texts, NumbersAreReadOneWay) {
   EXPECT_EQ(leading_number("99999999999999999999"), 1000000);
   EXPECT_EQ(leading_number("-99999999999999999999"), -1000000);
   EXPECT_EQ(grouped(1234567), "1,234,567");
+  // Hexadecimal, in either letter case, and only its own digits.
+  EXPECT_EQ(to_number("6b3bBDE0", 0, 0xffffffff, nullptr, 16), 0x6b3bbde0);
+  EXPECT_EQ(to_number("6b3g", 0, 0xffffffff, nullptr, 16), std::nullopt);
+  EXPECT_EQ(read_number("ffffffff1", 0, 0xffffffff, 16).why,
+            std::string_view("is too large"));
 }
 
 // One address grammar: zone:net/node[.point][@domain], each number 0 to
