@@ -618,7 +618,7 @@ std::optional<std::string> console_line_over(std::size_t n,
 int console_number() {
   for (;;) {
     std::string line = console_line(80);
-    if (line.find_first_not_of(" \t") == std::string::npos)
+    if (trim(line).empty())
       continue;
     return std::clamp(leading_number(line), SHRT_MIN, SHRT_MAX);
   }

@@ -252,7 +252,7 @@ void ask_word(std::string_view label, text<N> &field,
     first -= static_cast<int>(console_scrolls() - scrolls);
     int below = console_row(); // the row below the answer
     std::string value = answer ? *answer : field.str();
-    std::string_view refusal = value.find_first_of(" \t") != std::string::npos
+    std::string_view refusal = value.find_first_of(blanks) != std::string::npos
                                    ? word_refusal
                                : check ? check(value)
                                        : std::string_view();

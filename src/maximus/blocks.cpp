@@ -57,7 +57,7 @@ constexpr std::string_view option_types[] = {
 // entry for the sysop to translate.
 std::string override_line(std::string_view entry) {
   auto [command, rest] = next_word(entry);
-  rest.remove_prefix(std::min(rest.find_first_not_of(" \t"), rest.size()));
+  rest.remove_prefix(std::min(rest.find_first_not_of(blanks), rest.size()));
   std::string type = "msg_" + lower(command);
   if (!command.empty() &&
       std::find(std::begin(option_types), std::end(option_types), type) !=
